@@ -240,16 +240,10 @@ public:
     // The database the record source is open on (null before Refresh).
     DatabasePtr database() const { return db_; }
 
-    QString Caption() const { return caption_; }
-    void SetCaption(const QString& c) { caption_ = c; }
     QString Tag() const { return tag_; }
     void SetTag(const QString& t) { tag_ = t; }
     QString ToolTipText() const { return toolTip_; }
     void SetToolTipText(const QString& t) { toolTip_ = t; }
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
-    bool Visible() const { return visible_; }
-    void SetVisible(bool on) { visible_ = on; }
 
     // The current record as a 0-based row of the model, -1 without one.
     int currentRow() const;
@@ -284,8 +278,7 @@ private:
     QString dataSource_;
     QString password_;        // kept only to open the file; never shown
     QString recordSource_;
-    QString caption_, tag_, toolTip_ = QStringLiteral("0");
-    bool enabled_ = true, visible_ = true;
+    QString tag_, toolTip_ = QStringLiteral("0");
     DatabasePtr db_;
     std::unique_ptr<dao::Recordset> rs_;
     AdoRecordset recordset_;

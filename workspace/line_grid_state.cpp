@@ -11,7 +11,6 @@ const QString kReadOnly = QStringLiteral("不可修改！");
 
 std::unique_ptr<dao::AdoData> newDataControl() {
     auto data = std::make_unique<dao::AdoData>();
-    data->SetVisible(false);
     data->SetTag(QStringLiteral("0"));
     data->SetToolTipText(QStringLiteral("0"));
     return data;

@@ -91,7 +91,6 @@ public:
     // typed text becomes the picker's date when it is one; otherwise the picker keeps the date it
     // had (or stays empty) and false is returned. Without typed text there is nothing to refuse.
     bool acceptTyped();
-    bool hasTyped() const { return !typed_.isEmpty(); }
     // Empties the picker for a date to be typed in place of the one it held: until one is typed
     // the picker holds no date (its value text is empty), and a typed date that does not exist
     // leaves it empty again.

@@ -660,8 +660,6 @@ void DataGridColumn::SetNumberFormat(const QString& pattern) {
     grid_->viewport()->update();
 }
 
-bool DataGridColumn::ShowsAmount() const { return grid_->stateOf(index_).amount; }
-
 void DataGridColumn::SetShowsAmount(bool on) {
     grid_->stateOf(index_).amount = on;
     grid_->viewport()->update();

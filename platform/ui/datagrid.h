@@ -33,7 +33,6 @@ public:
     // Double value without a number format is shown to the fourth decimal, the precision money is
     // kept in (as a Currency shows), so that the binary rest of a computation does not show
     // (3 x 21.06 - 3 x 18 shows 9.18, not 9.17999999999999). The stored value is left as it is.
-    bool ShowsAmount() const;
     void SetShowsAmount(bool on);
     int Width() const;  // twips
     void SetWidth(int twips);

@@ -87,17 +87,11 @@ public:
     int FillStyle() const { return fillStyle_; }
     void SetFillStyle(int style) { fillStyle_ = style; }
 
-    quint32 BackColor() const { return backColor_; }
     void SetBackColor(quint32 c);
-    quint32 ForeColor() const { return foreColor_; }
     void SetForeColor(quint32 c);
-    quint32 BackColorSel() const { return backColorSel_; }
     void SetBackColorSel(quint32 c);
-    quint32 ForeColorSel() const { return foreColorSel_; }
     void SetForeColorSel(quint32 c);
-    quint32 BackColorBkg() const { return backColorBkg_; }
     void SetBackColorBkg(quint32 c);
-    quint32 GridColor() const { return gridColor_; }
     void SetGridColor(quint32 c);
 
     // ---- the rest of the control.
