@@ -54,6 +54,7 @@ public:
     // together with the values: the members are the rows up to the highest rowid at opening.
     bool lazy = false;
     bool complete = true;
+    static constexpr qint64 kKeysReservedAtMost = qint64(1) << 20;
     // Rows this recordset added while its keys were still being read: they join the set after
     // the last member, once that is read, so that adding a row reads no key it does not need.
     std::vector<qint64> addedBeyond;
@@ -351,6 +352,12 @@ public:
             if (rc != SQLITE_ROW) db->fail(rc, source, 3008);
             highWater = sqlite3_column_int64(st.get(), 0);
             if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) complete = true;
+            // The members' rowids lie from 1 to the highest: room for them at once spares a walk
+            // the copies of the keys as they grow, which cost more than reading them. Memory not
+            // reached stays untouched; a table numbered far beyond its rows grows as it goes.
+            const size_t room = size_t(std::clamp<qint64>(highWater, 0, kKeysReservedAtMost));
+            keys.reserve(room);
+            gone.reserve(room);
             blockStart = -1;
             ascending = true;
             return;

@@ -14,6 +14,7 @@
 #include <QtGlobal>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <system_error>
 
 namespace biz {
@@ -45,6 +46,28 @@ NameKind kindOfName(const QString& name) {
 dao::DatabasePtr openShared(const QString& path, const QString& password) {
     return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + password);
 }
+
+// An opening begun on a thread of its own, on a connection of its own: the password check costs a
+// key derivation, and the files need not wait for each other. The connection is handed over once
+// made; it is used on one thread at a time.
+class OpeningAside {
+public:
+    OpeningAside(const QString& path, const QString& password)
+        : path_(path), password_(password), opening_(std::async(std::launch::async, openShared, path, password)) {}
+
+    // The database opened aside, or its error, the first time; a retry opens it again here.
+    dao::DatabasePtr take() {
+        if (!opening_.valid()) return openShared(path_, password_);
+        return opening_.get();
+    }
+    void wait() const {
+        if (opening_.valid()) opening_.wait();
+    }
+
+private:
+    QString path_, password_;
+    std::future<dao::DatabasePtr> opening_;
+};
 
 // One call of OpenDatabases: the retry budget and the error table that every operation shares.
 class OpeningRun {
@@ -203,8 +226,14 @@ void recreationOperations(OpeningRun& run) {
 bool OpenDatabases() {
     AppState& s = appState();
     OpeningRun run;
-    run([&] { held(kSettingsDbKey) = openShared(programPath(kSettingsDbKey), s.sysPassword); });
-    run([&] { held(kTempDbKey) = openShared(programPath(kTempDbKey), s.tempPassword); });
+    OpeningAside settings(programPath(kSettingsDbKey), s.sysPassword);
+    OpeningAside temp(programPath(kTempDbKey), s.tempPassword);
+    // Both are made before either's error is handled: an error may end the program, and no
+    // opening is left running then.
+    settings.wait();
+    temp.wait();
+    run([&] { held(kSettingsDbKey) = settings.take(); });
+    run([&] { held(kTempDbKey) = temp.take(); });
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
         rs = settingsDatabase()->OpenRecordset(QStringLiteral(

@@ -21,8 +21,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPointer>
+#include <future>
 
 namespace biz {
 
@@ -58,6 +60,15 @@ bool runsServerConsole() {
     return flag && settingNumber(*flag) != 0;
 }
 
+// The first text drawn waits for the system's fonts to be listed and read: that is done on a thread
+// of its own while the databases open, so the splash's Chinese texts find their fonts at once.
+// Whatever ends the program meanwhile waits for it before the process goes.
+std::shared_future<void> fillFontDatabaseAside() {
+    std::shared_future<void> filling = std::async(std::launch::async, [] { QFontDatabase::families(); }).share();
+    platform::addEndHandler([filling] { filling.wait(); });
+    return filling;
+}
+
 }  // namespace
 
 void PrepareApplication(Session& session) {
@@ -69,7 +80,9 @@ void PrepareApplication(Session& session) {
 }
 
 void Main(Session& session) {
+    const std::shared_future<void> fonts = fillFontDatabaseAside();
     OpenProgramDatabases(session);
+    fonts.wait();
 
     SplashWindow* splash = loadSplash(session);
     splash->show();

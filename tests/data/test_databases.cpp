@@ -191,6 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WrongSettingsPasswordEnds",
                     [](Databases&) { testsupport::session().data().state().sysPassword = QStringLiteral("not the password"); },
                     {kBadPassword}, true, {}},
+        FailureCase{"WrongTempPasswordEnds",
+                    [](Databases&) { testsupport::session().data().state().tempPassword = QStringLiteral("not the password"); },
+                    {kBadPassword}, true, {}},
+        // The settings database and Temp.mdb are checked side by side: the first refusal ends the
+        // program, and the other is never shown.
+        FailureCase{"WrongSettingsAndTempPasswordsEndOnce",
+                    [](Databases&) {
+                        testsupport::session().data().state().sysPassword = QStringLiteral("not the password");
+                        testsupport::session().data().state().tempPassword = QStringLiteral("not the password");
+                    },
+                    {kBadPassword}, true, {}},
         FailureCase{"MissingPathRowEnds",
                     [](Databases& t) {
                         t.sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '资料数据库位置'"));
