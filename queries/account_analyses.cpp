@@ -16,6 +16,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace biz {
@@ -32,6 +33,60 @@ Variant aggregate(dao::Database& db, const QString& sql, const QList<Variant>& p
     return rs->Fields(0).Value();
 }
 
+// The days of the journal rows a clause selects (of its rows numbered from 0), and whether they
+// are every dated row of the journal. Each end is asked alone: the engine finds it at its end of
+// the dates' index rather than reading every row of the period.
+struct JournalSpan {
+    Variant first, last;
+    bool everyRow = false;  // a clause of dates, so not of the rows without one
+
+    JournalSpan(dao::Database& db, const QueryClause& clause) {
+        const auto end = [&](const char* aggregate, const QueryClause& within) {
+            return db.OpenRecordset(QStringLiteral("Select %1(T49) From Jie2Suan4_Menu Where NoS >= 0").arg(QLatin1String(aggregate)) +
+                                        within.text,
+                                    dao::dbOpenForwardOnly, 0, within.parameters)
+                ->Fields(0)
+                .Value();
+        };
+        first = end("Min", clause);
+        last = end("Max", clause);
+        // The clause is a range of dates: holding the journal's first and last day, it holds
+        // every day between them.
+        everyRow = !clause.isEmpty() && !first.isNull() && !last.isNull() && first.toDate() == end("Min", {}).toDate() &&
+                   last.toDate() == end("Max", {}).toDate();
+    }
+};
+
+// The period's journal rows in the order of their numbers, `columns` first, each handed to
+// `take`. The journal writes its rows in that order, so they are taken as they come rather than
+// sorted first; a row out of order has them taken again sorted, after `restart`. A period of
+// every dated row reads the table whole in its stored order, not through the dates' index.
+void forJournalRows(dao::Database& db, const QueryClause& clause, const JournalSpan& span, const QString& columns,
+                    const std::function<void()>& restart, const std::function<void(dao::Recordset&)>& take) {
+    const QString select = QStringLiteral("Select ") + columns + QStringLiteral(",NoS,T49 From Jie2Suan4_Menu Where NoS >= 0");
+    const QueryClause within = span.everyRow ? QueryClause{} : clause;
+    {
+        auto rows = db.OpenRecordset(select + within.text, dao::dbOpenForwardOnly, 0, within.parameters);
+        const int number = rows->FieldCount() - 2;
+        double last = -1;
+        bool ordered = true;
+        for (; !rows->Eof(); rows->MoveNext()) {
+            if (span.everyRow && rows->Fields(number + 1).Value().isNull()) continue;  // no day: outside any period
+            const double n = rows->Fields(number).Value().toDouble();
+            if (n <= last) {
+                ordered = false;
+                break;
+            }
+            last = n;
+            take(*rows);
+        }
+        if (ordered) return;
+    }
+    restart();
+    auto rows = db.OpenRecordset(select + clause.text + QStringLiteral(" Order By NoS"), dao::dbOpenForwardOnly, 0, clause.parameters);
+    for (; !rows->Eof(); rows->MoveNext()) take(*rows);
+}
+
 // The snapshot a journal row was posted with: the first of its document, goods and day; a row
 // without one has none (never the previous row's). The snapshots of the days a run's journal rows
 // fall on are read in one statement at the start, not looked up one per row.
@@ -43,20 +98,10 @@ public:
         Variant unit;
     };
 
-    // The snapshots dated within the days of the journal rows the clause selects.
-    SnapshotLookup(dao::Database& db, const QueryClause& clause) {
-        // Each end asked alone: the engine finds it at its end of the dates' index rather than
-        // reading every row of the period.
-        const auto end = [&](const char* aggregate) {
-            return db.OpenRecordset(QStringLiteral("Select %1(T49) From Jie2Suan4_Menu Where NoS >= 0").arg(QLatin1String(aggregate)) +
-                                        clause.text,
-                                    dao::dbOpenForwardOnly, 0, clause.parameters)
-                ->Fields(0)
-                .Value();
-        };
-        const Variant first = end("Min"), last = end("Max");
-        if (first.isNull() || last.isNull()) return;
-        const double from = std::floor(first.toDate()), to = std::floor(last.toDate());
+    // The snapshots dated within the days of the journal rows of the span.
+    SnapshotLookup(dao::Database& db, const JournalSpan& span) {
+        if (span.first.isNull() || span.last.isNull()) return;
+        const double from = std::floor(span.first.toDate()), to = std::floor(span.last.toDate());
         // Days that hold every snapshot (a run over all the years) read the table whole in its
         // stored order, not row by row through the dates' index; the first of a key is the same.
         const auto snapshotEnd = [&](const char* aggregate) {
@@ -353,7 +398,8 @@ void InOutStockReport(QueryRun& run) {
     const QString debit = FieldCaption(QStringLiteral("T146"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db, clause);
+        const JournalSpan span(db, clause);
+        SnapshotLookup snapshots(db, span);
         StockLookup stock;
         struct Totals {
             QString code;
@@ -370,13 +416,16 @@ void InOutStockReport(QueryRun& run) {
         const QString purchase = kindName(TaskKindId::PurchaseDocument), wholesaleReturn = kindName(TaskKindId::WholesaleReturn);
         const QString retail = kindName(TaskKindId::CounterRetail), purchaseReturn = kindName(TaskKindId::PurchaseReturn);
         const QString wholesale = kindName(TaskKindId::WholesaleDocument);
+        const auto restart = [&] {
+            goods.clear();
+            positions.clear();
+            spellings.clear();
+        };
         // Read by position: the fields are asked for every row of the period.
-        auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T123,T99,T118,T86,T101 From Jie2Suan4_Menu Where NoS >= 0") +
-                                         clause.text + QStringLiteral(" Order By NoS"),
-                                     dao::dbOpenForwardOnly, 0, clause.parameters);
-        for (; !rows->Eof(); rows->MoveNext()) {
+        forJournalRows(db, clause, span, QStringLiteral("T5,T10,T47,T49,T123,T99,T118,T86,T101"), restart, [&](dao::Recordset& row) {
+            dao::Recordset* const rows = &row;
             const Variant code = rows->Fields(0).Value();
-            if (code.isNull()) continue;
+            if (code.isNull()) return;
             const QString k = runtime::CStr(code);
             auto position = spellings.constFind(k);
             if (position == spellings.constEnd()) {
@@ -409,7 +458,7 @@ void InOutStockReport(QueryRun& run) {
                 const bool vat = runtime::CStr(rows->Fields(8).Value()) == QStringLiteral("增值税");
                 t->profit += (vat ? amount / (1 + snapshot->rate) : amount) - cost;
             }
-        }
+        });
         ResultRows result(
             run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T263"), QStringLiteral("T264"),
                   QStringLiteral("T261"), QStringLiteral("T262"), QStringLiteral("T254"), QStringLiteral("T95"), QStringLiteral("T55")});
@@ -438,7 +487,8 @@ void CostProfitReport(QueryRun& run) {
     const QString credit = FieldCaption(QStringLiteral("T147"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db, clause);
+        const JournalSpan span(db, clause);
+        SnapshotLookup snapshots(db, span);
         StockLookup stock;
         {
             // Every row asks its goods' stock: the period's codes are told first.
@@ -449,13 +499,17 @@ void CostProfitReport(QueryRun& run) {
             for (; !moved->Eof(); moved->MoveNext()) codes << runtime::CStr(moved->Fields(0).Value());
             stock.expect(codes);
         }
-        ResultRows result(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T55"),
-                                QStringLiteral("T274"), QStringLiteral("T273"), QStringLiteral("T54"), QStringLiteral("T95")});
+        const QStringList columns{QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T17"), QStringLiteral("T55"),
+                                  QStringLiteral("T274"), QStringLiteral("T273"), QStringLiteral("T54"), QStringLiteral("T95")};
+        std::optional<ResultRows> result(std::in_place, run, columns);
+        // Rows taken out of order are written again.
+        const auto restart = [&] {
+            result.emplace(run, columns);
+            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(run.key()));
+        };
         // Read by position: the fields are asked for every row of the period.
-        auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T99,T118,T86 From Jie2Suan4_Menu Where NoS >= 0") +
-                                         clause.text + QStringLiteral(" Order By NoS"),
-                                     dao::dbOpenForwardOnly, 0, clause.parameters);
-        for (; !rows->Eof(); rows->MoveNext()) {
+        forJournalRows(db, clause, span, QStringLiteral("T5,T10,T47,T49,T99,T118,T86"), restart, [&](dao::Recordset& row) {
+            dao::Recordset* const rows = &row;
             const Variant code = rows->Fields(0).Value();
             const SnapshotLookup::Snapshot* snapshot =
                 snapshots.find(rows->Fields(2).Value(), code, rows->Fields(3).Value());
@@ -471,12 +525,12 @@ void CostProfitReport(QueryRun& run) {
                 shownAmount = amount;
                 if (snapshot) profit = amount - quantity * snapshot->cost;
             }
-            result.add({code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
-                        Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
-                        Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
-                        Variant(profit)});
-        }
-        result.flush();
+            result->add({code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
+                         Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
+                         Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
+                         Variant(profit)});
+        });
+        result->flush();
     });
     run.bind();
     run.writeSummary();
