@@ -306,7 +306,9 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
     for (const auto& [code, value] : r->conditions) set(code, QString::fromUtf8(value));
     double peak = 0;
     for (auto _ : state) {
-        const benchtwin::PeakMemory memory;
+        state.PauseTiming();
+        std::optional<benchtwin::PeakMemory> memory(std::in_place);
+        state.ResumeTiming();
         biz::DispatchQuery(session);
         const QString shown = session.queryPaneView().tag(2);
         auto first = biz::businessDatabase()->OpenRecordset(
@@ -314,7 +316,7 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
         for (int n = 0; n < 64 && !first->Eof(); ++n, first->MoveNext()) benchmark::DoNotOptimize(first->Fields(0).Value());
         benchmark::DoNotOptimize(session.queryPaneView().summary());
         state.PauseTiming();
-        peak = std::max(peak, memory.megabytes());
+        peak = std::max(peak, memory->megabytes());
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak;
@@ -867,14 +869,15 @@ std::string twinSnapshotKey(const char* document, int documentBytes, const char*
 
 // The snapshots of the period's days, the first of each key; a snapshot dated with a time of day
 // finds no row.
-std::unordered_map<std::string, TwinSnapshot> twinSnapshots(sqlite3* db, double from, double to) {
+// Over the three years every table is read whole in its stored order, the dates checked here.
+std::unordered_map<std::string, TwinSnapshot> twinSnapshots(sqlite3* db, double from, double to, bool whole) {
     std::unordered_map<std::string, TwinSnapshot> snapshots;
-    benchtwin::Stmt s(db, "SELECT T47, T5, T49, T54, T19, T17 FROM NowCommodity WHERE T49 >= ? AND T49 <= ? "
-                          "AND T47 IS NOT NULL AND T5 IS NOT NULL");
-    s.bind(1, std::floor(from)).bind(2, std::floor(to));
+    benchtwin::Stmt s(db, whole ? "SELECT T47, T5, T49, T54, T19, T17 FROM NowCommodity"
+                                : "SELECT T47, T5, T49, T54, T19, T17 FROM NowCommodity WHERE T49 >= ? AND T49 <= ?");
+    if (!whole) s.bind(1, std::floor(from)).bind(2, std::floor(to));
     while (s.row()) {
         const double day = s.number(2);
-        if (day != std::floor(day)) continue;
+        if (s.null(0) || s.null(1) || s.null(2) || day < std::floor(from) || day > std::floor(to) || day != std::floor(day)) continue;
         const auto* document = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0));
         const int documentBytes = sqlite3_column_bytes(s.st, 0);
         const auto* goods = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1));
@@ -920,18 +923,21 @@ void bindUnit(sqlite3_stmt* st, int i, const TwinSnapshot* snapshot) {
 }
 
 // 成本利润表: every journal row of the period, written as it is read.
-void twinCostProfit(sqlite3* db, const std::string& out, double from, double to) {
+void twinCostProfit(sqlite3* db, const std::string& out, double from, double to, bool whole) {
     const std::string debit = biz::FieldCaption(QStringLiteral("T146")).toStdString();
     const std::string credit = biz::FieldCaption(QStringLiteral("T147")).toStdString();
-    const auto snapshots = twinSnapshots(db, from, to);
+    const auto snapshots = twinSnapshots(db, from, to, whole);
     const auto stock = twinStock(db);
     benchtwin::Stmt insert(db, "INSERT INTO \"" + out + "\" (T5,T10,T17,T55,T274,T273,T54,T95) VALUES (?,?,?,?,?,?,?,?)");
     sqlite3_stmt* st = insert.st;
     benchtwin::exec(db, "BEGIN");
     benchtwin::exec(db, "DELETE FROM \"" + out + "\"");
-    benchtwin::Stmt j(db, "SELECT T5,T10,T47,T49,T99,T118,T86 FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?");
-    j.bind(1, from).bind(2, to);
+    benchtwin::Stmt j(db, whole ? "SELECT T5,T10,T47,T49,T99,T118,T86,NoS FROM Jie2Suan4_Menu"
+                               : "SELECT T5,T10,T47,T49,T99,T118,T86,NoS FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?");
+    if (!whole) j.bind(1, from).bind(2, to);
+    const int number = 7;
     while (j.row()) {
+        if (whole && (j.null(3) || j.number(3) < from || j.number(3) > to || j.number(number) < 0)) continue;
         const TwinSnapshot* snapshot = twinSnapshotOf(snapshots, j, 2, 0, 3);
         const std::string side = j.text(6);
         const double quantity = j.number(4), amount = j.number(5);
@@ -965,9 +971,9 @@ void twinCostProfit(sqlite3* db, const std::string& out, double from, double to)
 }
 
 // 进销存报表: the period's journal rows summed per code in the order the codes first come.
-void twinInOutStock(sqlite3* db, const std::string& out, double from, double to) {
+void twinInOutStock(sqlite3* db, const std::string& out, double from, double to, bool whole) {
     const std::string debit = biz::FieldCaption(QStringLiteral("T146")).toStdString();
-    const auto snapshots = twinSnapshots(db, from, to);
+    const auto snapshots = twinSnapshots(db, from, to, whole);
     struct Totals {
         std::string code, name;
         bool nameNull = false;
@@ -976,9 +982,12 @@ void twinInOutStock(sqlite3* db, const std::string& out, double from, double to)
     };
     std::vector<Totals> goods;
     std::unordered_map<std::string, size_t> positions;
-    benchtwin::Stmt j(db, "SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101 FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?");
-    j.bind(1, from).bind(2, to);
+    benchtwin::Stmt j(db, whole ? "SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101,NoS FROM Jie2Suan4_Menu"
+                               : "SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101,NoS FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?");
+    if (!whole) j.bind(1, from).bind(2, to);
+    const int number = 9;
     while (j.row()) {
+        if (whole && (j.null(3) || j.number(3) < from || j.number(3) > to || j.number(number) < 0)) continue;
         if (j.null(0)) continue;
         std::string code = j.text(0);
         const auto [at, added] = positions.try_emplace(code, goods.size());
@@ -1034,10 +1043,12 @@ void Twin_Report(benchmark::State& state, const std::function<void(sqlite3*, con
     if (!difference.empty()) state.SkipWithError(failure.c_str());
     double peak = 0;
     for (auto _ : state) {
-        const benchtwin::PeakMemory memory;
+        state.PauseTiming();
+        std::optional<benchtwin::PeakMemory> memory(std::in_place);
+        state.ResumeTiming();
         twin(raw, out);
         state.PauseTiming();
-        peak = std::max(peak, memory.megabytes());
+        peak = std::max(peak, memory->megabytes());
         state.ResumeTiming();
     }
     benchtwin::exec(raw, "DROP TABLE \"" + out + "\"");
@@ -1244,13 +1255,14 @@ void registerAll() {
                 if (label == "InOutStock") add("Raw", [=](benchmark::State& s) { Raw_InOutStock(s, p, rows); });
                 if (label == "CostProfit") add("Raw", [=](benchmark::State& s) { Raw_CostProfit(s, p, rows); });
                 const auto [from, to] = range(p);
+                const bool whole = p == Period::Years;
                 if (label == "InOutStock")
                     add("Twin", [=, from = from, to = to](benchmark::State& s) {
-                        Twin_Report(s, [=](sqlite3* db, const std::string& out) { twinInOutStock(db, out, from, to); }, rows);
+                        Twin_Report(s, [=](sqlite3* db, const std::string& out) { twinInOutStock(db, out, from, to, whole); }, rows);
                     });
                 if (label == "CostProfit")
                     add("Twin", [=, from = from, to = to](benchmark::State& s) {
-                        Twin_Report(s, [=](sqlite3* db, const std::string& out) { twinCostProfit(db, out, from, to); }, rows);
+                        Twin_Report(s, [=](sqlite3* db, const std::string& out) { twinCostProfit(db, out, from, to, whole); }, rows);
                     });
                 if (label == "UnsoldGoods") add("Raw", [=](benchmark::State& s) { Raw_UnsoldGoods(s, p, rows); });
                 if (label == "BusinessOverview") add("Raw", [=](benchmark::State& s) { Raw_BusinessOverview(s, rows); });
