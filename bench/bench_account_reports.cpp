@@ -10,6 +10,7 @@
 // "Raw_<case>"), writing the result into a table of the business file as the layer does.
 
 #include "bench/bench_support.h"
+#include "bench/bench_twins.h"
 #include "data/field_dictionary.h"
 #include "queries/comparison_period.h"
 #include "queries/queries_session.h"
@@ -31,6 +32,9 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -165,7 +169,8 @@ struct Business {
             for (int v = 0; v < documents; ++v) {
                 const int k = v % 5;
                 const Kind& kind = kKinds[k];
-                const double day = firstDay() + double(v) * kDays / documents;
+                // Whole days, as the program dates its documents, so that each row finds its snapshot.
+                const double day = std::floor(firstDay() + double(v) * kDays / documents);
                 const QString number = QStringLiteral("D%1").arg(v, 8, 10, QLatin1Char('0'));
                 const QString tax = v % 2 ? QStringLiteral("增值税") : QStringLiteral("非增值税");
                 Statement& h = *headers[size_t(k)];
@@ -299,14 +304,22 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
     if (r->from || r->range) set("T187", runtime::CStr(Variant::date(from)));
     if (r->range) set("T188", runtime::CStr(Variant::date(to)));
     for (const auto& [code, value] : r->conditions) set(code, QString::fromUtf8(value));
+    double peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<benchtwin::PeakMemory> memory(std::in_place);
+        state.ResumeTiming();
         biz::DispatchQuery(session);
         const QString shown = session.queryPaneView().tag(2);
         auto first = biz::businessDatabase()->OpenRecordset(
             shown.isEmpty() ? QStringLiteral("Select * From ") + biz::currentTaskKey() : shown, dao::dbOpenSnapshot);
         for (int n = 0; n < 64 && !first->Eof(); ++n, first->MoveNext()) benchmark::DoNotOptimize(first->Fields(0).Value());
         benchmark::DoNotOptimize(session.queryPaneView().summary());
+        state.PauseTiming();
+        peak = std::max(peak, memory->megabytes());
+        state.ResumeTiming();
     }
+    state.counters["peak_MB"] = peak;
     state.counters["rows"] = biz::businessDatabase()
                                  ->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + biz::currentTaskKey(), dao::dbOpenSnapshot)
                                  ->Value(QStringLiteral("N"))
@@ -829,6 +842,220 @@ void Raw_CostProfit(benchmark::State& state, Period period, int rows) {
         QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T54), Sum(T95) FROM R"));
 }
 
+// ---------------------------------------------------------------- one-pass twins
+// Beside the two reports that write from every journal row of the period, a plain program
+// computing the same result table: each table read once through the SQLite API in the order it
+// is stored, lookups in hash maps, the rows written through one prepared insert in one
+// transaction. It leans on what the fixture guarantees (journal rows stored in their numbers'
+// order, one spelling per code, one row of a code per place, whole days), which the layer may not
+// assume: that is the floor the layer is held to. Its table is checked against the layer's once,
+// cell for cell and row for row, before it is timed.
+
+struct TwinSnapshot {
+    double cost = 0, rate = 0;
+    std::string unit;
+    bool unitNull = true;
+};
+
+// A snapshot's key: its document, goods and whole day.
+std::string twinSnapshotKey(const char* document, int documentBytes, const char* goods, int goodsBytes, double day) {
+    const qint64 whole = qint64(day);
+    std::string key(document, size_t(documentBytes));
+    key += '\x1f';
+    key.append(goods, size_t(goodsBytes));
+    key.append(reinterpret_cast<const char*>(&whole), sizeof whole);
+    return key;
+}
+
+// The snapshots of the period's days, the first of each key; a snapshot dated with a time of day
+// finds no row.
+// Over the three years every table is read whole in its stored order, the dates checked here.
+std::unordered_map<std::string, TwinSnapshot> twinSnapshots(sqlite3* db, double from, double to, bool whole) {
+    std::unordered_map<std::string, TwinSnapshot> snapshots;
+    benchtwin::Stmt s(db, whole ? "SELECT T47, T5, T49, T54, T19, T17 FROM NowCommodity"
+                                : "SELECT T47, T5, T49, T54, T19, T17 FROM NowCommodity WHERE T49 >= ? AND T49 <= ?");
+    if (!whole) s.bind(1, std::floor(from)).bind(2, std::floor(to));
+    while (s.row()) {
+        const double day = s.number(2);
+        if (s.null(0) || s.null(1) || s.null(2) || day < std::floor(from) || day > std::floor(to) || day != std::floor(day)) continue;
+        const auto* document = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0));
+        const int documentBytes = sqlite3_column_bytes(s.st, 0);
+        const auto* goods = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1));
+        snapshots.try_emplace(twinSnapshotKey(document, documentBytes, goods, sqlite3_column_bytes(s.st, 1), day),
+                              TwinSnapshot{s.number(3), s.number(4), s.text(5), s.null(5)});
+    }
+    return snapshots;
+}
+
+// The journal row's snapshot (columns: document, goods, date), or none.
+const TwinSnapshot* twinSnapshotOf(const std::unordered_map<std::string, TwinSnapshot>& all, const benchtwin::Stmt& row,
+                                   int document, int goods, int date) {
+    if (row.null(document) || row.null(goods) || row.null(date)) return nullptr;
+    const auto found = all.find(twinSnapshotKey(reinterpret_cast<const char*>(sqlite3_column_text(row.st, document)),
+                                                sqlite3_column_bytes(row.st, document),
+                                                reinterpret_cast<const char*>(sqlite3_column_text(row.st, goods)),
+                                                sqlite3_column_bytes(row.st, goods), std::floor(row.number(date))));
+    return found == all.end() ? nullptr : &found->second;
+}
+
+// Every code's stock over the places.
+std::unordered_map<std::string, double> twinStock(sqlite3* db) {
+    std::vector<std::string> places;
+    benchtwin::Stmt p(db, "SELECT [Index] FROM Huo4Wei4");
+    while (p.row()) places.push_back("Huo4Wei4_" + p.text(0));
+    std::unordered_map<std::string, double> stock;
+    for (const std::string& place : places) {
+        benchtwin::Stmt s(db, "SELECT T5, T55 FROM \"" + place + "\"");
+        while (s.row()) stock[s.text(0)] += s.number(1);
+    }
+    return stock;
+}
+
+void bindText(sqlite3_stmt* st, int i, const benchtwin::Stmt& row, int c) {
+    if (row.null(c)) sqlite3_bind_null(st, i);
+    else sqlite3_bind_text(st, i, reinterpret_cast<const char*>(sqlite3_column_text(row.st, c)), sqlite3_column_bytes(row.st, c),
+                           SQLITE_TRANSIENT);
+}
+
+void bindUnit(sqlite3_stmt* st, int i, const TwinSnapshot* snapshot) {
+    if (!snapshot || snapshot->unitNull) sqlite3_bind_null(st, i);
+    else sqlite3_bind_text(st, i, snapshot->unit.data(), int(snapshot->unit.size()), SQLITE_STATIC);
+}
+
+// 成本利润表: every journal row of the period, written as it is read.
+void twinCostProfit(sqlite3* db, const std::string& out, double from, double to, bool whole) {
+    const std::string debit = biz::FieldCaption(QStringLiteral("T146")).toStdString();
+    const std::string credit = biz::FieldCaption(QStringLiteral("T147")).toStdString();
+    const auto snapshots = twinSnapshots(db, from, to, whole);
+    const auto stock = twinStock(db);
+    benchtwin::Stmt insert(db, "INSERT INTO \"" + out + "\" (T5,T10,T17,T55,T274,T273,T54,T95) VALUES (?,?,?,?,?,?,?,?)");
+    sqlite3_stmt* st = insert.st;
+    benchtwin::exec(db, "BEGIN");
+    benchtwin::exec(db, "DELETE FROM \"" + out + "\"");
+    benchtwin::Stmt j(db, whole ? "SELECT T5,T10,T47,T49,T99,T118,T86,NoS FROM Jie2Suan4_Menu"
+                               : "SELECT T5,T10,T47,T49,T99,T118,T86,NoS FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?");
+    if (!whole) j.bind(1, from).bind(2, to);
+    const int number = 7;
+    while (j.row()) {
+        if (whole && (j.null(3) || j.number(3) < from || j.number(3) > to || j.number(number) < 0)) continue;
+        const TwinSnapshot* snapshot = twinSnapshotOf(snapshots, j, 2, 0, 3);
+        const std::string side = j.text(6);
+        const double quantity = j.number(4), amount = j.number(5);
+        double signedQuantity = 0, shown = 0, profit = 0;
+        if (side == credit) {
+            signedQuantity = quantity;
+            shown = amount;
+        } else if (side == debit) {
+            signedQuantity = -quantity;
+            shown = amount;
+            if (snapshot) profit = amount - quantity * snapshot->cost;
+        }
+        bindText(st, 1, j, 0);
+        bindText(st, 2, j, 1);
+        bindUnit(st, 3, snapshot);
+        double onHand = 0;
+        if (!j.null(0)) {
+            const auto found = stock.find(j.text(0));
+            if (found != stock.end()) onHand = found->second;
+        }
+        sqlite3_bind_double(st, 4, onHand);
+        sqlite3_bind_double(st, 5, signedQuantity);
+        sqlite3_bind_double(st, 6, shown);
+        if (snapshot) sqlite3_bind_double(st, 7, std::fabs(signedQuantity * snapshot->cost));
+        else sqlite3_bind_null(st, 7);
+        sqlite3_bind_double(st, 8, profit);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    benchtwin::exec(db, "COMMIT");
+}
+
+// 进销存报表: the period's journal rows summed per code in the order the codes first come.
+void twinInOutStock(sqlite3* db, const std::string& out, double from, double to, bool whole) {
+    const std::string debit = biz::FieldCaption(QStringLiteral("T146")).toStdString();
+    const auto snapshots = twinSnapshots(db, from, to, whole);
+    struct Totals {
+        std::string code, name;
+        bool nameNull = false;
+        const TwinSnapshot* unit = nullptr;
+        double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
+    };
+    std::vector<Totals> goods;
+    std::unordered_map<std::string, size_t> positions;
+    benchtwin::Stmt j(db, whole ? "SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101,NoS FROM Jie2Suan4_Menu"
+                               : "SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101,NoS FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?");
+    if (!whole) j.bind(1, from).bind(2, to);
+    const int number = 9;
+    while (j.row()) {
+        if (whole && (j.null(3) || j.number(3) < from || j.number(3) > to || j.number(number) < 0)) continue;
+        if (j.null(0)) continue;
+        std::string code = j.text(0);
+        const auto [at, added] = positions.try_emplace(code, goods.size());
+        if (added) goods.push_back({std::move(code), j.text(1), j.null(1)});
+        Totals& t = goods[at->second];
+        const TwinSnapshot* snapshot = twinSnapshotOf(snapshots, j, 2, 0, 3);
+        t.unit = snapshot;
+        const double quantity = j.number(5), amount = j.number(6);
+        const double cost = snapshot ? quantity * snapshot->cost : 0;
+        const std::string kind = j.text(4);
+        if (kind == "购进制单" || kind == "批发退回") {
+            t.inQuantity += quantity;
+            t.inAmount += cost;
+        }
+        if (kind == "柜台零售" || kind == "购进退出" || kind == "批发制单") {
+            t.outQuantity += quantity;
+            t.outAmount += cost;
+            t.sales += amount;
+        }
+        if (snapshot && j.text(7) == debit) t.profit += (j.text(8) == "增值税" ? amount / (1 + snapshot->rate) : amount) - cost;
+    }
+    const auto stock = twinStock(db);
+    benchtwin::Stmt insert(db, "INSERT INTO \"" + out + "\" (T5,T10,T17,T263,T264,T261,T262,T254,T95,T55) VALUES (?,?,?,?,?,?,?,?,?,?)");
+    sqlite3_stmt* st = insert.st;
+    benchtwin::exec(db, "BEGIN");
+    benchtwin::exec(db, "DELETE FROM \"" + out + "\"");
+    for (const Totals& t : goods) {
+        if (t.outQuantity == 0 && t.inQuantity == 0) continue;
+        sqlite3_bind_text(st, 1, t.code.data(), int(t.code.size()), SQLITE_STATIC);
+        if (t.nameNull) sqlite3_bind_null(st, 2);
+        else sqlite3_bind_text(st, 2, t.name.data(), int(t.name.size()), SQLITE_STATIC);
+        bindUnit(st, 3, t.unit);
+        const double values[] = {t.outQuantity, t.outAmount, t.inQuantity, t.inAmount, t.sales, t.profit};
+        for (int i = 0; i < int(std::size(values)); ++i) sqlite3_bind_double(st, i + 4, values[i]);
+        const auto found = stock.find(t.code);
+        sqlite3_bind_double(st, 10, found == stock.end() ? 0.0 : found->second);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    benchtwin::exec(db, "COMMIT");
+}
+
+// The report's one-pass twin, checked once against the layer's result table of the run before
+// (untimed), then timed.
+void Twin_Report(benchmark::State& state, const std::function<void(sqlite3*, const std::string&)>& twin, int rows) {
+    business(rows);
+    sqlite3* raw = openRaw(biz::dataFilePath());
+    const std::string layer = biz::currentTaskKey().toStdString();
+    const std::string out = benchtwin::makeTwinTable(raw, layer, true);
+    twin(raw, out);
+    const std::string difference = benchtwin::firstDifference(raw, layer, out);
+    const std::string failure = "the one-pass table differs from the layer's at " + difference;
+    if (!difference.empty()) state.SkipWithError(failure.c_str());
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<benchtwin::PeakMemory> memory(std::in_place);
+        state.ResumeTiming();
+        twin(raw, out);
+        state.PauseTiming();
+        peak = std::max(peak, memory->megabytes());
+        state.ResumeTiming();
+    }
+    benchtwin::exec(raw, "DROP TABLE \"" + out + "\"");
+    sqlite3_close_v2(raw);
+    state.counters["peak_MB"] = peak;
+}
+
 // The unsold goods: the codes moved in the period, then every other goods item written with its
 // stock and its value.
 void Raw_UnsoldGoods(benchmark::State& state, Period period, int rows) {
@@ -1027,6 +1254,16 @@ void registerAll() {
                 if (label == "SubjectSummary") add("Raw", [=](benchmark::State& s) { Raw_SubjectSummary(s, rows); });
                 if (label == "InOutStock") add("Raw", [=](benchmark::State& s) { Raw_InOutStock(s, p, rows); });
                 if (label == "CostProfit") add("Raw", [=](benchmark::State& s) { Raw_CostProfit(s, p, rows); });
+                const auto [from, to] = range(p);
+                const bool whole = p == Period::Years;
+                if (label == "InOutStock")
+                    add("Twin", [=, from = from, to = to](benchmark::State& s) {
+                        Twin_Report(s, [=](sqlite3* db, const std::string& out) { twinInOutStock(db, out, from, to, whole); }, rows);
+                    });
+                if (label == "CostProfit")
+                    add("Twin", [=, from = from, to = to](benchmark::State& s) {
+                        Twin_Report(s, [=](sqlite3* db, const std::string& out) { twinCostProfit(db, out, from, to, whole); }, rows);
+                    });
                 if (label == "UnsoldGoods") add("Raw", [=](benchmark::State& s) { Raw_UnsoldGoods(s, p, rows); });
                 if (label == "BusinessOverview") add("Raw", [=](benchmark::State& s) { Raw_BusinessOverview(s, rows); });
                 if (label == "StockStructure") add("Raw", [=](benchmark::State& s) { Raw_StockStructure(s, p, rows); });
@@ -1036,12 +1273,48 @@ void registerAll() {
     }
 }
 
+// After the runs, beside the layer/SQLite pairs: each report with a one-pass twin, the layer
+// against it, and the peak memory of each.
+class TwinReporter : public PairedRatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            const auto peak = r.counters.find("peak_MB");
+            runs_[r.run_name.function_name] = {r.GetAdjustedRealTime(), peak == r.counters.end() ? 0.0 : peak->second.value};
+        }
+        PairedRatioReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        PairedRatioReporter::Finalize();
+        bool header = false;
+        for (const auto& [name, twin] : runs_) {
+            if (name.rfind("Twin_", 0) != 0) continue;
+            const auto layer = runs_.find("Dao_" + name.substr(5));
+            if (layer == runs_.end() || twin.first <= 0) continue;
+            if (!header) std::printf("\n%-32s %10s %10s %7s %9s %9s\n", "layer / one pass", "layer ms", "1-pass ms", "ratio", "layer MB", "1-pass MB");
+            header = true;
+            std::printf("%-32s %10.1f %10.1f %7.2f %9.1f %9.1f\n", name.substr(5).c_str(), layer->second.first, twin.first,
+                        layer->second.first / twin.first, layer->second.second, twin.second);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> runs_;  // milliseconds, peak MB
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    static TwinReporter reporter;
     registerAll();
-    return benchsupport::runBenchmarksOnceInOrder(argc, argv, [] {
-        if (openSize) closeProgramFolder();
-        businesses().clear();
-    });
+    return benchsupport::runBenchmarksOnceInOrder(
+        argc, argv,
+        [] {
+            if (openSize) closeProgramFolder();
+            businesses().clear();
+        },
+        &reporter);
 }

@@ -273,11 +273,13 @@ public:
     // Before this connection writes, begins or ends a transaction, or changes the schema, each
     // such set reads the rest of its rows, so a write of its own never shows in a set opened
     // before it, and the connection holds no old read when it writes.
+    // Inside a transaction a write to one table (`written`) leaves reading the sets that read one
+    // other table alone: it cannot show in them, and the transaction's read is the write's own.
     int pendingReads = 0;
-    void settleReads() {
-        if (pendingReads > 0) finishPendingReads();
+    void settleReads(const QString& written = QString()) {
+        if (pendingReads > 0) finishPendingReads(written);
     }
-    void finishPendingReads();
+    void finishPendingReads(const QString& written);
 
     const TableInfo* table(const QString& name) override;
     std::shared_ptr<TableInfo> tableShared(const QString& name);

@@ -432,7 +432,7 @@ void DatabaseImpl::checkTransaction() const {
 
 void DatabaseImpl::checkWritable(const QString& tableName, int busyNumber) {
     checkTransaction();
-    settleReads();
+    settleReads(tableName);
     if (readOnly) raiseDao(3027);
     if (!tableName.isEmpty() && lock.tableDenied(tableName)) raiseWith(busyNumber, {tableName});
 }

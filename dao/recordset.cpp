@@ -1119,9 +1119,20 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 namespace detail {
 void DatabaseImpl::detachRecordset(RecordsetImpl* rs) { rs->close(); }
 
-void DatabaseImpl::finishPendingReads() {
+void DatabaseImpl::finishPendingReads(const QString& written) {
+    // A set of one table and no subquery reads nothing else; the counters' and the keys' own
+    // tables, which a write's triggers change, are left to no set.
+    const TableInfo* target = transDepth > 0 && !written.isEmpty() ? table(written) : nullptr;
+    const auto apart = [&](const RecordsetImpl& rs) {
+        const Translation* tr = rs.translated.get();
+        return target && !target->name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) && tr &&
+               tr->kind == StatementKind::Select && tr->singleTable && !tr->fromTable.isEmpty() &&
+               !tr->fromTable.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) &&
+               tr->fromTable.compare(target->name, Qt::CaseInsensitive) != 0 &&
+               !tr->whereSql.contains(QLatin1String("select"), Qt::CaseInsensitive);
+    };
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets))
-        if (!rs->keyset && !rs->complete) rs->completeKeys();
+        if (!rs->keyset && !rs->complete && !apart(*rs)) rs->completeKeys();
 }
 }  // namespace detail
 

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace biz {
@@ -26,15 +27,64 @@ namespace {
 
 double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
-// A snapshot is found by its document and goods as the database compares them: "g1" finds "G1 ".
-QString snapshotKey(const Variant& document, const Variant& goods) {
-    return docdb::textKey(runtime::CStr(document)) + QChar(0x1f) + docdb::textKey(runtime::CStr(goods));
-}
-
 // The first value of an aggregate statement over the period.
 Variant aggregate(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
     auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
     return rs->Fields(0).Value();
+}
+
+// The days of the journal rows a clause selects (of its rows numbered from 0), and whether they
+// are every dated row of the journal. Each end is asked alone: the engine finds it at its end of
+// the dates' index rather than reading every row of the period.
+struct JournalSpan {
+    Variant first, last;
+    bool everyRow = false;  // a clause of dates, so not of the rows without one
+
+    JournalSpan(dao::Database& db, const QueryClause& clause) {
+        const auto end = [&](const char* aggregate, const QueryClause& within) {
+            return db.OpenRecordset(QStringLiteral("Select %1(T49) From Jie2Suan4_Menu Where NoS >= 0").arg(QLatin1String(aggregate)) +
+                                        within.text,
+                                    dao::dbOpenForwardOnly, 0, within.parameters)
+                ->Fields(0)
+                .Value();
+        };
+        first = end("Min", clause);
+        last = end("Max", clause);
+        // The clause is a range of dates: holding the journal's first and last day, it holds
+        // every day between them.
+        everyRow = !clause.isEmpty() && !first.isNull() && !last.isNull() && first.toDate() == end("Min", {}).toDate() &&
+                   last.toDate() == end("Max", {}).toDate();
+    }
+};
+
+// The period's journal rows in the order of their numbers, `columns` first, each handed to
+// `take`. The journal writes its rows in that order, so they are taken as they come rather than
+// sorted first; a row out of order has them taken again sorted, after `restart`. A period of
+// every dated row reads the table whole in its stored order, not through the dates' index.
+void forJournalRows(dao::Database& db, const QueryClause& clause, const JournalSpan& span, const QString& columns,
+                    const std::function<void()>& restart, const std::function<void(dao::Recordset&)>& take) {
+    const QString select = QStringLiteral("Select ") + columns + QStringLiteral(",NoS,T49 From Jie2Suan4_Menu Where NoS >= 0");
+    const QueryClause within = span.everyRow ? QueryClause{} : clause;
+    {
+        auto rows = db.OpenRecordset(select + within.text, dao::dbOpenForwardOnly, 0, within.parameters);
+        const int number = rows->FieldCount() - 2;
+        double last = -1;
+        bool ordered = true;
+        for (; !rows->Eof(); rows->MoveNext()) {
+            if (span.everyRow && rows->Fields(number + 1).Value().isNull()) continue;  // no day: outside any period
+            const double n = rows->Fields(number).Value().toDouble();
+            if (n <= last) {
+                ordered = false;
+                break;
+            }
+            last = n;
+            take(*rows);
+        }
+        if (ordered) return;
+    }
+    restart();
+    auto rows = db.OpenRecordset(select + clause.text + QStringLiteral(" Order By NoS"), dao::dbOpenForwardOnly, 0, clause.parameters);
+    for (; !rows->Eof(); rows->MoveNext()) take(*rows);
 }
 
 // The snapshot a journal row was posted with: the first of its document, goods and day; a row
@@ -48,40 +98,102 @@ public:
         Variant unit;
     };
 
-    // The snapshots dated within the days of the journal rows the clause selects.
-    SnapshotLookup(dao::Database& db, const QueryClause& clause) {
-        auto span = db.OpenRecordset(QStringLiteral("Select Min(T49) As F, Max(T49) As L From Jie2Suan4_Menu Where NoS >= 0") +
-                                         clause.text,
-                                     dao::dbOpenSnapshot, 0, clause.parameters);
-        const Variant first = span->Value(QStringLiteral("F")), last = span->Value(QStringLiteral("L"));
-        if (first.isNull() || last.isNull()) return;
-        auto rs = db.OpenRecordset(QStringLiteral("Select T47, T5, T49, T54, T19, T17 From NowCommodity Where T49 >= ? And T49 <= ? "
-                                                  "And T47 Is Not Null And T5 Is Not Null"),
-                                   dao::dbOpenForwardOnly, 0,
-                                   {Variant::date(std::floor(first.toDate())), Variant::date(std::floor(last.toDate()))});
+    // The snapshots dated within the days of the journal rows of the span.
+    SnapshotLookup(dao::Database& db, const JournalSpan& span) {
+        if (span.first.isNull() || span.last.isNull()) return;
+        const double from = std::floor(span.first.toDate()), to = std::floor(span.last.toDate());
+        // Days that hold every snapshot (a run over all the years) read the table whole in its
+        // stored order, not row by row through the dates' index; the first of a key is the same.
+        const auto snapshotEnd = [&](const char* aggregate) {
+            return db.OpenRecordset(QStringLiteral("Select %1(T49) From NowCommodity").arg(QLatin1String(aggregate)), dao::dbOpenForwardOnly)
+                ->Fields(0)
+                .Value();
+        };
+        const Variant oldest = snapshotEnd("Min"), newest = snapshotEnd("Max");
+        const bool whole = !oldest.isNull() && oldest.toDate() >= from && newest.toDate() <= to;
+        auto rs = whole ? db.OpenRecordset(QStringLiteral("Select T47, T5, T49, T54, T19, T17 From NowCommodity"), dao::dbOpenForwardOnly)
+                        : db.OpenRecordset(QStringLiteral("Select T47, T5, T49, T54, T19, T17 From NowCommodity Where T49 >= ? And T49 <= ? "
+                                                          "And T47 Is Not Null And T5 Is Not Null"),
+                                           dao::dbOpenForwardOnly, 0, {Variant::date(from), Variant::date(to)});
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString k = keyOf(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T49")).toDate());
+            const Variant date = rs->Fields(2).Value();
+            if (whole && (date.isNull() || rs->Fields(0).Value().isNull() || rs->Fields(1).Value().isNull())) continue;
+            // A snapshot dated with a time of day is found by no row's day.
+            const std::optional<qint32> day = wholeDay(date.toDate());
+            if (!day) continue;
+            const Key k{documents_.of(runtime::CStr(rs->Fields(0).Value()), true),
+                        goods_.of(runtime::CStr(rs->Fields(1).Value()), true), *day};
             if (cache_.contains(k)) continue;  // the first of its key counts
-            cache_.insert(k, Snapshot{number(rs->Value(QStringLiteral("T54"))), number(rs->Value(QStringLiteral("T19"))),
-                                      rs->Value(QStringLiteral("T17"))});
+            cache_.insert(k, Snapshot{number(rs->Fields(3).Value()), number(rs->Fields(4).Value()), units_.of(rs->Fields(5).Value())});
         }
     }
 
     const Snapshot* find(const Variant& document, const Variant& goods, const Variant& date) const {
-        if (document.isNull() || goods.isNull() || date.isNull()) return nullptr;
-        const auto found = cache_.constFind(keyOf(document, goods, std::floor(date.toDate())));
+        if (document.isNull() || goods.isNull() || date.isNull() || cache_.isEmpty()) return nullptr;
+        const std::optional<qint32> day = wholeDay(std::floor(date.toDate()));
+        const qint32 d = documents_.of(runtime::CStr(document), false), g = goods_.of(runtime::CStr(goods), false);
+        if (!day || d < 0 || g < 0) return nullptr;
+        const auto found = cache_.constFind(Key{d, g, *day});
         return found == cache_.constEnd() ? nullptr : &*found;
     }
 
 private:
-    // A whole day is written as a whole number, quicker than a double; a snapshot dated with a
-    // time of day keeps its fraction, so that no row's day finds it.
-    static QString keyOf(const Variant& document, const Variant& goods, double day) {
-        const bool whole = day == std::floor(day) && std::fabs(day) < 1e15;
-        return snapshotKey(document, goods) + QChar(0x1f) +
-               (whole ? QString::number(qint64(day)) : QString::number(day, 'g', 17));
+    // The documents and goods by number, each text folded as the database compares it ("g1"
+    // finds "G1 ") once per spelling met rather than once per row: the lookups of a run number
+    // in the million, their texts in the thousands.
+    class Numbers {
+    public:
+        // The number of a text; -1 for one never added when `add` is false. Every text is added
+        // before the first is asked without.
+        qint32 of(const QString& text, bool add) const {
+            if (hasLast_ && text == last_) return lastNumber_;
+            auto spelt = spellings_.constFind(text);
+            if (spelt == spellings_.constEnd()) {
+                const QString key = dao::TextKey(text);
+                auto found = numbers_.constFind(key);
+                if (found != numbers_.constEnd()) spelt = spellings_.insert(text, *found);
+                else if (add) spelt = spellings_.insert(text, *numbers_.insert(key, qint32(numbers_.size())));
+                else spelt = spellings_.insert(text, -1);  // asked only once all are added
+            }
+            hasLast_ = true;
+            last_ = text;
+            lastNumber_ = *spelt;
+            return lastNumber_;
+        }
+
+    private:
+        mutable QHash<QString, qint32> numbers_, spellings_;
+        mutable QString last_;  // the rows of a document come together
+        mutable qint32 lastNumber_ = -1;
+        mutable bool hasLast_ = false;
+    };
+    // The units a run's snapshots name, one value of each shared by them all.
+    class Units {
+    public:
+        Variant of(const Variant& unit) {
+            if (unit.isNull()) return unit;
+            const QString text = runtime::CStr(unit);
+            auto found = units_.constFind(text);
+            if (found == units_.constEnd()) found = units_.insert(text, unit);
+            return *found;
+        }
+
+    private:
+        QHash<QString, Variant> units_;
+    };
+    struct Key {
+        qint32 document, goods, day;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.document, k.goods, k.day); }
+    };
+    // A date serial's whole day, or none for a day with a time part or beyond any date.
+    static std::optional<qint32> wholeDay(double day) {
+        if (day != std::floor(day) || std::fabs(day) > 1e9) return std::nullopt;
+        return qint32(day);
     }
-    QHash<QString, Snapshot> cache_;
+    Numbers documents_, goods_;
+    Units units_;
+    QHash<Key, Snapshot> cache_;
 };
 
 // The stock of a goods item over all places, asked once per goods item in a run. Past a few
@@ -98,13 +210,17 @@ public:
 
     double of(const QString& goods) {
         if (all_) {
+            // A report asks once per row: each spelling's key is made once.
+            const auto known = known_.constFind(goods);
+            if (known != known_.constEnd()) return *known;
             const QString key = GoodsStockKey(goods);
             if (expected_.isEmpty() || expected_.contains(key)) {
                 const auto total = all_->constFind(key);
-                return total == all_->constEnd() ? 0.0 : total->toDouble();
+                return *known_.insert(goods, total == all_->constEnd() ? 0.0 : total->toDouble());
             }
             all_.reset();  // a code not announced: asked as though nothing had been read
             expected_.clear();
+            known_.clear();
         }
         auto found = cache_.constFind(goods);
         if (found == cache_.constEnd()) {
@@ -122,6 +238,7 @@ private:
     QHash<QString, double> cache_;
     std::optional<QHash<QString, Variant>> all_;
     QSet<QString> expected_;  // the codes all_ was read for; empty when it holds every code
+    QHash<QString, double> known_;  // what all_ gave, by the spelling asked
 };
 
 }  // namespace
@@ -281,7 +398,8 @@ void InOutStockReport(QueryRun& run) {
     const QString debit = FieldCaption(QStringLiteral("T146"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db, clause);
+        const JournalSpan span(db, clause);
+        SnapshotLookup snapshots(db, span);
         StockLookup stock;
         struct Totals {
             QString code;
@@ -292,23 +410,32 @@ void InOutStockReport(QueryRun& run) {
         // In the order the codes first come, found by code: the totals are not moved as the
         // codes grow in number.
         QList<Totals> goods;
-        QHash<QString, qsizetype> positions;
+        // By the code as the database compares it, and by each spelling met, so that a spelling
+        // is folded once, not once per row.
+        QHash<QString, qsizetype> positions, spellings;
         const QString purchase = kindName(TaskKindId::PurchaseDocument), wholesaleReturn = kindName(TaskKindId::WholesaleReturn);
         const QString retail = kindName(TaskKindId::CounterRetail), purchaseReturn = kindName(TaskKindId::PurchaseReturn);
         const QString wholesale = kindName(TaskKindId::WholesaleDocument);
+        const auto restart = [&] {
+            goods.clear();
+            positions.clear();
+            spellings.clear();
+        };
         // Read by position: the fields are asked for every row of the period.
-        auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T123,T99,T118,T86,T101 From Jie2Suan4_Menu Where NoS >= 0") +
-                                         clause.text + QStringLiteral(" Order By NoS"),
-                                     dao::dbOpenForwardOnly, 0, clause.parameters);
-        for (; !rows->Eof(); rows->MoveNext()) {
+        forJournalRows(db, clause, span, QStringLiteral("T5,T10,T47,T49,T123,T99,T118,T86,T101"), restart, [&](dao::Recordset& row) {
+            dao::Recordset* const rows = &row;
             const Variant code = rows->Fields(0).Value();
-            if (code.isNull()) continue;
+            if (code.isNull()) return;
             const QString k = runtime::CStr(code);
-            const QString key = docdb::textKey(k);
-            auto position = positions.constFind(key);
-            if (position == positions.constEnd()) {
-                position = positions.insert(key, goods.size());
-                goods.append(Totals{k, rows->Fields(1).Value(), Variant::null()});
+            auto position = spellings.constFind(k);
+            if (position == spellings.constEnd()) {
+                const QString key = dao::TextKey(k);
+                auto first = positions.constFind(key);
+                if (first == positions.constEnd()) {
+                    first = positions.insert(key, goods.size());
+                    goods.append(Totals{k, rows->Fields(1).Value(), Variant::null()});
+                }
+                position = spellings.insert(k, *first);
             }
             Totals* const t = &goods[*position];
             const SnapshotLookup::Snapshot* snapshot =
@@ -331,7 +458,7 @@ void InOutStockReport(QueryRun& run) {
                 const bool vat = runtime::CStr(rows->Fields(8).Value()) == QStringLiteral("增值税");
                 t->profit += (vat ? amount / (1 + snapshot->rate) : amount) - cost;
             }
-        }
+        });
         ResultRows result(
             run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T263"), QStringLiteral("T264"),
                   QStringLiteral("T261"), QStringLiteral("T262"), QStringLiteral("T254"), QStringLiteral("T95"), QStringLiteral("T55")});
@@ -360,7 +487,8 @@ void CostProfitReport(QueryRun& run) {
     const QString credit = FieldCaption(QStringLiteral("T147"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db, clause);
+        const JournalSpan span(db, clause);
+        SnapshotLookup snapshots(db, span);
         StockLookup stock;
         {
             // Every row asks its goods' stock: the period's codes are told first.
@@ -371,13 +499,17 @@ void CostProfitReport(QueryRun& run) {
             for (; !moved->Eof(); moved->MoveNext()) codes << runtime::CStr(moved->Fields(0).Value());
             stock.expect(codes);
         }
-        ResultRows result(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T55"),
-                                QStringLiteral("T274"), QStringLiteral("T273"), QStringLiteral("T54"), QStringLiteral("T95")});
+        const QStringList columns{QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T17"), QStringLiteral("T55"),
+                                  QStringLiteral("T274"), QStringLiteral("T273"), QStringLiteral("T54"), QStringLiteral("T95")};
+        std::optional<ResultRows> result(std::in_place, run, columns);
+        // Rows taken out of order are written again.
+        const auto restart = [&] {
+            result.emplace(run, columns);
+            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(run.key()));
+        };
         // Read by position: the fields are asked for every row of the period.
-        auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T99,T118,T86 From Jie2Suan4_Menu Where NoS >= 0") +
-                                         clause.text + QStringLiteral(" Order By NoS"),
-                                     dao::dbOpenForwardOnly, 0, clause.parameters);
-        for (; !rows->Eof(); rows->MoveNext()) {
+        forJournalRows(db, clause, span, QStringLiteral("T5,T10,T47,T49,T99,T118,T86"), restart, [&](dao::Recordset& row) {
+            dao::Recordset* const rows = &row;
             const Variant code = rows->Fields(0).Value();
             const SnapshotLookup::Snapshot* snapshot =
                 snapshots.find(rows->Fields(2).Value(), code, rows->Fields(3).Value());
@@ -393,12 +525,12 @@ void CostProfitReport(QueryRun& run) {
                 shownAmount = amount;
                 if (snapshot) profit = amount - quantity * snapshot->cost;
             }
-            result.add({code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
-                        Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
-                        Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
-                        Variant(profit)});
-        }
-        result.flush();
+            result->add({code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
+                         Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
+                         Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
+                         Variant(profit)});
+        });
+        result->flush();
     });
     run.bind();
     run.writeSummary();

@@ -6,6 +6,7 @@
 #include "queries/queries_session.h"
 #include "queries/query_catalogue.h"
 #include "queries/query_run.h"
+#include "queries/result_rows.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "workspace/property_bar.h"
@@ -263,9 +264,7 @@ void AccountBookSummary(QueryRun& run) {
         // Each book written whole with its figures.
         const QStringList copied = {QStringLiteral("T148"), QStringLiteral("T86"),  QStringLiteral("T154"), QStringLiteral("T96"),
                                     QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153")};
-        const QString insert = QStringLiteral("Insert Into ") + table(run) + QStringLiteral("(") + copied.join(QLatin1Char(',')) +
-                               QStringLiteral(",T98,T149) Values %1");
-        QList<QList<Variant>> rows;
+        ResultRows rows(run, copied + QStringList{QStringLiteral("T98"), QStringLiteral("T149")});
         auto books = db.OpenRecordset(QStringLiteral("Select ") + copied.join(QLatin1Char(',')) + QStringLiteral(" From Zhang4Bu2"),
                                       dao::dbOpenForwardOnly);
         for (; !books->Eof(); books->MoveNext()) {
@@ -275,9 +274,9 @@ void AccountBookSummary(QueryRun& run) {
             const double opening = number(books->Value(QStringLiteral("T154")));
             const double balance = opening + (name.isNull() ? 0.0 : moved.value(runtime::CStr(name)));
             values << Variant(balance - opening) << Variant(balance);
-            rows << values;
+            rows.add(std::move(values));
         }
-        db.ExecuteForRows(insert, rows);
+        rows.flush();
     });
     run.bind();
     run.writeSummary();

@@ -2,6 +2,8 @@
 // it adds go to its end, deleted rows are skipped, counts and positions are DAO's.
 #include "dao_test_util.h"
 
+#include <optional>
+
 using namespace dao;
 using namespace daotest;
 
@@ -407,6 +409,44 @@ TEST_F(LargeQuery, WritesMadeWhileAQueryIsHalfReadDoNotShowInIt) {
         EXPECT_EQ(sum, double(kRows) * (kRows + 1) / 2 - 55) << name;
         rs->MoveLast();
         EXPECT_EQ(rs->RecordCount(), kRows) << name;
+    }
+}
+
+// Inside a transaction, rows written to another table cannot show in a walk of one table: the
+// walk goes on reading as it goes, so that a report writing a row for each row it reads holds a
+// block, not the whole table. A write to the walked table, or one outside a transaction, still
+// has the rest read first; either way the walk gives the rows of the moment it opened.
+TEST_F(LargeQuery, AWalkOfOneTableReadsOnWhileItsTransactionWritesAnother) {
+    db->Execute(QStringLiteral("Create Table W (NoS Counter, A Long)"));
+    struct Case {
+        const char* name;
+        bool inTransaction;
+        const char* write;
+        bool readsOn;
+    };
+    const Case cases[] = {
+        {"another table, in a transaction", true, "Insert Into W (A) Values (1)", true},
+        {"the walked table, in a transaction", true, "Insert Into T (T5, T51) Values ('new', 5000)", false},
+        {"another table, outside a transaction", false, "Insert Into W (A) Values (1)", false},
+    };
+    for (const Case& c : cases) {
+        fill();
+        std::optional<Transaction> tr;
+        if (c.inTransaction) tr.emplace(*db);
+        auto rs = db->OpenRecordset(QStringLiteral("Select T5, T51 From T Where T51 > 0 Order By T51"), dbOpenForwardOnly);
+        long n = 0;
+        double sum = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++n) {
+            sum += rs->Value(QStringLiteral("T51")).toDouble();
+            if (n != 10 && n != 300) continue;  // blocks of rows still to come
+            db->Execute(QString::fromUtf8(c.write));
+            bool complete = false;
+            rs->CountRows(0, &complete);
+            EXPECT_EQ(complete, !c.readsOn) << c.name;
+        }
+        EXPECT_EQ(n, kRows) << c.name;
+        EXPECT_EQ(sum, double(kRows) * (kRows + 1) / 2) << c.name;
+        if (tr) tr->commit();
     }
 }
 

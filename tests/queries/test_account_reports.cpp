@@ -441,6 +441,45 @@ TEST_F(AccountReportsTest, CostAndProfitTakeTheFirstSnapshotOfTheRowsOwnDay) {
     EXPECT_EQ(rows(QStringLiteral("T5,T263,T264,T254,T95"), QStringLiteral("T5")), QStringLiteral("G5|4|60|200|40"));
 }
 
+// The journal's rows are taken in the order of their numbers, whatever order they are stored or
+// dated in, and whether the period holds every row or some of them.
+TEST_F(AccountReportsTest, JournalRowsAreTakenInTheOrderOfTheirNumbers) {
+    const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (NoS, T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
+                                          "Values (?, '批发制单', 'PF1', ?, 'C1', 'C1名', 10, 0, ?, ?, ?, 1)");
+    struct Row {
+        double number;
+        int daysBack;
+        const char* goods;
+    };
+    struct Case {
+        const char* name;
+        QList<Row> stored;
+        int firstDayBack;  // the period: from then to today
+        const char* order;
+    };
+    const Case cases[] = {
+        {"numbered out of their stored order", {{30, 0, "G1"}, {10, 0, "G2"}, {20, 0, "G3"}}, 0, "G2,G3,G1"},
+        {"dated out of their numbers' order", {{1, 0, "G1"}, {2, 2, "G2"}, {3, 1, "G3"}}, 2, "G1,G2,G3"},
+        {"a period of some of them", {{1, 0, "G1"}, {2, 2, "G2"}, {3, 1, "G3"}, {4, 5, "G4"}}, 2, "G1,G2,G3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data(QStringLiteral("Delete From Jie2Suan4_Menu"));
+        for (const Row& r : c.stored)
+            data(insert, {r.number, day(r.daysBack), debit, QString::fromUtf8(r.goods), QString::fromUtf8(r.goods) + QStringLiteral("名")});
+        for (const char* report : {"成本利润表", "进销存报表"}) {
+            SCOPED_TRACE(report);
+            biz::OpenQueryTask(session(), QString::fromUtf8(report));
+            setCondition(QStringLiteral("T187"), runtime::CStr(day(c.firstDayBack)));
+            setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
+            biz::DispatchQuery(session());
+            QStringList written;  // in the order written
+            for (const QStringList& r : queryRows(dataDb(), QStringLiteral("Select T5 From [%1]").arg(biz::currentTaskKey()))) written << r;
+            EXPECT_EQ(written.join(QLatin1Char(',')), QString::fromUtf8(c.order));
+        }
+    }
+}
+
 // A goods code is the same goods in whatever case, and with whatever trailing blanks, the journal,
 // the snapshots and the goods list spell it, as the database compares codes.
 TEST_F(AccountReportsTest, GoodsCodesCountAsOneWhateverTheirCaseOrTrailingBlanks) {
