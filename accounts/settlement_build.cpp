@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -225,6 +226,9 @@ private:
             lines_.clear();
             if (readsLines) readLines(pass, kind, lineTable, headers, from, to);
             for (size_t at = from; at < to; ++at) takeOverOrSkip(pass, kind, headers[at], taken);
+            // The rows of these documents go in their order, several to a statement.
+            writer_->appendAll(pending_);
+            pending_.clear();
         }
         // The headers taken over are marked a bounded number of keys to a statement.
         db_.ExecuteForKeys(QStringLiteral("Update ") + dao::SqlName(kind.headerTable) + QStringLiteral(" Set Jie2Suan4 = 1 Where NoS In (%1)"),
@@ -329,7 +333,7 @@ private:
         } else {
             rows_.push_back(documentRow(pass, kind, header));
         }
-        for (const WorkListRow& row : rows_) writer_->append(row);
+        pending_.insert(pending_.end(), std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()));
         return int(rows_.size());
     }
 
@@ -481,8 +485,10 @@ private:
     QHash<QString, double> factors_;
     // The lines of the pass running, by document number.
     QHash<QString, std::vector<Row>> lines_;
-    // One document's rows, the vector kept from document to document.
+    // One document's rows, the vector kept from document to document, and the rows of the
+    // documents taken over and not yet written.
     std::vector<WorkListRow> rows_;
+    std::vector<WorkListRow> pending_;
     std::optional<std::pair<QString, QString>> cashAccount_;
     // The cash book's last entry: the build holds the write lock, so no one else appends to it.
     std::optional<BookTail> cashTail_;

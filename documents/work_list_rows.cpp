@@ -19,33 +19,46 @@ WorkListWriter::WorkListWriter(dao::Database& db)
 
 WorkListWriter::~WorkListWriter() = default;
 
-void WorkListWriter::append(const WorkListRow& row) {
-    // One bound statement for each set of columns, its text made once per writer: the values are
-    // converted on writing as the columns take them, and the statement is prepared once per
-    // connection.
-    const int shape = (row.baseQuantity ? 1 : 0) | (row.hidden ? 2 : 0);
+int WorkListWriter::shapeOf(const WorkListRow& row) { return (row.baseQuantity ? 1 : 0) | (row.hidden ? 2 : 0); }
+
+const QString& WorkListWriter::statementOf(int shape) {
+    // One bound statement for each set of columns: the values are converted on writing as the
+    // columns take them, and the statement is prepared once per connection.
     QString& sql = statements_[shape];
     if (sql.isEmpty()) {
         QString columns = QStringLiteral("T47,T49,T5,T10,T101,T21,T37,T24,T31,T118,T119,T120,T121,T123,T86");
-        int count = 15;
-        if (row.baseQuantity) {
-            columns += QStringLiteral(",T99");
-            ++count;
-        }
-        if (row.hidden) {
-            columns += QStringLiteral(",VisibleS");
-            ++count;
-        }
-        sql = QStringLiteral("Insert Into Jie2Suan4_Menu (%1) Values (%2)")
-                  .arg(columns, QStringList(count, QStringLiteral("?")).join(QLatin1Char(',')));
+        if (shape & 1) columns += QStringLiteral(",T99");
+        if (shape & 2) columns += QStringLiteral(",VisibleS");
+        sql = QStringLiteral("Insert Into Jie2Suan4_Menu (%1) Values %2").arg(columns, QStringLiteral("%1"));
     }
-    values_.clear();
-    values_ << row.number << row.date << row.goodsCode << row.goodsName << row.taxKind << row.department << row.staff
-            << row.traderCode << row.traderName << row.due << row.settled << row.settling << row.settledFlag << row.kind
-            << (row.side ? *row.side : sideOf(row.due, debit_, credit_));
-    if (row.baseQuantity) values_ << *row.baseQuantity;
-    if (row.hidden) values_ << *row.hidden;
-    db_.Execute(sql, dao::dbFailOnError, values_);
+    return sql;
+}
+
+QList<runtime::Variant> WorkListWriter::valuesOf(const WorkListRow& row) const {
+    QList<runtime::Variant> values;
+    values.reserve(17);
+    values << row.number << row.date << row.goodsCode << row.goodsName << row.taxKind << row.department << row.staff
+           << row.traderCode << row.traderName << row.due << row.settled << row.settling << row.settledFlag << row.kind
+           << (row.side ? *row.side : sideOf(row.due, debit_, credit_));
+    if (row.baseQuantity) values << *row.baseQuantity;
+    if (row.hidden) values << *row.hidden;
+    return values;
+}
+
+void WorkListWriter::append(const WorkListRow& row) {
+    db_.ExecuteForRows(statementOf(shapeOf(row)), {valuesOf(row)}, dao::dbFailOnError);
+}
+
+void WorkListWriter::appendAll(const std::vector<WorkListRow>& rows) {
+    // Each run of rows of one shape goes as one batch.
+    QList<QList<runtime::Variant>> batch;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        batch << valuesOf(rows[at]);
+        if (at + 1 == rows.size() || shapeOf(rows[at + 1]) != shapeOf(rows[at])) {
+            db_.ExecuteForRows(statementOf(shapeOf(rows[at])), batch, dao::dbFailOnError);
+            batch.clear();
+        }
+    }
 }
 
 }  // namespace biz

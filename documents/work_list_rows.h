@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace biz {
 
@@ -43,14 +44,20 @@ public:
     explicit WorkListWriter(dao::Database& db);
     ~WorkListWriter();
     void append(const WorkListRow& row);
+    // The rows in their order, several to a statement: the rows, their order and a failure are
+    // those of appending them one by one.
+    void appendAll(const std::vector<WorkListRow>& rows);
 
 private:
+    static int shapeOf(const WorkListRow& row);
+    // The Insert of a shape with "%1" for its lists of values, its text made once per writer.
+    const QString& statementOf(int shape);
+    QList<runtime::Variant> valuesOf(const WorkListRow& row) const;
+
     dao::Database& db_;
     QString debit_, credit_;
-    // The statement of each set of columns written (with T99, with VisibleS), and the values of
-    // the row being written, kept from row to row.
+    // The statement of each set of columns written (with T99, with VisibleS).
     QString statements_[4];
-    QList<runtime::Variant> values_;
 };
 
 }  // namespace biz

@@ -111,6 +111,11 @@ TEST_F(GoodsTest, NextGoodsCodeUnderAClass) {
         {"a bracket in the prefix", {QStringLiteral("A[100001")}, {}, "A[1", "A[100002"},
         {"a star matches itself only", {QStringLiteral("AB00001"), QStringLiteral("A*00001")}, {}, "A*", "A*00002"},
         {"so do ? and #", {QStringLiteral("AB00001"), QStringLiteral("A7?00001")}, {}, "A#?", "A#?00001"},
+        // The codes under the prefix are bounded as the database compares codes: without regard
+        // to case, in or outside ASCII, and a code of the other case takes its serial.
+        {"a lower-case code under an upper-case prefix", {QStringLiteral("ab00001")}, {}, "AB", "AB00002"},
+        {"an upper-case code under a lower-case prefix", {QStringLiteral("AB00001"), QStringLiteral("Ab00002")}, {}, "ab", "ab00003"},
+        {"a code of the other case outside ASCII", {QStringLiteral("\u00e900001")}, {}, "\xC3\x89", "\xC3\x89" "00002"},
     };
     for (const Case& c : cases) {
         data(QStringLiteral("Delete From Shang1Pin3"));
