@@ -808,8 +808,11 @@ void Twin_RetailQuery(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(kMeasured[state.range(0)].name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
 }
 
-// Each query's raw twin runs right after it, on the statements it recorded; a size's folder is
-// opened once for all of its cases.
+// Each query's one-pass twin runs right after it, then its raw twin on the statements it recorded;
+// a size's folder is opened once for all of its cases. The one-pass twin comes first because it is
+// checked against the result table as the layer wrote it: the raw twin writes that table again
+// with the values it read back from the statements' expanded text, where a number has only 15
+// significant digits.
 void registerCases() {
     // BIZ_RETAIL_ITERATIONS runs each case that many times, for a profiler to see the steady state.
     const int iterations = qMax(1, qEnvironmentVariableIntValue("BIZ_RETAIL_ITERATIONS"));
@@ -818,9 +821,9 @@ void registerCases() {
             for (int month : {1, 0}) {
                 const std::vector<int64_t> args{q, month, lines};
                 benchmark::RegisterBenchmark("Dao_RetailQuery", Dao_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-                benchmark::RegisterBenchmark("Raw_RetailQuery", Raw_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
                 if (twinOf(q, month == 1))
                     benchmark::RegisterBenchmark("Twin_RetailQuery", Twin_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+                benchmark::RegisterBenchmark("Raw_RetailQuery", Raw_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
             }
 }
 

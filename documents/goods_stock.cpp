@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace biz {
 
@@ -117,7 +118,37 @@ struct PlaceTotal {
     Variant total;
     int lastPlace = -1;
 };
-using PlaceTotals = QHash<QString, PlaceTotal>;
+
+// The running totals by key, each entry where it was first made. The rows of the place read last
+// are kept with the entry of each (none when its code was not wanted): places list their codes in
+// one order, as a rule (they were filled from one goods list), so a row spelt as the row at its
+// position in the place before takes that row's entry, without its code being keyed and looked
+// up again.
+struct PlaceTotals {
+    QHash<QString, qsizetype> entryOf;
+    std::vector<std::pair<QString, PlaceTotal>> entries;
+    std::vector<std::pair<QString, qsizetype>> lastRows;
+
+    qsizetype entryFor(const QString& key) {
+        const qsizetype known = entryOf.size();
+        qsizetype& at = entryOf[key];
+        if (entryOf.size() != known) {
+            at = qsizetype(entries.size());
+            entries.emplace_back(key, PlaceTotal{});
+        }
+        return at;
+    }
+    const PlaceTotal* find(const QString& key) const {
+        const auto at = entryOf.constFind(key);
+        return at == entryOf.constEnd() ? nullptr : &entries[size_t(*at)].second;
+    }
+    QHash<QString, Variant> sums() const {
+        QHash<QString, Variant> sums;
+        sums.reserve(qsizetype(entries.size()));
+        for (const auto& [key, entry] : entries) sums.insert(key, entry.total);
+        return sums;
+    }
+};
 
 // A place table read whole into the running totals: the T55 of the first row of each code there.
 // An empty T55 is kept as Null, to fail only when a goods item meets it. `place` tells the
@@ -142,12 +173,22 @@ struct WantedCodes {
 // With `wanted`, only the rows of those keys are kept: the others cost their reading alone.
 void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals, const WantedCodes* wanted = nullptr) {
     auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenForwardOnly);
+    const std::vector<std::pair<QString, qsizetype>> before = std::exchange(totals.lastRows, {});
+    std::vector<std::pair<QString, qsizetype>>& rows = totals.lastRows;
+    rows.reserve(before.size());
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString code = rs->Fields(0).Value().displayText();
-        if (wanted && !wanted->digits.contains(digitsOf(code))) continue;
-        QString key = docdb::textKey(code);
-        if (wanted && !wanted->keys.contains(key)) continue;
-        PlaceTotal& entry = totals[std::move(key)];
+        const size_t row = rows.size();
+        qsizetype at = -1;
+        if (row < before.size() && before[row].first == code) {
+            at = before[row].second;
+        } else if (!wanted || wanted->digits.contains(digitsOf(code))) {
+            const QString key = docdb::textKey(code);
+            if (!wanted || wanted->keys.contains(key)) at = totals.entryFor(key);
+        }
+        rows.emplace_back(code, at);
+        if (at < 0) continue;
+        PlaceTotal& entry = totals.entries[size_t(at)].second;
         if (entry.lastPlace == place) continue;
         entry.lastPlace = place;
         Variant& total = entry.total;
@@ -179,8 +220,8 @@ void recalcAll(dao::Database& db) {
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3"), dao::dbOpenDynaset, dao::dbDenyWrite);
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
-        const auto it = totals.constFind(docdb::textKey(goods->Value(QStringLiteral("T5")).displayText()));
-        const double total = it == totals.constEnd() ? 0.0 : it->total.toDouble();  // an empty quantity raises 94
+        const PlaceTotal* found = totals.find(docdb::textKey(goods->Value(QStringLiteral("T5")).displayText()));
+        const double total = found ? found->total.toDouble() : 0.0;  // an empty quantity raises 94
         writeStockTotal(*goods, total);
     }
     goods->Close();
@@ -232,10 +273,7 @@ QHash<QString, Variant> SumAllGoodsStock() {
     PlaceTotals totals;
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals);
-    QHash<QString, Variant> sums;
-    sums.reserve(totals.size());
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it) sums.insert(it.key(), it->total);
-    return sums;
+    return totals.sums();
 }
 
 QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
@@ -248,13 +286,10 @@ QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
         wanted.digits.insert(digitsOf(key));
     }
     PlaceTotals totals;
-    totals.reserve(wanted.keys.size());
+    totals.entryOf.reserve(wanted.keys.size());
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals, &wanted);
-    QHash<QString, Variant> sums;
-    sums.reserve(totals.size());
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it) sums.insert(it.key(), it->total);
-    return sums;
+    return totals.sums();
 }
 
 QString GoodsStockKey(const QString& goodsCode) { return docdb::textKey(runtime::Trim(goodsCode)); }

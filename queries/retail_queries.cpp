@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -864,107 +865,119 @@ void periodComparison(QueryRun& run) {
 
 // ---------------------------------------------------------------- goods retail analysis
 
-// The lines of `where` summed per goods code, name and unit, as the engine groups them: one read
-// instead of one per line. `first` is the NoS of the group's first line.
-struct LineSums {
-    Variant code, name;
-    QString unit;
-    qint64 first = 0;
-    double lines = 0, sales = 0, discount = 0, quantity = 0;
-};
-
-std::vector<LineSums> lineSums(QueryRun& run, const QString& where, const QList<Variant>& parameters) {
-    std::vector<LineSums> sums;
-    // The money given away: the part of the price not paid (an empty discount is none paid).
-    auto rs = run.db().OpenRecordset(QStringLiteral("Select T5, T10, T17, Min(NoS) As First, Count(*) As N, Sum(T14) As S, "
-                                                    "Sum(T51 * T15 * (100 - Nz(T52, 0)) / 100) As D, Sum(T51) As Q From ") +
-                                         kLines + where + QStringLiteral(" Group By T5, T10, T17"),
-                                     dao::dbOpenForwardOnly, 0, parameters);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        LineSums l;
-        l.code = rs->Fields(0).Value();
-        l.name = rs->Fields(1).Value();
-        const Variant unit = rs->Fields(2).Value();
-        l.unit = filled(unit) ? runtime::CStr(unit) : QString();
-        l.first = qint64(recordNumber(rs->Fields(3).Value()));
-        l.lines = recordNumber(rs->Fields(4).Value());
-        l.sales = recordNumber(rs->Fields(5).Value());
-        l.discount = recordNumber(rs->Fields(6).Value());
-        l.quantity = recordNumber(rs->Fields(7).Value());
-        sums.push_back(l);
-    }
-    std::sort(sums.begin(), sums.end(), [](const LineSums& x, const LineSums& y) { return x.first < y.first; });
-    return sums;
-}
-
 void goodsRetailAnalysis(QueryRun& run) {
     const QueryClause clause = run.clause();
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
     struct Figures {
         Variant code, name;
+        int entry = -1;  // its code's entry in codes
+        double first = 0;  // the NoS of the goods' first line of the period: its code and name are that line's
         double lines = 0, sales = 0, discount = 0, base = 0, profit = 0, stock = 0;
-    };
-    // A goods, unit and name's lines valued at once: base quantity and cost go with the quantity.
-    auto add = [&](Figures& f, const LineSums& l) {
-        RetailLine line;
-        line.goods = runtime::CStr(l.code);
-        line.unit = l.unit;
-        line.quantity = l.quantity;
-        line.storedAmount = l.sales;
-        const LineFigures v = valuation.value(line);
-        f.lines += l.lines;
-        f.sales += l.sales;
-        f.discount += l.discount;
-        f.base += v.base;
-        f.profit += l.sales - v.cost.value_or(0);
     };
     // Each goods' stock is summed over the places once a run, for the total and for its row alike.
     const GoodsStockTotals everyStock(SumGoodsStock);
-    auto goodsStock = [&](const QString& code) { return everyStock.of(code); };
-    QHash<QString, double> stockValues;
     auto stockValue = [&](const QString& code) {
-        const QString key = groupKey(Variant(code));
-        if (auto found = stockValues.constFind(key); found != stockValues.constEnd()) return *found;
-        const double stock = goodsStock(code);
+        const double stock = everyStock.of(code);
         const std::optional<double> price = valuation.costPrice(code);
-        const double value = price ? stock * *price : stock;
-        stockValues.insert(key, value);
-        return value;
+        return price ? stock * *price : stock;
     };
     valuation.readEveryGoods();
-    // The totals over every line; each goods of the lines adds its stock value once.
-    Figures total;
-    QHash<QString, bool> seen;
-    for (const LineSums& l : lineSums(run, QString(), {})) {
-        add(total, l);
-        const QString key = groupKey(l.code);
-        if (seen.contains(key)) continue;
-        seen.insert(key, true);
-        try {
-            total.stock += stockValue(runtime::CStr(l.code));
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
+    // The period's vouchers, as the engine compares their numbers.
+    QSet<QString> period;
+    {
+        auto vouchers = run.db().OpenRecordset(QStringLiteral("Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") +
+                                                   clause.text,
+                                               dao::dbOpenForwardOnly, 0, clause.parameters);
+        for (; !vouchers->Eof(); vouchers->MoveNext()) {
+            const Variant number = vouchers->Fields(0).Value();
+            if (!number.isNull()) period.insert(dao::TextKey(runtime::CStr(number)));
         }
+    }
+    // Each goods code as the engine compares it: its row of the period, and its stock value once
+    // worked out. A code as spelt on the lines finds its goods without being keyed again.
+    struct Code {
+        int row = -1;
+        std::optional<double> stock;
+    };
+    std::vector<Code> codes;
+    QHash<QString, int> codeOfKey, codeOfSpelling;
+    Figures total;
+    std::vector<Figures> rows;
+    auto add = [](Figures& f, const LineFigures& v, double storedAmount, double discount) {
+        f.lines += 1;
+        f.sales += storedAmount;
+        f.discount += discount;
+        f.base += v.base;
+        f.profit += storedAmount - v.cost.value_or(0);
+    };
+    // Every line once, as stored: each adds to the totals, each of the period to its goods' row
+    // too, and each goods of the lines adds its stock value to the total once. A voucher's lines
+    // come one after another: whether it is of the period is asked once for them.
+    auto lines = run.db().OpenRecordset(QStringLiteral("Select T47,T5,T10,T17,T51,T15,T52,T14,NoS From ") + kLines, dao::dbOpenForwardOnly);
+    QString lastVoucher;
+    bool lastInPeriod = false, haveLast = false;
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const Variant code = lines->Fields(1).Value();
+        const Variant unit = lines->Fields(3).Value();
+        RetailLine line;
+        line.goods = runtime::CStr(code);
+        line.unit = filled(unit) ? runtime::CStr(unit) : QString();
+        line.quantity = recordNumber(lines->Fields(4).Value());
+        line.price = recordNumber(lines->Fields(5).Value());
+        line.discount = recordNumber(lines->Fields(6).Value());
+        line.storedAmount = recordNumber(lines->Fields(7).Value());
+        const LineFigures v = valuation.value(line);
+        // The money given away: the part of the price not paid (an empty discount is none paid).
+        const double discount = line.quantity * line.price * (100 - line.discount) / 100;
+        add(total, v, line.storedAmount, discount);
+
+        auto spelt = codeOfSpelling.constFind(line.goods);
+        if (spelt == codeOfSpelling.constEnd()) {
+            const QString key = groupKey(code);
+            int index = codeOfKey.value(key, -1);
+            if (index < 0) {
+                index = int(codes.size());
+                codeOfKey.insert(key, index);
+                codes.emplace_back();
+                // A goods whose stock cannot be read adds nothing to the total; its row meets the error.
+                try {
+                    const double value = stockValue(line.goods);
+                    codes.back().stock = value;
+                    total.stock += value;
+                } catch (const dao::DaoError&) {
+                } catch (const runtime::RuntimeError&) {
+                }
+            }
+            spelt = codeOfSpelling.insert(line.goods, index);
+        }
+
+        const Variant voucher = lines->Fields(0).Value();
+        bool inPeriod = false;
+        if (!voucher.isNull()) {
+            const QString number = runtime::CStr(voucher);
+            if (!haveLast || number != lastVoucher) {
+                lastInPeriod = period.contains(dao::TextKey(number));
+                lastVoucher = number;
+                haveLast = true;
+            }
+            inPeriod = lastInPeriod;
+        }
+        if (!inPeriod) continue;
+        const double number = recordNumber(lines->Fields(8).Value());
+        Code& c = codes[size_t(*spelt)];
+        if (c.row < 0) {
+            c.row = int(rows.size());
+            rows.push_back({code, lines->Fields(2).Value(), *spelt, number});
+        } else if (number < rows[size_t(c.row)].first) {
+            Figures& f = rows[size_t(c.row)];
+            f.code = code;
+            f.name = lines->Fields(2).Value();
+            f.first = number;
+        }
+        add(rows[size_t(c.row)], v, line.storedAmount, discount);
     }
     // The goods of the period, one row per code under its first name, in the order of first sale.
-    std::vector<Figures> rows;
-    QHash<QString, int> indexOf;
-    for (const LineSums& l : lineSums(run,
-                                      QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") +
-                                          clause.text + QStringLiteral(")"),
-                                      clause.parameters)) {
-        const QString key = groupKey(l.code);
-        int index = indexOf.value(key, -1);
-        if (index < 0) {
-            index = int(rows.size());
-            indexOf.insert(key, index);
-            Figures f;
-            f.code = l.code;
-            f.name = l.name;
-            rows.push_back(f);
-        }
-        add(rows[size_t(index)], l);
-    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Figures& a, const Figures& b) { return a.first < b.first; });
     auto share = [](double part, double whole) { return Variant(whole == 0 ? 0.0 : part / whole); };
     run.refill([&] {
         ResultRows result(run,
@@ -974,7 +987,8 @@ void goodsRetailAnalysis(QueryRun& run) {
                            QStringLiteral("T56"), QStringLiteral("T258")},
                           dao::dbFailOnError);
         for (Figures& f : rows) {
-            f.stock = stockValue(runtime::CStr(f.code));
+            const std::optional<double> stock = codes[size_t(f.entry)].stock;
+            f.stock = stock ? *stock : stockValue(runtime::CStr(f.code));
             result.add({f.code, f.name, Variant(f.lines), Variant(f.sales), Variant(f.discount), share(f.lines, total.lines),
                         share(f.sales, total.sales), share(f.discount, total.discount), Variant(f.base), share(f.base, total.base),
                         Variant(f.profit), share(f.profit, total.profit), Variant(f.stock), share(f.stock, total.stock)});

@@ -116,11 +116,9 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
         const QString within = QStringLiteral(" Where T5 In (") + QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                QStringLiteral(")");
         auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3") + within, dao::dbOpenSnapshot, 0, chunk);
-        for (; !goods->Eof(); goods->MoveNext()) {
-            const qsizetype known = goods_.size();
-            std::optional<Goods>& slot = goods_[dao::TextKey(runtime::CStr(goods->Fields(0).Value()))];
-            if (goods_.size() != known) slot = Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()};
-        }
+        for (; !goods->Eof(); goods->MoveNext())
+            keepGoods(dao::TextKey(runtime::CStr(goods->Fields(0).Value())),
+                      Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
         auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2") + within, dao::dbOpenSnapshot, 0, chunk);
         // A code's unit rows mostly come together: its key is worked out once for them.
         QString lastCode, lastKey;
@@ -154,7 +152,7 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
     if (!chunk.isEmpty()) read();
     unitsRead_.reserve(unitsRead_.size() + keys.size());
     for (const QString& code : keys) {
-        goods_[code];  // a code without goods record: nothing, found without reading
+        keepGoods(code, std::nullopt);  // a code without goods record: nothing, found without reading
         unitsRead_.insert(code);
     }
 }
@@ -166,15 +164,15 @@ void RetailValuation::readEveryGoods() {
                                           ->Fields(0)
                                           .Value()));
     };
-    goods_.reserve(goods_.size() + count(QStringLiteral("Shang1Pin3")));
+    const qsizetype everyGoods = count(QStringLiteral("Shang1Pin3"));
+    goods_.reserve(goods_.size() + everyGoods);
+    goodsRecords_.reserve(goodsRecords_.size() + size_t(everyGoods));
     units_.reserve(units_.size() + count(QStringLiteral("Ji4Liang2Gui1Ge2")));
     auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3"), dao::dbOpenForwardOnly);
     for (; !goods->Eof(); goods->MoveNext()) {
         const Variant code = goods->Fields(0).Value();
         if (code.isNull()) continue;  // a lookup by code never finds a goods without one
-        const qsizetype known = goods_.size();
-        std::optional<Goods>& slot = goods_[dao::TextKey(runtime::CStr(code))];
-        if (goods_.size() != known) slot = Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()};
+        keepGoods(dao::TextKey(runtime::CStr(code)), Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
     }
     auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly);
     // A code's unit rows mostly come together: its key is worked out once for them.
@@ -223,16 +221,24 @@ double RetailValuation::amount(const RetailLine& line) const {
     return line.quantity * line.price * line.discount / 100;
 }
 
+void RetailValuation::keepGoods(const QString& key, std::optional<Goods> record) {
+    const qsizetype known = goods_.size();
+    qsizetype& at = goods_[key];
+    if (goods_.size() == known) return;
+    at = record ? qsizetype(goodsRecords_.size()) : -1;
+    if (record) goodsRecords_.push_back(std::move(*record));
+}
+
 std::optional<RetailValuation::Goods> RetailValuation::goods(const QString& code) {
     const QString key = dao::TextKey(code);
     auto found = goods_.constFind(key);
-    if (found != goods_.constEnd()) return *found;
+    if (found != goods_.constEnd()) return *found < 0 ? std::nullopt : std::optional(goodsRecords_[size_t(*found)]);
     if (everyGoods_) return std::nullopt;
     auto rs = db_.OpenRecordset(QStringLiteral("Select T17, T15, T54 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0,
                                 {Variant(code)});
     std::optional<Goods> g;
     if (!rs->Eof()) g = Goods{rs->Value(QStringLiteral("T17")), rs->Value(QStringLiteral("T15")), rs->Value(QStringLiteral("T54"))};
-    goods_.insert(key, g);
+    keepGoods(key, g);
     return g;
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -110,7 +111,12 @@ private:
     dao::Database& db_;
     RetailValuationVariant variant_;
     QHash<QString, std::optional<double>> units_;
-    QHash<QString, std::optional<Goods>> goods_;
+    // The goods records found, by code key: their place in goodsRecords_, or -1 for a code without
+    // one. The hash holds small entries only, so that making room for every goods moves little.
+    QHash<QString, qsizetype> goods_;
+    std::vector<Goods> goodsRecords_;
+    // The record of a key found, made the one a later lookup of that key finds when it is new.
+    void keepGoods(const QString& key, std::optional<Goods> record);
     QHash<QString, double> formulas_;
     QSet<QString> unitsRead_;  // the goods whose unit rows are all in units_
     // Every goods record and unit row is held but those of unitsUnread_, whose factor could not

@@ -379,6 +379,12 @@ TEST_F(RetailQueryTest, VouchersStoredOutOfTheirNumbersOrderComeInNumberOrder) {
     data(QStringLiteral("Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set NoS = -1 Where T47 = 'V6'"));
     run(QStringLiteral("部门商品销售汇总"), {{"T187", day1}, {"T188", day2}});
     EXPECT_EQ(rows(QStringLiteral("T21,T14,T48,T54,T95")), (QStringList{"|50|50|4|46", "一部|101.5|125|62|39.5", "二部|18|22|2|16"}));
+    // The goods analysis lists its goods by the number of their first line of the period, each
+    // under the name that line gives it, however the lines are stored.
+    data(QStringLiteral("Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set NoS = -3 Where T47 = 'V4'"));
+    data(QStringLiteral("Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set NoS = -2 Where T47 = 'V3'"));
+    run(QStringLiteral("商品零售分析"), {{"T187", day1}});
+    EXPECT_EQ(rows(QStringLiteral("T5,T10,T245,T254")), (QStringList{"G1|饮品|5|139", "G9|散货|1|5", "G2|果汁|2|29"}));
 }
 
 // The day's goods are priced by their first snapshot of the day in snapshot order, its goods code
