@@ -919,7 +919,8 @@ void goodsRetailAnalysis(QueryRun& run) {
         f.profit += l.sales - v.cost.value_or(0);
     };
     // Each goods' stock is summed over the places once a run, for the total and for its row alike.
-    const GoodsStockTotals everyStock(SumGoodsStock);
+    PlaceLookupCache& places = run.session().documents().placeLookupCache();
+    const GoodsStockTotals everyStock([&places](const QString& code) { return SumGoodsStock(places, code); });
     auto goodsStock = [&](const QString& code) { return everyStock.of(code); };
     QHash<QString, double> stockValues;
     auto stockValue = [&](const QString& code) {
