@@ -93,7 +93,7 @@ void PrepareDatabasesForLogIn(Session& session) {
 void AfterLogin(WorkspaceSession& workspace) {
     workspace.shellRoutines().showWorkspace();
     WriteOperationLog(QStringLiteral("----------登陆----------"));
-    LoadOptions();
+    LoadOptions(workspace.data());
 }
 
 void ApplyDisplayPaneState(WorkspaceSession& workspace) {

@@ -95,7 +95,7 @@ void Ours_PriceList(benchmark::State& state) {
         workbook_close(book);
         ui.answerFile(path);
         state.ResumeTiming();
-        biz::PaperStockPriceListExport(*biz::businessDatabase(), host);
+        biz::PaperStockPriceListExport(benchsupport::session().documents().placeLookupCache(), *biz::businessDatabase(), host);
     }
 }
 

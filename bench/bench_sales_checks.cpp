@@ -114,13 +114,13 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
 
 void BM_RetailQuantityCommit(benchmark::State& state) {
     Till& t = till();
-    biz::options().stockWarning = state.range(0) != 0;
+    biz::options(benchsupport::session().data()).stockWarning = state.range(0) != 0;
     int i = 1, refused = 0;
     for (auto _ : state) {
         refused += commitQuantity(*t.bar, i);
         i = (i + 7919) % kGoods + 1;  // spread over the goods
     }
-    biz::options().stockWarning = false;
+    biz::options(benchsupport::session().data()).stockWarning = false;
     if (refused) state.SkipWithError("a commit was refused");
     if (!t.ui.messages().isEmpty()) state.SkipWithError("a stock warning was shown");
     state.SetLabel(state.range(0) ? "stock warning on" : "stock warning off");

@@ -239,7 +239,7 @@ void BM_StockWarning(benchmark::State& state) {
     // in a shop whose totals are kept, and the warning only reads.
     int k = 0;
     for (auto _ : state) {
-        biz::StockWarning(goodsCode(1 + (k * 7919) % kGoods), 1.0);
+        biz::StockWarning(benchsupport::session().data(), benchsupport::session().documents().placeLookupCache(), goodsCode(1 + (k * 7919) % kGoods), 1.0);
         k = (k + 1) % 64;
     }
     opened.ui.clear();

@@ -6,7 +6,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/operation_log.h"
-#include "data/options.h"
+#include "data/options_slot.h"
 #include "data/session_events.h"
 #include "data/user_rights.h"
 #include "platform/platform_session.h"

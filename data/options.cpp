@@ -1,5 +1,6 @@
 #include "data/options.h"
 
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/seeding.h"
 #include "data/session_events.h"
@@ -30,13 +31,13 @@ void setFromFlag(bool& option, double flag) {
 
 QString flagOf(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-void chooseHomeTab(int index) {
+void chooseHomeTab(DataSession& data, int index) {
     if (index < 1 || index > 3) return;
-    appState().homeTab = index;
-    Q_EMIT sessionEvents().homeTabChosen(index);
+    data.state().homeTab = index;
+    Q_EMIT data.events().homeTabChosen(index);
 }
 
-void loadInto(Options& o) {
+void loadInto(DataSession& data, Options& o) {
     {
         auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0,
                                                     {kSmallButtons});
@@ -48,16 +49,16 @@ void loadInto(Options& o) {
     }
     if (auto interval = ReadSetting(kSystem, kInterval)) {
         o.autoSaveInterval = *interval;
-        NormaliseAutoSaveInterval(o);
+        NormaliseAutoSaveInterval(data.state(), o);
     }
     // Without its row the option names the database in use, so storing moves nothing.
-    o.dataFile = ReadSetting(kSystem, kDataFile).value_or(appState().dataPath);
+    o.dataFile = ReadSetting(kSystem, kDataFile).value_or(data.state().dataPath);
 
     if (auto tab = ReadSetting(kSystem, kHomeTab)) {
-        chooseHomeTab(int(settingNumber(*tab)));
+        chooseHomeTab(data, int(settingNumber(*tab)));
     } else {
         WriteSetting(kSystem, kHomeTab, QStringLiteral("1"));
-        chooseHomeTab(1);
+        chooseHomeTab(data, 1);
     }
 
     setFromFlag(o.serverConsole, settingNumber(ReadSettingOrAdd(kSystem, kServerFlag, QStringLiteral("0"))));
@@ -74,8 +75,7 @@ void loadInto(Options& o) {
 
 // The data-file step: points the system at the file of the options when it is another one than
 // the business database in use.
-void storeDataFile(const Options& o) {
-    AppState& s = appState();
+void storeDataFile(AppState& s, const Options& o) {
     const QString wanted = o.dataFile;
     if (wanted == s.dataPath) return;
     const QString wantedFile = resolvePath(wanted);
@@ -103,7 +103,7 @@ void storeDataFile(const Options& o) {
     OpenDatabases();
 }
 
-void saveFrom(const Options& o) {
+void saveFrom(AppState& state, const Options& o) {
     dao::Database& settings = *settingsDatabase();
     {
         auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0, {kSmallButtons});
@@ -119,7 +119,7 @@ void saveFrom(const Options& o) {
     WriteSetting(kSystem, kInterval, o.autoSaveInterval);
     WriteSetting(kSystem, kServerFlag, flagOf(o.serverConsole));
     WriteSetting(kSystem, kDataSource, o.dataSource == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    storeDataFile(o);
+    storeDataFile(state, o);
     WriteSetting(kSystem, kStockWarning, flagOf(o.stockWarning));
 }
 
@@ -127,39 +127,39 @@ void saveFrom(const Options& o) {
 
 int Options::autoSaveSeconds() const { return int(runtime::Val(runtime::Variant(autoSaveSecondsText))); }
 
-Options& options() {
-    if (!optionsSlot().loaded) LoadOptions();
-    return optionsSlot().value;
+Options& options(DataSession& data) {
+    if (!data.optionsSlot().loaded) LoadOptions(data);
+    return data.optionsSlot().value;
 }
 
-bool optionsLoaded() { return optionsSlot().loaded; }
+bool optionsLoaded(const OptionsSlot& slot) { return slot.loaded; }
 
-void unloadOptions() { optionsSlot() = OptionsSlot(); }
+void unloadOptions(OptionsSlot& slot) { slot = OptionsSlot(); }
 
-void LoadOptions() {
-    OptionsSlot& state = optionsSlot();
+void LoadOptions(DataSession& data) {
+    OptionsSlot& state = data.optionsSlot();
     if (!state.loaded) {
         state.value = Options();
         // The design interval holds until the settings say otherwise.
-        NormaliseAutoSaveInterval(state.value);
+        NormaliseAutoSaveInterval(data.state(), state.value);
     }
     state.loaded = true;
-    runEndingOnError([&] { loadInto(state.value); });
-    Q_EMIT sessionEvents().optionsLoaded();
+    runEndingOnError([&] { loadInto(data, state.value); });
+    Q_EMIT data.events().optionsLoaded();
 }
 
-void SaveOptions() {
-    runEndingOnError([] { saveFrom(options()); });
-    UpgradeDatabases(appState());
+void SaveOptions(DataSession& data) {
+    runEndingOnError([&data] { saveFrom(data.state(), options(data)); });
+    UpgradeDatabases(data.state());
 }
 
-void NormaliseAutoSaveInterval(Options& o) {
+void NormaliseAutoSaveInterval(AppState& state, Options& o) {
     const auto number = [&] { return runtime::Val(runtime::Variant(o.autoSaveInterval)); };
     double value = number();
     o.autoSaveInterval = value > 60 ? QStringLiteral("60") : settingText(value);
     if (number() < 0) o.autoSaveInterval = QStringLiteral("1");
     o.autoSaveSecondsText = settingText(number() * 60);
-    appState().autoSaveCount = 0;
+    state.autoSaveCount = 0;
 }
 
 }  // namespace biz

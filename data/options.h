@@ -5,45 +5,23 @@
 // stored ("取消" keeps them for the run); the window's close box unloads them, and the next use
 // loads them from the settings again.
 
+#include "data/options_slot.h"
+
 #include <QString>
 
 namespace biz {
 
-struct Options {
-    // 小的工具条按钮: the function panel shows small buttons with their pictures only.
-    bool smallToolButtons = false;
-    // The auto-save interval as shown, in minutes, and the same in seconds as text (the value
-    // the periodic save reads); NormaliseAutoSaveInterval keeps the two in step.
-    QString autoSaveInterval = QStringLiteral("10");
-    QString autoSaveSecondsText = QStringLiteral("600");
-    // 资料数据库位置: the business database's file as the settings name it, and whether storing
-    // creates a new database there first.
-    QString dataFile;
-    bool replaceDataFile = false;
-    // OrvantaServerMain Is Run.
-    bool serverConsole = false;
-    // 数据源: 0 the data file, 1 an ODBC source, -1 when none is chosen yet.
-    int dataSource = -1;
-    // 商品产生 0 库存时提示: the stock warning of a sale.
-    bool stockWarning = false;
+struct AppState;
+class DataSession;
 
-    // The seconds between two saves of the current task's state.
-    int autoSaveSeconds() const;
-};
-
-// The options as the session keeps them: `loaded` false until the first use loads them.
-struct OptionsSlot {
-    Options value;
-    bool loaded = false;
-};
 // The options slot of the current session.
 OptionsSlot& optionsSlot();
 
 // The options of the run, loaded from the settings first when they are not loaded.
-Options& options();
-bool optionsLoaded();
+Options& options(DataSession& data);
+bool optionsLoaded(const OptionsSlot& slot);
 // The next use loads them again (the options window's close box).
-void unloadOptions();
+void unloadOptions(OptionsSlot& slot);
 
 // Loads the options from the settings (over the loaded ones, or over a fresh value when none are
 // loaded) and chooses the remembered home tab of the display pane. Rows that are needed and
@@ -51,7 +29,7 @@ void unloadOptions();
 // 系统参数/数据源 "0"); a missing stock-warning row leaves the warning on; a flag whose value is
 // neither 0 nor 1 leaves the option as it was. An error of the settings database ends the
 // program with its number.
-void LoadOptions();
+void LoadOptions(DataSession& data);
 
 // Stores the options into the settings: the small buttons, the auto-save interval, the
 // server-console flag, the data-source choice and the stock warning. When the data file names
@@ -59,11 +37,11 @@ void LoadOptions();
 // seeding a new business database there when replaceDataFile asks for it (never replacing a
 // database the program holds open). Last it upgrades the databases. An error of the settings
 // database ends the program with its number.
-void SaveOptions();
+void SaveOptions(DataSession& data);
 
 // The interval as the options window leaves it when its box loses the focus: more than 60
 // minutes becomes 60, less than 0 becomes 1, the text becomes the number it starts with; the
 // seconds follow, and the periodic save's count starts again.
-void NormaliseAutoSaveInterval(Options& o);
+void NormaliseAutoSaveInterval(AppState& state, Options& o);
 
 }  // namespace biz

@@ -244,9 +244,9 @@ struct StockMove {
 
 class DocumentPosting {
 public:
-    DocumentPosting(WorkspaceSession& workspace, const TaskKind& kind, const QString& key)
-        : bar_(workspace.propertyBar().values()), grid_(workspace.lineGridView()), kind_(kind), p_(*kind.posting), key_(key),
-          db_(*businessDatabase()) {}
+    DocumentPosting(WorkspaceSession& workspace, PlaceLookupCache& stock, const TaskKind& kind, const QString& key)
+        : bar_(workspace.propertyBar().values()), grid_(workspace.lineGridView()), stock_(stock), kind_(kind), p_(*kind.posting),
+          key_(key), db_(*businessDatabase()) {}
 
     // Inside the transaction. Returns the outcome; throws PostingAborted.
     Outcome run() {
@@ -451,12 +451,12 @@ private:
 
     double stockOf(const QString& code) {
         double stock = 0;
-        posting::countingEmptyStockAsZero(db_, code, [&] { stock = SumGoodsStock(code); });
+        posting::countingEmptyStockAsZero(db_, code, [&] { stock = SumGoodsStock(stock_, code); });
         return stock;
     }
 
     void snapshot(const QString& code) {
-        posting::countingEmptyStockAsZero(db_, code, [&] { SnapshotGoods(code); });
+        posting::countingEmptyStockAsZero(db_, code, [&] { SnapshotGoods(stock_, code); });
     }
 
     // The goods row of the line with its new cost; the recordset stays on it for the rewrite.
@@ -613,6 +613,7 @@ private:
 
     PropertyValues& bar_;
     LineGridView& grid_;
+    PlaceLookupCache& stock_;
     const TaskKind& kind_;
     const PostingKind& p_;
     const QString key_;
@@ -624,14 +625,14 @@ private:
 };
 
 // The posting in one transaction. Messages come after the rollback.
-Outcome postInTransaction(WorkspaceSession& workspace, const TaskKind& kind, const QString& key) {
+Outcome postInTransaction(WorkspaceSession& workspace, PlaceLookupCache& stock, const TaskKind& kind, const QString& key) {
     dao::Database& db = *businessDatabase();
     Outcome outcome = Outcome::Refused;
     QString refusal;
     try {
         std::optional<dao::Transaction> transaction;
         retrying([&] { transaction.emplace(db); });
-        DocumentPosting posting(workspace, kind, key);
+        DocumentPosting posting(workspace, stock, kind, key);
         outcome = posting.run();
         refusal = posting.refusal();
         if (outcome == Outcome::Posted) retrying([&] { transaction->commit(); });
@@ -709,7 +710,7 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
         afterClose(docs, kind);
         return Outcome::Discarded;
     }
-    const Outcome outcome = postInTransaction(docs.workspace(), kind, key);
+    const Outcome outcome = postInTransaction(docs.workspace(), docs.placeLookupCache(), kind, key);
     switch (outcome) {
     case Outcome::Posted:
         // The list row last: a program ended in between leaves the posted document listed, and

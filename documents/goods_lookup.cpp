@@ -122,9 +122,9 @@ QString GoodsNameByCodeOrSpace(const QString& code) {
     return goodsField(QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QStringLiteral(" "));
 }
 
-void SnapshotGoods(const QString& goodsCode) {
+void SnapshotGoods(PlaceLookupCache& stock, const QString& goodsCode) {
     if (runtime::Trim(goodsCode).isEmpty()) return;
-    const Variant total(SumGoodsStock(goodsCode));
+    const Variant total(SumGoodsStock(stock, goodsCode));
     const Variant today = runtime::Date();
     // The copied T55 gives way to the total, which T265 keeps as well. The values are bound, so
     // that the snapshots of a document's lines share one statement.

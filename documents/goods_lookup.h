@@ -9,6 +9,8 @@
 
 namespace biz {
 
+struct PlaceLookupCache;
+
 // T10 of the first goods row whose T5 is the code; "" when there is none.
 QString GoodsNameByCode(const QString& code);
 // T5 of the first goods row whose T10 is the name; "" when there is none.
@@ -21,7 +23,7 @@ QString GoodsNameByCodeOrSpace(const QString& code);
 // and T265). A blank code writes nothing; a code that is no goods item inserts nothing. The rows
 // are written stamped in one statement, so no other snapshot row is ever touched. Errors go to
 // the caller.
-void SnapshotGoods(const QString& goodsCode);
+void SnapshotGoods(PlaceLookupCache& stock, const QString& goodsCode);
 
 // The named field of the last snapshot row stamped with the key; the text "' '" when there is
 // none (callers splice the result into SQL, where it reads as a quoted blank).

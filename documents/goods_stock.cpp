@@ -1,6 +1,7 @@
 #include "documents/goods_stock.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
@@ -40,7 +41,7 @@ QString stockTable(const QString& placeIndex) { return QStringLiteral("Huo4Wei4_
 // The stock tables given their index in this run, per database file. The table's name is taken
 // as written, which spares folding it each time; another spelling of it only asks the engine
 // once more.
-QSet<QString>& indexedTables(dao::Database& db) { return placeLookupCache().indexedTables[db.Name()]; }
+QSet<QString>& indexedTables(PlaceLookupCache& cache, dao::Database& db) { return cache.indexedTables[db.Name()]; }
 
 // False when the index could not be made.
 bool ensureIndex(dao::Database& db, QSet<QString>& made, const QString& table) {
@@ -77,12 +78,11 @@ QString lookupIn(const QString& table) { return QStringLiteral("Select T55 From 
 // The lookups of the places in the order of Huo4Wei4, their tables indexed. Huo4Wei4 is read
 // every time; the lookups are written again only when its rows have changed since the last
 // reading of that database, since a stock total reads every place for each goods item.
-QStringList placeLookups(dao::Database& db) {
+QStringList placeLookups(PlaceLookupCache& last, dao::Database& db) {
     const QStringList indexes = placeIndexes(db);
-    PlaceLookupCache& last = placeLookupCache();
     if (indexes == last.indexes && db.Name() == last.database) return last.lookups;
     QStringList lookups;
-    QSet<QString>& indexed = indexedTables(db);
+    QSet<QString>& indexed = indexedTables(last, db);
     bool allIndexed = true;
     for (const QString& index : indexes) {
         const QString table = stockTable(index);
@@ -231,8 +231,8 @@ void recalcAll(dao::Database& db) {
 // the code as the database compares codes), exactly as the full recompute writes it: the first
 // row of the code in each place, rows already holding their total left alone, writes by other
 // users to goods rows denied meanwhile.
-void recalcGoods(dao::Database& db, const QString& goodsCode) {
-    const QStringList lookups = placeLookups(db);
+void recalcGoods(PlaceLookupCache& cache, dao::Database& db, const QString& goodsCode) {
+    const QStringList lookups = placeLookups(cache, db);
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
                                   dao::dbOpenDynaset, dao::dbDenyWrite, {goodsCode});
     for (; !goods->Eof(); goods->MoveNext()) {
@@ -243,29 +243,31 @@ void recalcGoods(dao::Database& db, const QString& goodsCode) {
     goods->Close();
 }
 
-void recalcOne(dao::Database& db, const QString& goodsCode) {
-    const QStringList lookups = placeLookups(db);
+void recalcOne(PlaceLookupCache& cache, PropertyBar& bar, dao::Database& db, const QString& goodsCode) {
+    const QStringList lookups = placeLookups(cache, db);
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
                                   dao::dbOpenSnapshot, 0, {goodsCode});
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
-        propertyBar().values().setValue(Variant(FieldCaption(QStringLiteral("T55"))), Variant(total));
+        bar.values().setValue(Variant(FieldCaption(QStringLiteral("T55"))), Variant(total));
     }
 }
 
 }  // namespace
 
-std::optional<double> PlaceStock(dao::Database& db, const QString& table, const QString& code) {
-    EnsureStockTableIndex(db, table);
+std::optional<double> PlaceStock(PlaceLookupCache& cache, dao::Database& db, const QString& table, const QString& code) {
+    EnsureStockTableIndex(cache, db, table);
     return quantityAt(db, lookupIn(table), code);
 }
 
-void EnsureStockTableIndex(dao::Database& db, const QString& table) { ensureIndex(db, indexedTables(db), table); }
+void EnsureStockTableIndex(PlaceLookupCache& cache, dao::Database& db, const QString& table) {
+    ensureIndex(db, indexedTables(cache, db), table);
+}
 
-double SumGoodsStock(const QString& goodsCode) {
+double SumGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) {
     dao::Database& db = *businessDatabase();
-    return totalOverPlaces(db, placeLookups(db), runtime::Trim(goodsCode), false);
+    return totalOverPlaces(db, placeLookups(cache, db), runtime::Trim(goodsCode), false);
 }
 
 QHash<QString, Variant> SumAllGoodsStock() {
@@ -294,7 +296,7 @@ QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
 
 QString GoodsStockKey(const QString& goodsCode) { return docdb::textKey(runtime::Trim(goodsCode)); }
 
-double SumKnownGoodsStock(const QString& goodsCode) {
+double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) {
     dao::Database& db = *businessDatabase();
     QString stored;
     {
@@ -304,7 +306,7 @@ double SumKnownGoodsStock(const QString& goodsCode) {
         stored = goods->Value(QStringLiteral("T5")).displayText();
     }
     BusyPointer pointer;
-    return totalOverPlaces(db, placeLookups(db), stored, true);
+    return totalOverPlaces(db, placeLookups(cache, db), stored, true);
 }
 
 namespace {
@@ -338,18 +340,18 @@ void recalcHandlingErrors(const std::function<void(dao::Database&)>& recalc) {
 
 }  // namespace
 
-void RecalcGoodsStock(const QString& goodsCode) {
+void RecalcGoodsStock(PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
     recalcHandlingErrors([&](dao::Database& db) {
         if (goodsCode.isEmpty()) recalcAll(db);
-        else recalcOne(db, goodsCode);
+        else recalcOne(cache, bar, db, goodsCode);
     });
 }
 
-void StockWarning(const QString& goodsCode, double quantity) {
-    if (!options().stockWarning) return;
+void StockWarning(DataSession& data, PlaceLookupCache& cache, const QString& goodsCode, double quantity) {
+    if (!options(data).stockWarning) return;
     // The warning concerns this goods item: its total is recomputed, as the full recompute would
     // leave it, without going over every goods item on each sale line.
-    recalcHandlingErrors([&](dao::Database& db) { recalcGoods(db, goodsCode); });
+    recalcHandlingErrors([&](dao::Database& db) { recalcGoods(cache, db, goodsCode); });
 
     Variant stock, upper, lower;
     {

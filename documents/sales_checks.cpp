@@ -4,6 +4,7 @@
 #include "data/field_dictionary.h"
 #include "documents/check_numbers.h"
 #include "documents/doc_keys.h"
+#include "documents/document_session.h"
 #include "documents/goods_stock.h"
 #include "documents/unit_factors.h"
 #include "runtime/functions.h"
@@ -48,7 +49,7 @@ void checkSaleQuantity(FieldCheckCall& call, bool negativeAccepted) {
     }
     const QString code = call.rows().value(FieldCaption("T5"));
     const double factor = GetUnitFactorValue(code, call.rows().value(FieldCaption("T17")));
-    StockWarning(code, Mul(factor, Val(call.rows().value(FieldCaption("T51")))));
+    StockWarning(call.docs.data(), call.docs.placeLookupCache(), code, Mul(factor, Val(call.rows().value(FieldCaption("T51")))));
 }
 
 // 实收金额: the change, or a short payment that empties the row. The amounts are compared as typed,

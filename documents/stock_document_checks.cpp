@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "documents/check_numbers.h"
 #include "documents/doc_db.h"
+#include "documents/document_session.h"
 #include "documents/field_check_steps.h"
 #include "documents/goods_stock.h"
 #include "platform/platform.h"
@@ -111,7 +112,7 @@ void RefreshBookStock(FieldCheckCall& call) {
                                   {runtime::Trim(s.CheckValue1)});
     if (!place->Eof()) {
         const QString table = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
-        if (const auto quantity = PlaceStock(db, table, s.CheckValue2)) {
+        if (const auto quantity = PlaceStock(call.docs.placeLookupCache(), db, table, s.CheckValue2)) {
             s.CheckAmount1 = *quantity;
             s.CheckAmount2 = Mul(Val(call.rows().value(captionOf("T54"))), s.CheckAmount1);
         }
@@ -122,7 +123,7 @@ void RefreshBookStock(FieldCheckCall& call) {
 }
 
 CheckChain lossGainChain() {
-    const auto recalcStock = [](FieldCheckCall& c) { RecalcGoodsStock(runtime::Trim(c.rows().value(captionOf("T5")))); };
+    const auto recalcStock = [](FieldCheckCall& c) { RecalcGoodsStock(c.docs.placeLookupCache(), c.bar, runtime::Trim(c.rows().value(captionOf("T5")))); };
     CheckChain chain = stockDocumentHead(recalcStock, false);
     // An amount gives a gain when it is 0 or more, a loss otherwise, at the cost price.
     const QList<DerivedRow> fromAmount = {

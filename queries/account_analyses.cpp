@@ -200,6 +200,8 @@ private:
 // goods the places are read whole once instead: each lookup by code costs a statement per place.
 class StockLookup {
 public:
+    explicit StockLookup(PlaceLookupCache& places) : places_(places) {}
+
     // The goods a run is going to ask: past a few, the places are read once for those goods
     // alone, so that a month's report keeps the totals of the month's goods, not of every code.
     void expect(const QStringList& goods) {
@@ -228,13 +230,14 @@ public:
                 all_ = SumAllGoodsStock();
                 return of(goods);
             }
-            found = cache_.insert(goods, SumGoodsStock(goods));
+            found = cache_.insert(goods, SumGoodsStock(places_, goods));
         }
         return *found;
     }
 
 private:
     static constexpr int kOneByOne = 100;
+    PlaceLookupCache& places_;
     QHash<QString, double> cache_;
     std::optional<QHash<QString, Variant>> all_;
     QSet<QString> expected_;  // the codes all_ was read for; empty when it holds every code
@@ -400,7 +403,7 @@ void InOutStockReport(QueryRun& run) {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);
         SnapshotLookup snapshots(db, span);
-        StockLookup stock;
+        StockLookup stock(run.session().documents().placeLookupCache());
         struct Totals {
             QString code;
             Variant name;
@@ -489,7 +492,7 @@ void CostProfitReport(QueryRun& run) {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);
         SnapshotLookup snapshots(db, span);
-        StockLookup stock;
+        StockLookup stock(run.session().documents().placeLookupCache());
         {
             // Every row asks its goods' stock: the period's codes are told first.
             QStringList codes;
@@ -544,7 +547,7 @@ void UnsoldGoodsReport(QueryRun& run) {
     const QueryClause clause = reportDateClause(run);
     run.refill([&] {
         dao::Database& db = run.db();
-        StockLookup stock;
+        StockLookup stock(run.session().documents().placeLookupCache());
         QSet<QString> moved;
         auto journal = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text,
                                         dao::dbOpenForwardOnly, 0, clause.parameters);
@@ -582,7 +585,7 @@ void StockStructureAnalysis(QueryRun& run) {
         days = std::floor(runtime::Date().toDate()) - std::floor(runtime::CDate(Variant(start)).toDate()) + 1;
     run.refill([&] {
         dao::Database& db = run.db();
-        StockLookup stock;
+        StockLookup stock(run.session().documents().placeLookupCache());
         const double places = number(aggregate(db, QStringLiteral("Select Count(*) From Huo4Wei4"), {}));
         double total = 0;
         QHash<QString, double> prices;
@@ -706,7 +709,7 @@ void BusinessOverviewAnalysis(QueryRun& run) {
                                        days));
             if (k == 1) {
                 double value = 0;
-                StockLookup stock;
+                StockLookup stock(run.session().documents().placeLookupCache());
                 auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenSnapshot);
                 for (; !goods->Eof(); goods->MoveNext())
                     value += stock.of(runtime::CStr(goods->Value(QStringLiteral("T5")))) *

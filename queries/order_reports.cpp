@@ -79,7 +79,7 @@ void FinishedGoodsDailyReport(QueryRun& run) {
     for (const auto& [table, field] : {std::pair{"Chan3Pin3Jin4Chang1", "T49"}, {"Chan3Pin3Jin4Chang1_All", "T5"},
                                        {"Pi1Fa2Dan1Ju4", "T49"}, {"Pi1Fa2Dan1Ju4_All", "T5"}, {"Ji4Liang2Gui1Ge2", "T5"}})
         db.EnsureLookupIndex(QString::fromLatin1(table), QString::fromLatin1(field));
-    for (const PlaceColumn& p : places) EnsureStockTableIndex(db, QStringLiteral("Huo4Wei4_") + p.index);
+    for (const PlaceColumn& p : places) EnsureStockTableIndex(run.session().documents().placeLookupCache(), db, QStringLiteral("Huo4Wei4_") + p.index);
 
     // The documents of a kind dated within a range, as the subquery of the line sums.
     struct Range {

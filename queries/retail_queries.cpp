@@ -875,7 +875,8 @@ void goodsRetailAnalysis(QueryRun& run) {
         double lines = 0, sales = 0, discount = 0, base = 0, profit = 0, stock = 0;
     };
     // Each goods' stock is summed over the places once a run, for the total and for its row alike.
-    const GoodsStockTotals everyStock(SumGoodsStock);
+    PlaceLookupCache& places = run.session().documents().placeLookupCache();
+    const GoodsStockTotals everyStock([&places](const QString& code) { return SumGoodsStock(places, code); });
     auto stockValue = [&](const QString& code) {
         const double stock = everyStock.of(code);
         const std::optional<double> price = valuation.costPrice(code);

@@ -169,7 +169,7 @@ std::optional<int> traderHeaderAfter(qint64 trader) {
 
 // ---------------------------------------------------------------- the price list
 
-void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
+void PaperStockPriceListExport(PlaceLookupCache& places, dao::Database& db, WorkbookReportHost& host) {
     const QString report = QStringLiteral("纸张库存报价单");
     runReport(host, report, [&](platform::Workbook& book) {
         qint64 count = 0;
@@ -188,8 +188,9 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
         } catch (const runtime::RuntimeError&) {
         }
         // Every code's stock is summed over the places once for the run instead of once per goods.
-        const GoodsStockTotals everyStock(SumKnownGoodsStock);
-        const auto stockOf = [&](const QString& code) { return code.isEmpty() ? SumKnownGoodsStock(code) : everyStock.of(code); };
+        const auto knownStock = [&places](const QString& code) { return SumKnownGoodsStock(places, code); };
+        const GoodsStockTotals everyStock(knownStock);
+        const auto stockOf = [&](const QString& code) { return code.isEmpty() ? knownStock(code) : everyStock.of(code); };
         auto goods = priceListGoods(db);
         const auto unitFactor = [&](const QString& code, const QString& unit) {
             return units ? units->factor(code, unit) : GetUnitFactor(code, unit);

@@ -16,6 +16,8 @@ class Database;
 
 namespace biz {
 
+struct PlaceLookupCache;
+
 // What the reports ask of the program around them.
 class WorkbookReportHost {
 public:
@@ -45,7 +47,7 @@ int traderRow(qint64 trader);
 std::optional<int> traderHeaderAfter(qint64 trader);
 
 // 纸张库存报价单 and 往来单位中和余额表.
-void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host);
+void PaperStockPriceListExport(PlaceLookupCache& places, dao::Database& db, WorkbookReportHost& host);
 void TraderNetBalanceExport(dao::Database& db, WorkbookReportHost& host);
 
 }  // namespace biz

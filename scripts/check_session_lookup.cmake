@@ -51,12 +51,10 @@ set(_shorthand_users
   data/databases.h
   data/operation_log.cpp
   data/operation_log.h
-  data/options.cpp
   data/options.h
   data/session_events.h
   data/user_rights.cpp
   data/user_rights.h
-  documents/goods_stock.cpp
   documents/goods_stock.h
   workspace/display_pane_view.h
   workspace/line_grid_state.h

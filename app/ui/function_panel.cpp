@@ -304,7 +304,7 @@ void FunctionPanel::setButtonGeometryTwips(int index, const QRect& twips) {
 bool FunctionPanel::smallButtons() const {
     // The options window reads the settings when it loads: without them there is no option.
     if (!databaseIsOpen(HeldDatabase::Settings)) return false;
-    return options().smallToolButtons;
+    return options(session_.data()).smallToolButtons;
 }
 
 std::optional<QPoint> FunctionPanel::queryMenuPosition(int number) const {

@@ -39,7 +39,7 @@ public:
     explicit QueryNeighboursOfProgram(Session& session) : session_(session) {}
     void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
     void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_.queries()); }
-    void exportPaperStockPriceList() override { PaperStockPriceListExport(*businessDatabase(), *this); }
+    void exportPaperStockPriceList() override { PaperStockPriceListExport(session_.documents().placeLookupCache(), *businessDatabase(), *this); }
     void exportTraderNetBalance() override { TraderNetBalanceExport(*businessDatabase(), *this); }
 
 private:

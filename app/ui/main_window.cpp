@@ -368,7 +368,7 @@ void MainWindow::countAutoSave() {
     lastCount_ = lastCount_.addSecs(seconds);
     int& count = session_.data().state().autoSaveCount;
     count += static_cast<int>(qMin<qint64>(seconds, 1 << 20));
-    if (count > options().autoSaveSeconds()) {
+    if (count > options(session_.data()).autoSaveSeconds()) {
         session_.workspace().mainWindowRoutines().saveTaskState();
         count = 0;
     }

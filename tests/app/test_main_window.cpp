@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     int now = 0;
     testsupport::session().runtime().setClock([&] { return at(now); });
     window->setTimer3Enabled(true);
-    ASSERT_EQ(biz::options().autoSaveSeconds(), 600) << "the default interval of 10 minutes";
+    ASSERT_EQ(biz::options(testsupport::session().data()).autoSaveSeconds(), 600) << "the default interval of 10 minutes";
 
     // No task: time passes, nothing is counted.
     for (int i = 0; i < 700; ++i) {
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
 TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     int saves = 0;
     routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
-    biz::options().autoSaveSecondsText = QStringLiteral("5");
+    biz::options(testsupport::session().data()).autoSaveSecondsText = QStringLiteral("5");
     qint64 ms = 0;
     testsupport::session().runtime().setClock([&] { return at(0).addMSecs(ms); });
     window->setTimer3Enabled(true);

@@ -51,13 +51,13 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
     QList<int> tabs;
     QObject receiver;
     QObject::connect(&testsupport::session().data().events(), &SessionEvents::homeTabChosen, &receiver, [&](int index) { tabs << index; });
-    ASSERT_FALSE(optionsLoaded());
-    LoadOptions();
-    ASSERT_TRUE(optionsLoaded());
-    EXPECT_FALSE(options().serverConsole);
-    EXPECT_EQ(options().dataSource, 0);
-    EXPECT_TRUE(options().stockWarning);
-    EXPECT_EQ(options().dataFile, dataFileSetting());
+    ASSERT_FALSE(optionsLoaded(testsupport::session().data().optionsSlot()));
+    LoadOptions(testsupport::session().data());
+    ASSERT_TRUE(optionsLoaded(testsupport::session().data().optionsSlot()));
+    EXPECT_FALSE(options(testsupport::session().data()).serverConsole);
+    EXPECT_EQ(options(testsupport::session().data()).dataSource, 0);
+    EXPECT_TRUE(options(testsupport::session().data()).stockWarning);
+    EXPECT_EQ(options(testsupport::session().data()).dataFile, dataFileSetting());
 
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("OrvantaServerMain Is Run")), QStringLiteral("0"));
@@ -70,7 +70,7 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
     EXPECT_TRUE(window().probe().dataFileFrame->isEnabled());
     EXPECT_FALSE(window().probe().odbcFrame->isEnabled());
     EXPECT_TRUE(window().probe().stockWarning->isChecked());
-    EXPECT_TRUE(options().stockWarning);
+    EXPECT_TRUE(options(testsupport::session().data()).stockWarning);
     EXPECT_EQ(window().probe().dataFile->text(), dataFileSetting());
     EXPECT_EQ(window().probe().tabs->currentIndex(), 0);
     EXPECT_EQ(window().probe().tabs->tabText(0), QStringLiteral("视图  "));
@@ -78,7 +78,7 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
     // Loading again once the window exists fills the same controls.
     putSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡"), QStringLiteral("3"));
     putSetting(QStringLiteral("系统参数"), QStringLiteral("数据源"), QStringLiteral("1"));
-    LoadOptions();
+    LoadOptions(testsupport::session().data());
     EXPECT_EQ(tabs, (QList<int>{1, 3}));
     EXPECT_TRUE(window().probe().dataSources[1]->isChecked());
     EXPECT_TRUE(window().probe().odbcFrame->isEnabled());
@@ -88,7 +88,7 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
 TEST_F(OptionsTest, MissingShippedRowsLeaveWorkableValues) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name In ('自动保存数据时间间隔','资料数据库位置')"));
     sys(QStringLiteral("Delete From SysInIs Where Index = '小的工具条按钮'"));
-    EXPECT_EQ(options().autoSaveSeconds(), 600);
+    EXPECT_EQ(options(testsupport::session().data()).autoSaveSeconds(), 600);
     EXPECT_EQ(window().probe().dataFile->text(), testsupport::session().data().state().dataPath);
     window().probe().viewChecks[2]->setChecked(true);
     window().cmdApply_Click();
@@ -102,10 +102,10 @@ TEST_F(OptionsTest, SmallButtonsRow) {
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {"x", -1}};
     for (const auto& [name, expected] : cases) {
         sys(QStringLiteral("Update SysInIs Set Name = '%1' Where Index = '小的工具条按钮'").arg(QString::fromUtf8(name)));
-        unloadOptions();
-        options().smallToolButtons = true;  // as left by an earlier use of the window
-        LoadOptions();
-        EXPECT_EQ(options().smallToolButtons, expected == -1 ? true : expected == 1) << name;
+        unloadOptions(testsupport::session().data().optionsSlot());
+        options(testsupport::session().data()).smallToolButtons = true;  // as left by an earlier use of the window
+        LoadOptions(testsupport::session().data());
+        EXPECT_EQ(options(testsupport::session().data()).smallToolButtons, expected == -1 ? true : expected == 1) << name;
     }
 }
 
@@ -122,13 +122,13 @@ TEST_F(OptionsTest, IntervalIsNormalisedToMinutesAndSeconds) {
         window().probe().autoSaveInterval->setText(QString::fromUtf8(c.typed));
         window().Text2_LostFocus();
         EXPECT_EQ(window().probe().autoSaveInterval->text(), QString::fromUtf8(c.text)) << c.typed;
-        EXPECT_EQ(options().autoSaveSecondsText, QString::fromUtf8(c.tag)) << c.typed;
+        EXPECT_EQ(options(testsupport::session().data()).autoSaveSecondsText, QString::fromUtf8(c.tag)) << c.typed;
         EXPECT_EQ(testsupport::session().data().state().autoSaveCount, 0);
     }
     putSetting(QStringLiteral("系统参数"), QStringLiteral("自动保存数据时间间隔"), QStringLiteral("75"));
-    LoadOptions();
+    LoadOptions(testsupport::session().data());
     EXPECT_EQ(window().probe().autoSaveInterval->text(), QStringLiteral("60"));
-    EXPECT_EQ(options().autoSaveSeconds(), 3600);
+    EXPECT_EQ(options(testsupport::session().data()).autoSaveSeconds(), 3600);
 }
 
 // ------------------------------------------------------------------ storing
@@ -152,22 +152,22 @@ TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '邮政编码'")), 1);
 
     OptionsDialog::unload(testsupport::session().tools());
-    EXPECT_TRUE(options().smallToolButtons);
-    EXPECT_EQ(options().autoSaveSeconds(), 900);
+    EXPECT_TRUE(options(testsupport::session().data()).smallToolButtons);
+    EXPECT_EQ(options(testsupport::session().data()).autoSaveSeconds(), 900);
     EXPECT_TRUE(window().probe().serverConsole->isChecked());
     EXPECT_TRUE(window().probe().dataSources[1]->isChecked());
-    EXPECT_FALSE(options().stockWarning);
+    EXPECT_FALSE(options(testsupport::session().data()).stockWarning);
 }
 
 TEST_F(OptionsTest, SameDatabaseTouchesNoFile) {
     data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('标记')"));
-    options().replaceDataFile = true;
+    options(testsupport::session().data()).replaceDataFile = true;
     window().probe().dataFile->setText(testsupport::session().data().state().dataPath);
     window().cmdOK_Click();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '标记'")), 1);
 
     // Another spelling of the same file is the same database: never deleted or re-created.
-    options().replaceDataFile = true;
+    options(testsupport::session().data()).replaceDataFile = true;
     window().probe().dataFile->setText(folder() + QStringLiteral("./DataVOV.mdb"));
     window().cmdApply_Click();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '标记'")), 1);
@@ -189,7 +189,7 @@ TEST_F(OptionsTest, CreatingANewDatabaseReplacesTheChosenFile) {
     const QString fresh = scratch() + QStringLiteral("新库.mdb");
     writeFile(fresh, "an old file the user chose to overwrite");
     window().probe().dataFile->setText(fresh);
-    options().replaceDataFile = true;
+    options(testsupport::session().data()).replaceDataFile = true;
     window().cmdApply_Click();
 
     EXPECT_EQ(dataFileSetting(), fresh);
@@ -206,7 +206,7 @@ TEST_F(OptionsTest, CreatingANewDatabaseReplacesTheChosenFile) {
 
 TEST_F(OptionsTest, ProgramDatabasesAreNeverReplaced) {
     window().probe().dataFile->setText(path(QStringLiteral("SysNC.mdb")));
-    options().replaceDataFile = true;
+    options(testsupport::session().data()).replaceDataFile = true;
     window().cmdApply_Click();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("SysNC.mdb"))));
     EXPECT_EQ(dataFileSetting(), QStringLiteral(".\\DataVOV.mdb"));
@@ -248,19 +248,19 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
     ui().cancelFile();
     f.Command4_Click(1);
     EXPECT_EQ(f.probe().dataFile->text(), dataFileSetting());
-    EXPECT_FALSE(options().replaceDataFile);
+    EXPECT_FALSE(options(testsupport::session().data()).replaceDataFile);
 
     const QString fresh = scratch() + QStringLiteral("第二.mdb");
     ui().answerFile(fresh);
     f.Command4_Click(1);
     EXPECT_EQ(f.probe().dataFile->text(), fresh);
-    EXPECT_TRUE(options().replaceDataFile);
+    EXPECT_TRUE(options(testsupport::session().data()).replaceDataFile);
     EXPECT_EQ(ui().fileDialogs().last().save, true);
     EXPECT_EQ(ui().fileDialogs().last().filter,
               platform::qtFileFilter(QStringLiteral("所有文件 (*.*)|*.*|Access 文件(*.mdb)|*.mdb|数据文件 (*.bat)|*.bat")));
 
     // An existing file: Cancel puts the database in use back.
-    options().replaceDataFile = false;
+    options(testsupport::session().data()).replaceDataFile = false;
     const QString existing = copyOfDataDb(QStringLiteral("已有.mdb"));
     ui().answerFile(existing);
     ui().answer(platform::vbCancel);
@@ -268,13 +268,13 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("文件已经存在，覆盖嘛？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("新建数据库"));
     EXPECT_EQ(f.probe().dataFile->text(), current);
-    EXPECT_FALSE(options().replaceDataFile);
+    EXPECT_FALSE(options(testsupport::session().data()).replaceDataFile);
 
     // The database in use, under another spelling: no mark.
     ui().answerFile(folder() + QStringLiteral("DataVOV.mdb"));
     ui().answer(platform::vbOK);
     f.Command4_Click(1);
-    EXPECT_FALSE(options().replaceDataFile);
+    EXPECT_FALSE(options(testsupport::session().data()).replaceDataFile);
 
     // A database the program holds is refused before any question.
     ui().clear();
@@ -282,7 +282,7 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
     f.Command4_Click(1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("该文件正被系统使用，不能覆盖。")});
     EXPECT_EQ(f.probe().dataFile->text(), current);
-    EXPECT_FALSE(options().replaceDataFile);
+    EXPECT_FALSE(options(testsupport::session().data()).replaceDataFile);
 }
 
 TEST_F(OptionsTest, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
@@ -313,13 +313,13 @@ TEST_F(OptionsTest, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
     for (const Case& c : cases) {
         ui().clear();
         f.probe().dataFile->setText(current);
-        options().replaceDataFile = true;
+        options(testsupport::session().data()).replaceDataFile = true;
         ui().answerFile(c.file);
         f.Command4_Click(0);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(ui().messages().isEmpty()) << c.file.toStdString();
             EXPECT_EQ(f.probe().dataFile->text(), c.file);
-            EXPECT_FALSE(options().replaceDataFile);
+            EXPECT_FALSE(options(testsupport::session().data()).replaceDataFile);
         } else {
             EXPECT_EQ(ui().messageTexts(), QStringList{c.message}) << c.file.toStdString();
             EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打开数据库"));
@@ -392,14 +392,14 @@ TEST_F(OptionsTest, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
     f.probe().stockWarning->setChecked(!stored);
     f.cmdCancel_Click();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(options().stockWarning, !stored);
+    EXPECT_EQ(options(testsupport::session().data()).stockWarning, !stored);
     EXPECT_TRUE(OptionsDialog::isLoaded(testsupport::session().tools()));
 
     f.show();
     f.close();
     EXPECT_FALSE(OptionsDialog::isLoaded(testsupport::session().tools()));
-    EXPECT_FALSE(optionsLoaded());
-    EXPECT_EQ(options().stockWarning, stored);
+    EXPECT_FALSE(optionsLoaded(testsupport::session().data().optionsSlot()));
+    EXPECT_EQ(options(testsupport::session().data()).stockWarning, stored);
 }
 
 TEST_F(OptionsTest, OdbcDataSourcesOfTheDriverManager) {

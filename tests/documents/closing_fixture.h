@@ -175,7 +175,7 @@ protected:
     // listed, until the failure comes after the commit. The statement that first let it post.
     int expectEveryFailureLeavesAllAsItWas(biz::TaskKindId kind, const QString& key, const std::function<void()>& submit) {
         // The place tables' lookup indexes, whose failures only cost speed, made before.
-        biz::SumGoodsStock(QStringLiteral("-"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("-"));
         submit();
         const QString before = everything();
         for (int n = 1; n < 400; ++n) {

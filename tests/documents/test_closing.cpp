@@ -284,7 +284,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     const QString key = threeLineVoucher();
     const QList<testsupport::BarLine> bar = barLines();
     // The place tables' lookup indexes, whose failures only cost speed, made before.
-    biz::SumGoodsStock(QStringLiteral("G1"));
+    biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("G1"));
     const QString before = everything();
 
     // The n-th statement from the start of the close fails, n = 1, 2, ... until the failure

@@ -91,7 +91,7 @@ protected:
         stock(QStringLiteral("ID1"), QStringLiteral("A1"), 30);
         stock(QStringLiteral("ID2"), QStringLiteral("A2"), 5);
         // The place tables' lookup indexes, made once and for all before the files are kept.
-        biz::SumGoodsStock(QStringLiteral("A1"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"));
     }
     void TearDown() override {
         testsupport::session().dao().setBusyTimeout(2000);

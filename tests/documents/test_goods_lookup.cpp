@@ -69,9 +69,9 @@ TEST_F(GoodsTest, SnapshotStampsOnlyTheRowItWrites) {
     // Another station's row not stamped yet.
     data(QStringLiteral("Insert Into NowCommodity (T5,T10) Values('B1','梨')"));
 
-    biz::SnapshotGoods(QStringLiteral("   "));
-    biz::SnapshotGoods(QStringLiteral("Z9"));  // no goods item: nothing inserted
-    biz::SnapshotGoods(QStringLiteral("A1"));
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), QStringLiteral("   "));
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), QStringLiteral("Z9"));  // no goods item: nothing inserted
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"));
 
     const auto rows = testsupport::queryRows(dataDb(), QStringLiteral("Select T47,T5,T10,T17,T55,T265,T59,T23,T49 From NowCommodity Order By NoS"));
     ASSERT_EQ(rows.size(), 2);

@@ -78,11 +78,11 @@ TEST_F(StockTest, TotalsOverThePlaces) {
     };
     const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock();
     for (const Case& c : cases) {
-        EXPECT_EQ(biz::SumGoodsStock(QString::fromUtf8(c.code)), c.sum) << c.code;
+        EXPECT_EQ(biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QString::fromUtf8(c.code)), c.sum) << c.code;
         // All codes at once give each code the same total.
         const auto total = all.constFind(biz::GoodsStockKey(QString::fromUtf8(c.code)));
         EXPECT_EQ(total == all.constEnd() ? 0.0 : total->toDouble(), c.sum) << c.code;
-        EXPECT_EQ(biz::SumKnownGoodsStock(QString::fromUtf8(c.code)), c.known) << c.code;
+        EXPECT_EQ(biz::SumKnownGoodsStock(testsupport::session().documents().placeLookupCache(), QString::fromUtf8(c.code)), c.known) << c.code;
     }
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
     EXPECT_TRUE(ui().messages().isEmpty());
@@ -104,9 +104,12 @@ TEST_F(StockTest, TotalsOfTheGoodsAskedHoldThoseGoodsAlone) {
 }
 
 TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
+    const auto sumGoodsStock = [](const QString& code) {
+        return biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), code);
+    };
     data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5) Values('C1')"));
     try {
-        biz::SumGoodsStock(QStringLiteral("C1"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("C1"));
         FAIL() << "an empty quantity has no total";
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 94);
@@ -122,10 +125,10 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
                  runtime::RuntimeError);
     EXPECT_EQ(biz::SumGoodsStockOf({QStringLiteral("A1")}).value(biz::GoodsStockKey(QStringLiteral("A1"))).toDouble(), 12);
     // The totals read at once leave such a code to its own lookup, which meets the error.
-    EXPECT_THROW(biz::GoodsStockTotals(biz::SumGoodsStock).of(QStringLiteral("C1")), runtime::RuntimeError);
+    EXPECT_THROW(biz::GoodsStockTotals(sumGoodsStock).of(QStringLiteral("C1")), runtime::RuntimeError);
     place(9, false);
     try {
-        biz::SumGoodsStock(QStringLiteral("A1"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"));
         FAIL() << "a place without its stock table";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3078);
@@ -133,14 +136,14 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     EXPECT_THROW(biz::SumAllGoodsStock(), dao::DaoError);
     EXPECT_THROW(biz::SumGoodsStockOf({QStringLiteral("A1")}), dao::DaoError);
     // A place that cannot be read leaves every code to its own lookup.
-    const biz::GoodsStockTotals totals(biz::SumGoodsStock);
+    const biz::GoodsStockTotals totals(sumGoodsStock);
     EXPECT_THROW(totals.of(QStringLiteral("A1")), dao::DaoError);
 }
 
 TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
     // A goods item with two rows in one place (3, then 4): only the first counts.
     goods("A2", 50);
-    biz::RecalcGoodsStock(QString());
+    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A2=3"), QStringLiteral("A3=0")}));
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
@@ -151,18 +154,18 @@ TEST_F(StockTest, RecomputeWithACodeShowsTheTotalInTheBarOnly) {
     ASSERT_FALSE(caption.isEmpty());
     const QString code = biz::FieldCaption(QStringLiteral("T5"));
     testsupport::setBarLines({{caption, QString()}, {code, QString()}, {caption, QString()}});
-    biz::RecalcGoodsStock(QStringLiteral("A1"));
+    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QStringLiteral("A1"));
     EXPECT_EQ(testsupport::barLines(), (QStringList{caption + QStringLiteral("=12"), code + QLatin1Char('='),
                                                     caption + QStringLiteral("=12")}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
-    biz::RecalcGoodsStock(QStringLiteral("Z9"));  // no goods item: nothing to show, no error
+    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QStringLiteral("Z9"));  // no goods item: nothing to show, no error
     EXPECT_EQ(testsupport::session().workspace().propertyBar().values().valueAt(0), QStringLiteral("12"));
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
 TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
     place(9, false);
-    biz::RecalcGoodsStock(QString());
+    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("GoSub_88  3078")});
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
     EXPECT_FALSE(ui().ended());
@@ -171,13 +174,13 @@ TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
 
 TEST_F(StockTest, RecomputeRetriesABusyDatabaseAFewTimesThenGivesUp) {
     testsupport::session().dao().failNextStatement(3262, 2);
-    biz::RecalcGoodsStock(QString());
+    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kBusy, kBusy}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
 
     ui().clear();
     testsupport::session().dao().failNextStatement(3008, 6);
-    biz::RecalcGoodsStock(QString());
+    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     QStringList expected(5, kBusy);
     expected << QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");
     EXPECT_EQ(ui().messageTexts(), expected);
@@ -207,7 +210,7 @@ TEST_F(StockTest, StockWarningRules) {
         goods("W1", 999, c.upper, c.lower);  // a stale total: the warning recomputes it
         stock(1, "W1", c.stock);
         ui().clear();
-        biz::StockWarning(QStringLiteral("W1"), c.sold);
+        biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("W1"), c.sold);
         if (c.expected.isEmpty()) {
             EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
         } else {
@@ -220,7 +223,7 @@ TEST_F(StockTest, StockWarningRules) {
 
 TEST_F(StockTest, StockWarningOffNeitherRecomputesNorWarns) {
     putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("0"));
-    biz::StockWarning(QStringLiteral("A1"), 1000);
+    biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"), 1000);
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
 }
@@ -228,22 +231,22 @@ TEST_F(StockTest, StockWarningOffNeitherRecomputesNorWarns) {
 TEST_F(StockTest, StockWarningRecomputesItsGoodsItemAsTheFullRecomputeWould) {
     putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
     goods("a1 ", 50);  // the same code as the database compares codes: a second row of the item
-    biz::StockWarning(QStringLiteral("A1"), 1);
+    biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"), 1);
     const QStringList one = totals();
     EXPECT_EQ(one, (QStringList{QStringLiteral("A1=12"), QStringLiteral("a1 =12"), QStringLiteral("A3=4")}));
-    biz::RecalcGoodsStock(QString());
+    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("a1 =12"), QStringLiteral("A3=0")}));
 
     // Its errors are handled as the full recompute handles them: told once, nothing written.
     data(QStringLiteral("Update Shang1Pin3 Set T55 = 99 Where T5 = 'A1'"));
     place(9, false);
     ui().clear();
-    biz::StockWarning(QStringLiteral("A1"), 1);
+    biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"), 1);
     EXPECT_EQ(ui().messageTexts().value(0), QStringLiteral("GoSub_88  3078"));
     EXPECT_EQ(totals().value(0), QStringLiteral("A1=99"));
 }
 
 TEST_F(StockTest, StockWarningOfACodeThatIsNoGoodsItemIsTheCallersError) {
     putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
-    EXPECT_THROW(biz::StockWarning(QStringLiteral("Z9"), 1), dao::DaoError);
+    EXPECT_THROW(biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("Z9"), 1), dao::DaoError);
 }

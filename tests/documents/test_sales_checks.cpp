@@ -139,11 +139,11 @@ TEST_F(SalesCheckTest, QuantityAsksTheStockWarningInSmallestUnits) {
     data(QStringLiteral("Create Table Huo4Wei4_2 (T5 Char(50), T10 Char(50), T55 Double)"));
     data(QStringLiteral("Insert Into Huo4Wei4_1 (T5,T55) Values('G003',30)"));
     data(QStringLiteral("Insert Into Huo4Wei4_2 (T5,T55) Values('G003',20)"));
-    options().stockWarning = true;
+    options(testsupport::session().data()).stockWarning = true;
     start(kRetail);
     fillBar({{"商品编号", "G003"}, {"计量单位", "打"}});
     EXPECT_EQ(commit("销售数量", QStringLiteral("3.50")).reject, 0);
-    options().stockWarning = false;
+    options(testsupport::session().data()).stockWarning = false;
     // 50 pieces in stock, 3.5 dozen are 42 pieces: 8 left, above the upper limit of 0.
     ASSERT_EQ(ui().messages().size(), 1) << ui().messageTexts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(ui().lastMessage().text.contains(QStringLiteral("库存量为 50，此次销售数量为 42"))) << ui().lastMessage().text.toStdString();

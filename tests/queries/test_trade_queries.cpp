@@ -438,7 +438,7 @@ TEST_F(TradeQueriesTest, TheWarningListAndTheSalesWarningAgreeOnAnUpperLimitOf0)
 
     putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
     ui().clear();
-    biz::StockWarning(QStringLiteral("G1"), 0);
+    biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("G1"), 0);
     EXPECT_EQ(ui().messageTexts(),
               QStringList{QStringLiteral("库存预警：商品“ G1 ”库存数量大于库存上限，库存量为 6，此次销售数量为 0，库存上限被设定为 0")});
 }

@@ -18,6 +18,11 @@ using testsupport::storedCells;
 
 namespace {
 
+// The price list over the running session's place lookups, beside the trader table in one loop.
+void paperStockPriceListExport(dao::Database& db, biz::WorkbookReportHost& host) {
+    biz::PaperStockPriceListExport(testsupport::session().documents().placeLookupCache(), db, host);
+}
+
 class RecordingHost : public biz::WorkbookReportHost {
 public:
     QList<bool> enabled;  // each change of the main window's state
@@ -131,7 +136,7 @@ TEST_F(WorkbookExportsTest, PriceListWritesEveryGoodsInItsBlockWithTotalsAndDate
         const StoredSheet before = storedCells(path);
         ui().answerFile(path);
         host = RecordingHost();
-        biz::PaperStockPriceListExport(dataDb(), host);
+        biz::PaperStockPriceListExport(testsupport::session().documents().placeLookupCache(), dataDb(), host);
         EXPECT_EQ(ui().lastMessage().text, QStringLiteral("纸张库存报价单‘") + path + QStringLiteral("’保存完毕"));
         EXPECT_EQ(host.enabled, (QList<bool>{false, true}));
 
@@ -194,7 +199,7 @@ TEST_F(WorkbookExportsTest, PriceListPassesOverAFieldTheGoodsTableLacks) {
     const QString path = templateFile(QStringLiteral("缺字段.xlsx"));
     const StoredSheet before = storedCells(path);
     ui().answerFile(path);
-    biz::PaperStockPriceListExport(dataDb(), host);
+    biz::PaperStockPriceListExport(testsupport::session().documents().placeLookupCache(), dataDb(), host);
     const StoredSheet after = storedCells(path);
     const biz::SheetCell at = biz::priceListGoodsCell(1);
     EXPECT_EQ(after.at(cell(at.row, at.column)).value, QStringLiteral("纸1"));
@@ -301,7 +306,7 @@ TEST_F(WorkbookExportsTest, AFileThatCannotBeWrittenGivesItsMessageAndNeverSaved
         {"read-only", readOnly, "只读", {false, true}},
     };
     using Export = void (*)(dao::Database&, biz::WorkbookReportHost&);
-    for (Export run : {Export(&biz::PaperStockPriceListExport), Export(&biz::TraderNetBalanceExport)}) {
+    for (Export run : {Export(&paperStockPriceListExport), Export(&biz::TraderNetBalanceExport)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             const QByteArray was = bytes(c.answer);
@@ -327,7 +332,7 @@ TEST_F(WorkbookExportsTest, BothRequireTheRightOfTheQueries) {
     const QString path = templateFile(QStringLiteral("权限.xlsx"));
     const QByteArray was = bytes(path);
     using Export = void (*)(dao::Database&, biz::WorkbookReportHost&);
-    for (Export run : {Export(&biz::PaperStockPriceListExport), Export(&biz::TraderNetBalanceExport)}) {
+    for (Export run : {Export(&paperStockPriceListExport), Export(&biz::TraderNetBalanceExport)}) {
         ui().clear();
         ui().answerFile(path);
         host = RecordingHost();

@@ -69,7 +69,7 @@ bool OptionsDialog::isLoaded(ToolsSession& tools) { return !tools.optionsWindow(
 
 void OptionsDialog::unload(ToolsSession& tools) {
     platform::unloadFrom<OptionsDialog>(tools.optionsWindow());
-    unloadOptions();
+    unloadOptions(tools.data().optionsSlot());
 }
 
 int OptionsDialog::showModal(ToolsSession& tools, DocumentSession& session, QWidget* owner) {
@@ -82,13 +82,13 @@ int OptionsDialog::showModal(ToolsSession& tools, DocumentSession& session, QWid
 void OptionsDialog::Form_Load() {
     tabs_->setCurrentIndex(0);
     // Options loaded before the window are the run's current ones: the window shows them.
-    if (!optionsLoaded()) LoadOptions();
+    if (!optionsLoaded(session_.data().optionsSlot())) LoadOptions(session_.data());
     showOptions();
     GetDSNsAndDrivers();
 }
 
 void OptionsDialog::showOptions() {
-    const Options o = options();
+    const Options o = options(session_.data());
     viewChecks_[2]->setChecked(o.smallToolButtons);
     autoSaveInterval_->setText(o.autoSaveInterval);
     dataFile_->setText(o.dataFile);
@@ -189,11 +189,11 @@ void OptionsDialog::buildControls() {
     autoSaveInterval_->installEventFilter(this);
 
     // Every control edits its option at once.
-    connect(viewChecks_[2], &QCheckBox::toggled, this, [](bool on) { options().smallToolButtons = on; });
-    connect(serverConsole_, &QCheckBox::toggled, this, [](bool on) { options().serverConsole = on; });
-    connect(stockWarning_, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
-    connect(dataFile_, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
-    connect(autoSaveInterval_, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
+    connect(viewChecks_[2], &QCheckBox::toggled, this, [this](bool on) { options(session_.data()).smallToolButtons = on; });
+    connect(serverConsole_, &QCheckBox::toggled, this, [this](bool on) { options(session_.data()).serverConsole = on; });
+    connect(stockWarning_, &QCheckBox::toggled, this, [this](bool on) { options(session_.data()).stockWarning = on; });
+    connect(dataFile_, &QLineEdit::textChanged, this, [this](const QString& text) { options(session_.data()).dataFile = text; });
+    connect(autoSaveInterval_, &QLineEdit::textChanged, this, [this](const QString& text) { options(session_.data()).autoSaveInterval = text; });
     connect(&session_.data().events(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
 
     connect(dataSources_[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
@@ -228,7 +228,7 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     hide();
     if (tools_.optionsWindow() == this) {
         tools_.optionsWindow().clear();
-        unloadOptions();
+        unloadOptions(session_.data().optionsSlot());
     }
     deleteLater();
 }
@@ -238,9 +238,9 @@ void OptionsDialog::reject() { cmdCancel_Click(); }
 // ------------------------------------------------------------------ handlers
 
 void OptionsDialog::Text2_LostFocus() {
-    Options& o = options();
+    Options& o = options(session_.data());
     o.autoSaveInterval = autoSaveInterval_->text();
-    NormaliseAutoSaveInterval(o);
+    NormaliseAutoSaveInterval(session_.data().state(), o);
     autoSaveInterval_->setText(o.autoSaveInterval);
 }
 
@@ -276,7 +276,7 @@ bool OptionsDialog::usableBusinessDatabase(const QString& path) {
 }
 
 void OptionsDialog::Text1_GotFocus() {
-    options().replaceDataFile = false;
+    options(session_.data()).replaceDataFile = false;
     if (!databaseChangeAllowed()) dataFileButtons_[0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -297,7 +297,7 @@ void OptionsDialog::Text1_LostFocus() {
 }
 
 void OptionsDialog::Option1_Click(int index) {
-    options().dataSource = index;
+    options(session_.data()).dataSource = index;
     dataSources_[index]->setChecked(true);
     dataFileFrame_->setEnabled(false);
     odbcFrame_->setEnabled(false);
@@ -319,7 +319,7 @@ void OptionsDialog::Command4_Click(int index) {
             return;
         }
         if (usableBusinessDatabase(file)) {
-            options().replaceDataFile = false;
+            options(session_.data()).replaceDataFile = false;
         } else {
             platform::MsgBox(kUnusable, platform::vbOKOnly, kOpenTitle);
             dataFile_->setText(current);
@@ -343,7 +343,7 @@ void OptionsDialog::Command4_Click(int index) {
         }
     }
     // The database in use, however its path is spelt, is never marked for replacement.
-    if (dataFile_->text() != current && !sameFile(resolvePath(file), dataFilePath())) options().replaceDataFile = true;
+    if (dataFile_->text() != current && !sameFile(resolvePath(file), dataFilePath())) options(session_.data()).replaceDataFile = true;
 }
 
 void OptionsDialog::Command1_Click() {
@@ -371,13 +371,13 @@ void OptionsDialog::Command3_Click() {
 }
 
 void OptionsDialog::cmdOK_Click() {
-    SaveOptions();
+    SaveOptions(session_.data());
     hide();
 }
 
 void OptionsDialog::cmdCancel_Click() { hide(); }
 
-void OptionsDialog::cmdApply_Click() { SaveOptions(); }
+void OptionsDialog::cmdApply_Click() { SaveOptions(session_.data()); }
 
 void OptionsDialog::cboDSNList_Click() { odbcFields_->dsnChosen(); }
 
