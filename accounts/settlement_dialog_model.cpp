@@ -211,7 +211,7 @@ void SettlementDialogModel::settle() {
     p.methodName = methodName;
     p.cheque = cheque;
     p.remark = remark;
-    p.taskKey = currentTaskKey();
+    p.taskKey = session_.currentTaskKey();
     p.user = session_.data().state().userName;
     p.date = runtime::Date();
     QList<qint32> ticked;

@@ -93,7 +93,7 @@ void ShowSettlementList(WorkspaceSession& session, dao::Database& db, Settlement
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("Update Jie2Suan4_Menu set VisibleS = 1,T121 = '是' Where ") + fullySettledCondition(), dao::dbFailOnError);
         fields.clear();
-        GetDisplayedFields(currentKind().name, fields);
+        GetDisplayedFields(session.currentKind().name, fields);
         if (!runtime::Trim(fields).isEmpty()) {
             db.Execute(QStringLiteral("Update Jie2Suan4_Menu Set T120 = 0,T121= ' ' Where NoS >= 0 "), dao::dbFailOnError);
         }

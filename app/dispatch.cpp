@@ -124,7 +124,7 @@ void resumeOrStart(WorkspaceSession& workspace, const FunctionRow& row) {
             ResumeSuspendedTask(workspace);
             return;
         }
-        clearCurrentTask();
+        workspace.clearCurrentTask();
         platform::MsgBox(row.notice, platform::vbOKOnly, row.noticeTitle);
         startTask(workspace, row.kind);
         return;
@@ -133,7 +133,7 @@ void resumeOrStart(WorkspaceSession& workspace, const FunctionRow& row) {
     if (ResumeSuspendedTask(workspace)) {
         // A new task is needed and was not started on the way: the kind's starter, or the word
         // that it is not there yet.
-        clearCurrentTask();
+        workspace.clearCurrentTask();
         startTask(workspace, row.kind);
         return;
     }
@@ -181,13 +181,13 @@ void prologue(WorkspaceSession& workspace) {
     PurgeUnfinishedGoods();
     workspace.propertyBar().setMessage(QString());
     workspace.treePaneView().setMessage(QString());
-    if (!currentKind().is(TaskKindId::Query)) {
+    if (!workspace.currentKind().is(TaskKindId::Query)) {
         workspace.displayPaneView().hideResult();
     }
     workspace.propertyBar().setCurrentTab(0);
     workspace.propertyBarPaneView().rerunTabHandling();
-    if (currentKind().closedOnLeaving) closeCurrentTask(workspace);
-    if (!currentKind().keptOnLeaving) AskDiscardCurrentTask(workspace);
+    if (workspace.currentKind().closedOnLeaving) closeCurrentTask(workspace);
+    if (!workspace.currentKind().keptOnLeaving) AskDiscardCurrentTask(workspace);
 }
 
 void epilogue(AppSession& app, const FunctionRow& row) {
@@ -195,7 +195,7 @@ void epilogue(AppSession& app, const FunctionRow& row) {
     app.dispatchRoutines().setupPropertyTabs();
     app.dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook(app.workspace());
-    WriteOperationLog(currentKind().name);
+    WriteOperationLog(app.workspace().currentKind().name);
     app.functionCallMarker().clear();
 }
 

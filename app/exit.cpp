@@ -45,7 +45,7 @@ void ExitSystem(WorkspaceSession& workspace, int ask) {
     shell.leaveCurrentTask();
     AppState& state = workspace.data().state();
     state.programExiting = 1;
-    clearCurrentTask();
+    workspace.clearCurrentTask();
     shell.startStopReader();
     shell.stopKeyboardHook();
     WriteOperationLog(QStringLiteral("--------退出系统---------"));

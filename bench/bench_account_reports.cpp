@@ -312,7 +312,7 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
         biz::DispatchQuery(session);
         const QString shown = session.queryPaneView().tag(2);
         auto first = biz::businessDatabase()->OpenRecordset(
-            shown.isEmpty() ? QStringLiteral("Select * From ") + biz::currentTaskKey() : shown, dao::dbOpenSnapshot);
+            shown.isEmpty() ? QStringLiteral("Select * From ") + benchsupport::session().workspace().currentTaskKey() : shown, dao::dbOpenSnapshot);
         for (int n = 0; n < 64 && !first->Eof(); ++n, first->MoveNext()) benchmark::DoNotOptimize(first->Fields(0).Value());
         benchmark::DoNotOptimize(session.queryPaneView().summary());
         state.PauseTiming();
@@ -321,7 +321,7 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
     }
     state.counters["peak_MB"] = peak;
     state.counters["rows"] = biz::businessDatabase()
-                                 ->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + biz::currentTaskKey(), dao::dbOpenSnapshot)
+                                 ->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + benchsupport::session().workspace().currentTaskKey(), dao::dbOpenSnapshot)
                                  ->Value(QStringLiteral("N"))
                                  .toDouble();
 }

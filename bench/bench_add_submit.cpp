@@ -51,9 +51,9 @@ struct Shop {
         const QString key = biz::numberedKey(kind.prefix, ++task);
         benchsupport::session().workspace().setCurrentTask({kind.id, key});
         const biz::StarterKind* starter = kind.starter;
-        biz::ResetPropertyTable();
-        biz::FillPropertyTable(starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
-        biz::CreateWorkTable(key, starter->lineFields);
+        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
+        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), key, starter->lineFields);
         benchsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
         benchsupport::session().workspace().propertyBar().reset();

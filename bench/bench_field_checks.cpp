@@ -43,7 +43,7 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
     if (list) bar.editCycle().probe().list->SetText(text);
     else bar.editCycle().probe().textEditor->setText(text);
     biz::DocumentSession& docs = benchsupport::session().documents();
-    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, benchsupport::session().workspace().currentKind(), biz::CheckVerdict::Refused, QString());
     bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();
@@ -64,9 +64,9 @@ struct Shop {
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchaseDocument);
         benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
-        biz::ResetPropertyTable();
+        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
         const QStringList fields = kind.starter->propertyFields;
-        biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
+        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
         biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
@@ -94,7 +94,7 @@ struct Shop {
                 t.commit();
             }
             benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
-            biz::CreateWorkTable(kKey, kind.starter->lineFields);
+            biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
             for (int l = 1; l <= kLines; ++l)
                 db->Execute(QStringLiteral("Insert Into [%1](T5,T10,T16,T70) Values('%2','商品',  '77%3', 1)")
                                 .arg(kKey, benchsupport::goodsCode(l))

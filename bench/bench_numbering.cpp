@@ -127,13 +127,13 @@ void BM_NewPurchaseNumber(benchmark::State& state) {
     benchsupport::ScopedServices scripted(ui);
     PeakMemory memory;
     for (auto _ : state) {
-        benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kKind), biz::currentTaskKey()});
+        benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kKind), benchsupport::session().workspace().currentTaskKey()});
         memory.start();
         biz::NewTask(benchsupport::session().workspace());
         memory.stop();
         state.PauseTiming();
         biz::businessDatabase()->Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kTable, kField), 0,
-                                         {biz::currentTaskKey()});
+                                         {benchsupport::session().workspace().currentTaskKey()});
         state.ResumeTiming();
     }
     memory.report(state);

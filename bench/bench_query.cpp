@@ -78,7 +78,7 @@ struct QueryFixture {
         pane->resize(1000, 700);
         pane->show();
         biz::OpenQueryTask(session, QStringLiteral("零售单据明细查询"));
-        key = biz::currentTaskKey();
+        key = benchsupport::session().workspace().currentTaskKey();
         from = kFirstDay + 2000;
         to = from + kSelected / 100 - 1;
         biz::PropertyValues& rows = session.workspace().propertyBar().values();

@@ -48,9 +48,9 @@ struct Till {
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::CounterRetail);
         benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
-        biz::ResetPropertyTable();
+        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
         const QStringList fields = kind.starter->propertyFields;
-        biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
+        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
         biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
@@ -85,7 +85,7 @@ struct Till {
             db->Execute(QStringLiteral("Insert Into Huo4Wei4_ID%1 (T5,T10,T55) Select T5,T10,50 From Shang1Pin3").arg(p));
         }
         benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
-        biz::CreateWorkTable(kKey, kind.starter->lineFields);
+        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
     }
 };
 
@@ -106,7 +106,7 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
     bar.editCycle().probe().edit->kind = 1;
     bar.editCycle().probe().textEditor->setText(QStringLiteral("2"));
     biz::DocumentSession& docs = benchsupport::session().documents();
-    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, benchsupport::session().workspace().currentKind(), biz::CheckVerdict::Refused, QString());
     bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();

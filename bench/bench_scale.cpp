@@ -185,15 +185,15 @@ void newDocument(benchmark::State& state, const QString& kind) {
     Opened opened;
     const biz::TaskKind* k = biz::findTaskKind(kind);
     for (auto _ : state) {
-        benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
+        benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), benchsupport::session().workspace().currentTaskKey()});
         biz::NewTask(benchsupport::session().workspace());
         state.PauseTiming();
         biz::businessDatabase()->Execute(
             QStringLiteral("Delete From %1 Where %2 = ?").arg(dao::SqlName(k->headerTable), k->numberField), 0,
-            {biz::currentTaskKey()});
+            {benchsupport::session().workspace().currentTaskKey()});
         state.ResumeTiming();
     }
-    state.SetLabel(biz::currentTaskKey().toStdString());
+    state.SetLabel(benchsupport::session().workspace().currentTaskKey().toStdString());
 }
 void BM_NewPurchaseNumber(benchmark::State& state) { newDocument(state, QStringLiteral("购进制单")); }
 void BM_NewCounterRetailNumber(benchmark::State& state) { newDocument(state, QStringLiteral("柜台零售")); }

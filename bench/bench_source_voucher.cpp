@@ -59,13 +59,13 @@ struct Shop {
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
         benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
-        biz::ResetPropertyTable();
+        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
         const QStringList fields = kind.starter->propertyFields;
-        biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
+        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         QList<biz::PropertyRow> rows;
         for (const QString& code : fields) {
             const QString caption = biz::FieldCaption(code);
-            rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(caption)};
+            rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(benchsupport::session().workspace().currentTaskKey(), caption)};
         }
         benchsupport::session().workspace().propertyBar().values().setRows(rows);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
@@ -79,7 +79,7 @@ struct Shop {
             fill(*db, others != 0);
             databases[others] = db;
             use(others);
-            biz::CreateWorkTable(kKey, kind.starter->lineFields);
+            biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
         }
     }
 
@@ -141,7 +141,7 @@ bool enterVoucher(Shop& s) {
     rows.setValue(kNumberCaption, kVoucher);
     s.editor.text = kVoucher;
     biz::DocumentSession& docs = benchsupport::session().documents();
-    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, benchsupport::session().workspace().currentKind(), biz::CheckVerdict::Refused, QString());
     check.passOnError();
     return check.refused();
 }

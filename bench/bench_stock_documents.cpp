@@ -96,12 +96,12 @@ struct Shop {
         const biz::TaskKind& kind = biz::taskKind(id);
         const QString key = kind.prefix + QStringLiteral("00000001");
         benchsupport::session().workspace().setCurrentTask({kind.id, key});
-        biz::ResetPropertyTable();
+        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
         const QStringList fields = kind.starter->propertyFields;
-        biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
+        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
         biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
-        biz::CreateWorkTable(key, kind.starter->lineFields);
+        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), key, kind.starter->lineFields);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
         benchsupport::session().workspace().propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
@@ -123,7 +123,7 @@ bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
     bar.editCycle().probe().edit->kind = 2;
     bar.editCycle().probe().list->SetText(goods);
     biz::DocumentSession& docs = benchsupport::session().documents();
-    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, benchsupport::session().workspace().currentKind(), biz::CheckVerdict::Refused, QString());
     bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();

@@ -96,7 +96,7 @@ void setConditions(const Case& c, Range range) {
 // "查询" and the first screen of the result.
 void runOnce(biz::QueriesSession& session) {
     biz::DispatchQuery(session);
-    auto first = biz::businessDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(biz::currentTaskKey()),
+    auto first = biz::businessDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(benchsupport::session().workspace().currentTaskKey()),
                                                         dao::dbOpenSnapshot);
     for (int r = 0; r < 40 && !first->Eof(); ++r, first->MoveNext())
         for (int f = 0; f < first->FieldCount(); ++f) benchmark::DoNotOptimize(first->Fields(f).Value());
@@ -127,7 +127,7 @@ void Dao_TradeQuery(benchmark::State& state) {
     // The first run warms the caches and is recorded for the raw side.
     lastWorkLog().record(workConnection(), [&] { lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); }); });
     for (auto _ : state) runOnce(session);
-    auto count = biz::businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + dao::SqlName(biz::currentTaskKey()),
+    auto count = biz::businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + dao::SqlName(benchsupport::session().workspace().currentTaskKey()),
                                                         dao::dbOpenSnapshot);
     state.counters["rows"] = count->Value(QStringLiteral("N")).toDouble();
     state.counters["statements"] = double(lastLog().size() + lastWorkLog().size());

@@ -150,7 +150,7 @@ void rereadLines(LineGridState& grid, GridAfterAdd where) {
 // The drop-down sources of rows of the layout table (each the first row of its caption), rewritten
 // only where they change: most presses find the lists where they are to be, and a read costs
 // less than a write. `layout` is the table as read before, brought up to date with the writes.
-void pointListsAt(const QList<std::pair<QString, QString>>& lists, QList<PropertyLayoutEntry>& layout) {
+void pointListsAt(const QString& key, const QList<std::pair<QString, QString>>& lists, QList<PropertyLayoutEntry>& layout) {
     QList<std::pair<qsizetype, QString>> changes;
     for (const auto& [caption, table] : lists) {
         const auto first = std::find_if(layout.cbegin(), layout.cend(), [&](const PropertyLayoutEntry& e) { return e.name == caption; });
@@ -159,17 +159,17 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists, QList<Propert
     if (changes.isEmpty()) return;
     dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
     for (const auto& [row, table] : changes)
-        XGShu3Xing4Lan2(QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"), table);
+        XGShu3Xing4Lan2(key, QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"), table);
     transaction.commit();
     for (const auto& [row, table] : changes) layout[row].recordsetName = table;
 }
 
 // The same, the rows of the captions read first.
-void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
+void pointListsAt(const QString& key, const QList<std::pair<QString, QString>>& lists) {
     QList<Variant> captions;
     for (const auto& [caption, table] : lists) captions << Variant(caption);
     QList<PropertyLayoutEntry> layout;
-    auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(currentTaskKey()) +
+    auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(key) +
                                                      QStringLiteral(" Where Name In (") +
                                                      QStringList(captions.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                                      QLatin1Char(')'),
@@ -181,11 +181,11 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
         layout << e;
     }
     rs->Close();
-    pointListsAt(lists, layout);
+    pointListsAt(key, lists, layout);
 }
 
-void pointGoodsListsAt(const QString& table) {
-    pointListsAt({{QStringLiteral("商品编号"), table}, {QStringLiteral("商品名称"), table}});
+void pointGoodsListsAt(const QString& key, const QString& table) {
+    pointListsAt(key, {{QStringLiteral("商品编号"), table}, {QStringLiteral("商品名称"), table}});
 }
 
 // The first row of the current line grid's working table with the goods code, as a test for a
@@ -260,7 +260,7 @@ void appendRow(dao::Database& db, const QString& source, const QList<Variant>& s
 // when it selects none).
 void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
     PropertyValues& rows = workspace.propertyBar().values();
-    FillPropertyGrid(temp(workspace.data().state()), currentTaskKey());
+    FillPropertyGrid(temp(workspace.data().state()), workspace.currentTaskKey());
     if (rows.rowCount() > 2) {
         rows.setCurrentRow(2);
         rows.setCurrentColumn(1);
@@ -274,7 +274,7 @@ void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
 
 // The bar ready for the next service record: its first row current, its defaults, the kept row.
 void prepareNextRecord(WorkspaceSession& workspace, const AddSubmitKind& row, const QString& kept) {
-    const StarterKind* starter = currentKind().starter;
+    const StarterKind* starter = workspace.currentKind().starter;
     if (!starter) return;
     PutRecordCursor(workspace.propertyBar().values(), *starter);
     if (!row.keptCode.isEmpty()) workspace.propertyBar().values().setValue(Variant(FieldCaption(row.keptCode)), Variant(kept));
@@ -286,7 +286,7 @@ void prepareNextRecord(WorkspaceSession& workspace, const AddSubmitKind& row, co
 bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     PropertyBar& bar = workspace.propertyBar();
     PropertyValues& rows = bar.values();
-    const QString key = currentTaskKey();
+    const QString key = workspace.currentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
     const QString place = keepsPlace ? GetPropertyValue(Variant(FieldCaption("T22"))) : QString();
     const QString kept = row.keptCode.isEmpty() ? QString() : GetPropertyValue(Variant(FieldCaption(row.keptCode)));
@@ -351,7 +351,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     if (row.barAfterAdd == BarAfterAdd::Kept) {
         rows.setCurrentRow(0);
         rows.setCurrentColumn(1);
-        step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
+        step([&] { pointGoodsListsAt(key, QStringLiteral("Shang1Pin3")); });
         return true;
     }
     FillPropertyGrid(temp(workspace.data().state()), key);
@@ -365,7 +365,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     case BarAfterAdd::Kept:
         return true;
     case BarAfterAdd::GoodsLists:
-        step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
+        step([&] { pointGoodsListsAt(key, QStringLiteral("Shang1Pin3")); });
         return true;
     case BarAfterAdd::NextRecord:
         prepareNextRecord(workspace, row, kept);
@@ -377,13 +377,13 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     case BarAfterAdd::NarrowToPlace:
         break;
     }
-    step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
+    step([&] { pointGoodsListsAt(key, QStringLiteral("Shang1Pin3")); });
     rows.setValue(Variant(FieldCaption("T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
         auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                                   {place});
-        if (!rs->Eof()) pointGoodsListsAt(QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
+        if (!rs->Eof()) pointGoodsListsAt(key, QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
         rs->Close();
     });
     return true;
@@ -416,8 +416,8 @@ struct SubmitPress {
     // The close of the records failed: the press goes no further and fails.
     bool closeFailed = false;
 
-    QList<PropertyLayoutEntry>& layoutRows() {
-        if (!layout) layout = readPropertyLayout();
+    QList<PropertyLayoutEntry>& layoutRows(const QString& key) {
+        if (!layout) layout = readPropertyLayout(key);
         return *layout;
     }
 };
@@ -487,7 +487,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
     WorkspaceSession& workspace = docs.workspace();
     PropertyBar& bar = workspace.propertyBar();
     PropertyValues& rows = bar.values();
-    const QString key = currentTaskKey();
+    const QString key = workspace.currentTaskKey();
     switch (s) {
     case SubmitStep::RefuseOverReturns: {
         // Edits in the line grid pass the bar's checks; the return is held to them here.
@@ -544,8 +544,8 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
     case SubmitStep::ResetLists:
         step([&] {
             // Changed on a copy: a write that fails leaves the rows as the table still has them.
-            QList<PropertyLayoutEntry> layout = press.layoutRows();
-            pointListsAt({{QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2")},
+            QList<PropertyLayoutEntry> layout = press.layoutRows(key);
+            pointListsAt(key, {{QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2")},
                           {QStringLiteral("商品编号"), QStringLiteral("Shang1Pin3")},
                           {QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3")}},
                          layout);
@@ -557,12 +557,12 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
             QList<std::pair<QString, int>> pages;
             for (const QString& code : row.headerCodes) pages << std::pair{code, 1};
             for (const QString& code : row.lineCodes) pages << std::pair{code, 0};
-            QList<PropertyLayoutEntry> layout = press.layoutRows();
+            QList<PropertyLayoutEntry> layout = press.layoutRows(key);
             // The station's own rows, not forced to the disk at once: the business database's
             // commit of the same press is, and a power cut that loses the switch leaves the task
             // with its lines shown, to be submitted again.
             dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
-            SetPropertyPages(pages, layout);
+            SetPropertyPages(key, pages, layout);
             transaction.commit();
             press.layout = layout;
         });
@@ -723,7 +723,7 @@ QList<LineAmount> lineAmountsFromBar(const PropertyValues& rows, const AddSubmit
 }
 
 PressOutcome AddOrSubmitDocument(DocumentSession& docs, int index) {
-    const AddSubmitKind* row = currentKind().addSubmit;
+    const AddSubmitKind* row = docs.workspace().currentKind().addSubmit;
     if (!row) return PressOutcome::None;
     // Errors outside the database steps end the press as the steps' own do.
     int number = 0;

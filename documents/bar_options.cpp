@@ -27,7 +27,7 @@ void optionClick(DocumentSession& docs, int index, const std::function<void()>& 
     PropertyBar& bar = workspace.propertyBar();
     if (bar.suppressOptionClick != 0) return;
     PropertyValues& rows = bar.values();
-    const TaskKind& kind = currentKind();
+    const TaskKind& kind = workspace.currentKind();
 
     if (index == 0) {
         selectOptionQuietly(bar, 0);
@@ -84,7 +84,7 @@ void SetPropertyBarNewMode(WorkspaceSession& workspace) {
     bar.setOptionChecked(0, true);
     PropertyBarPaneView& pane = workspace.propertyBarPaneView();
     if (!pane.isPresent()) return;
-    if (currentKind().is(TaskKindId::AccountBooks)) {
+    if (workspace.currentKind().is(TaskKindId::AccountBooks)) {
         pane.rerunTabHandling();
         FillDocumentDefaults(workspace);
     }

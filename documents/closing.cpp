@@ -137,7 +137,7 @@ void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, c
         closingStep([&] { SaveRestoreTaskState(docs.workspace(), TaskStateSync::Save); });
         break;
     case CloseStep::ClearTask:
-        clearCurrentTask();
+        docs.workspace().clearCurrentTask();
         break;
     case CloseStep::ClearRecordKey:
         docs.workspace().propertyBar().setText2(QString());
@@ -456,7 +456,7 @@ private:
     }
 
     void snapshot(const QString& code) {
-        posting::countingEmptyStockAsZero(db_, code, [&] { SnapshotGoods(stock_, code); });
+        posting::countingEmptyStockAsZero(db_, code, [&] { SnapshotGoods(stock_, key_, code); });
     }
 
     // The goods row of the line with its new cost; the recordset stays on it for the rewrite.
@@ -651,7 +651,7 @@ Outcome postInTransaction(WorkspaceSession& workspace, PlaceLookupCache& stock, 
 
 void startNext(WorkspaceSession& ws, const TaskKind& kind) {
     if (kind.posting && kind.posting->clearsTaskBeforeNext) {
-        clearCurrentTask();
+        ws.clearCurrentTask();
     }
     closingStep([&] { RunTaskStarter(ws, kind.id); });
 }
@@ -682,7 +682,7 @@ void alreadyPosted(WorkspaceSession& ws, const TaskKind& kind, const QString& ke
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
     dropLayoutTable(key);
     removeListRow(key, kind.name);
-    clearCurrentTask();
+    ws.clearCurrentTask();
     closingStep([&] { SyncTaskList(ws, TaskListSync::Read); });
     closingStep([&] { ResetWorkspace(ws); });
 }
@@ -729,9 +729,9 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
     return outcome;
 }
 
-void printClosed(DocumentPrinter& printer, const TaskKind* closed, const QString& key, bool posted) {
+void printClosed(DocumentPrinter& printer, const TaskKind* closed, const QString& key, const TaskKind& after, bool posted) {
     if (!closed) return;
-    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, currentKind(), posted);
+    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, after, posted);
     if (action == PrintAction::None) return;
     if (action == PrintAction::Receipt) printer.printReceipt(*closed, key);
     else printer.printDocument(*closed, key, action == PrintAction::Printer);
@@ -770,9 +770,9 @@ PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKi
 
 CloseOutcome CloseCurrentTask(DocumentSession& docs) {
     platform::SetPointer(platform::Pointer::ArrowBusy);
-    const TaskKind& closed = currentKind();
+    const TaskKind& closed = docs.workspace().currentKind();
     const TaskKind* kind = closed.is(TaskKindId::None) ? nullptr : &closed;
-    const QString closedKey = currentTaskKey();
+    const QString closedKey = docs.workspace().currentTaskKey();
     const ClosingFamily family = closed.closing;
 
     bool posted = false;
@@ -793,7 +793,7 @@ CloseOutcome CloseCurrentTask(DocumentSession& docs) {
         return CloseOutcome::Failed;
     }
 
-    printClosed(docs.documentPrinter(), kind, closedKey, posted);
+    printClosed(docs.documentPrinter(), kind, closedKey, docs.workspace().currentKind(), posted);
     platform::SetPointer(platform::Pointer::Default);
     return CloseOutcome::Closed;
 }

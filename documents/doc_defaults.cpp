@@ -68,7 +68,7 @@ QString nextEntryNumber(const QString& book) {
 void FillDocumentDefaults(WorkspaceSession& workspace) {
     PropertyValues& rows = workspace.propertyBar().values();
     const QString user = workspace.data().state().userNumber;
-    const TaskKind& kind = currentKind();
+    const TaskKind& kind = workspace.currentKind();
 
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString code = PropertyRowCode(rows, r);
@@ -89,7 +89,7 @@ void FillDocumentDefaults(WorkspaceSession& workspace) {
         } else if (code == QStringLiteral("T156")) {
             if (kind.is(TaskKindId::AccountBooks)) rows.setValueAt(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
         } else if (code == QStringLiteral("T196")) {
-            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(currentTaskKey()));
+            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(workspace.currentTaskKey()));
         }
     }
     if (propertyBarVisible(workspace.propertyBarPaneView())) workspace.propertyBarPaneView().focusGrid();

@@ -47,10 +47,10 @@ bool IsQuotationMissing(const QString& name) {
     return trimmed.isEmpty() || !has;
 }
 
-bool IsBarcodeMissing(const QString& barcode) {
+bool IsBarcodeMissing(const QString& taskKey, const QString& barcode) {
     bool has = found(QStringLiteral("Select *   From Shang1Pin3   Where T16 = "), barcode);
     if (!has)
-        has = found(QStringLiteral("Select * From %1 Where T16 = ").arg(dao::SqlName(currentTaskKey())), barcode);
+        has = found(QStringLiteral("Select * From %1 Where T16 = ").arg(dao::SqlName(taskKey)), barcode);
     const QString trimmed = runtime::Trim(barcode);
     return trimmed.isEmpty() || trimmed == QStringLiteral("0") || !has;
 }

@@ -29,7 +29,7 @@ bool IsQuotationMissing(const QString& name);
 // (Shang1Pin3.T16) nor by a line of the current task's working table. The working table is only
 // asked when the goods table does not hold the barcode; a missing working table is an error of
 // the caller.
-bool IsBarcodeMissing(const QString& barcode);
+bool IsBarcodeMissing(const QString& taskKey, const QString& barcode);
 // True when at least one complaint line (TouShuDan_All.T217) has the number; no blank test.
 bool ComplaintExists(const QString& number);
 

@@ -33,7 +33,7 @@ bool CheckPropertiesComplete(WorkspaceSession& workspace) {
     PropertyBar& bar = workspace.propertyBar();
     PropertyValues& rows = bar.values();
     bool complete = false;
-    const QList<OptionalRow>& optional = currentKind().optionalRows;
+    const QList<OptionalRow>& optional = workspace.currentKind().optionalRows;
     for (int r = 0; r < rows.rowCount(); ++r) {
         complete = true;
         if (isEmptyValue(rows.valueAt(r))) {

@@ -55,8 +55,8 @@ EditKind editKindOf(const TaskKind& kind) {
     return {kind.id, false, GridAfterEdit::Recaptioned, false};
 }
 
-QList<LineAmount> amountsOf(const PropertyValues& rows, const EditKind& edit) {
-    const AddSubmitKind* add = currentKind().addSubmit;
+QList<LineAmount> amountsOf(const PropertyValues& rows, const TaskKind& current, const EditKind& edit) {
+    const AddSubmitKind* add = current.addSubmit;
     return edit.amountsAsAdd && add ? lineAmountsFromBar(rows, *add) : QList<LineAmount>{};
 }
 
@@ -149,7 +149,7 @@ void editLine(DocumentSession& docs, const EditKind& kind) {
         return;
     }
     const EditedLine target = *line;
-    switch (writeLine(workspace, target, amountsOf(workspace.propertyBar().values(), kind))) {
+    switch (writeLine(workspace, target, amountsOf(workspace.propertyBar().values(), workspace.currentKind(), kind))) {
     case WriteOutcome::Written:
         break;
     case WriteOutcome::Gone:
@@ -170,16 +170,17 @@ void editLine(DocumentSession& docs, const EditKind& kind) {
     }
     SetPropertyBarNewMode(workspace);
     if (kind.goodsListsBack)
-        runDatabaseStep(kAddSubmitErrorTag, [] {
-            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
-            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
+        runDatabaseStep(kAddSubmitErrorTag, [&workspace] {
+            const QString& key = workspace.currentTaskKey();
+            XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
+            XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
         });
 }
 
 }  // namespace
 
 void EditDocumentLine(DocumentSession& docs, int /*index*/) {
-    const TaskKind& kind = currentKind();
+    const TaskKind& kind = docs.workspace().currentKind();
     if (kind.is(TaskKindId::Settlement)) {
         PostSettlementFromBar(docs);
         return;

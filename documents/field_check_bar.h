@@ -29,10 +29,11 @@ public:
 // exactly, refused when it equals none; `emptyList` when the list offered nothing.
 CheckVerdict listTest(const PropertyValues& rows, const FieldCheckEditor& editor, CheckVerdict emptyList);
 
-// The list source of a row (RecordsetName of the layout row of that caption) into `source`;
+// The list source of a row (RecordsetName of the layout row of that caption in the layout table
+// of the task `taskKey`) into `source`;
 // `source` keeps what it held when no layout row has the caption.
-void readListSource(const QString& caption, QString& source);
+void readListSource(const QString& taskKey, const QString& caption, QString& source);
 // Makes `table` the list source of the row of that caption; no layout row, no change.
-void setListSource(const QString& caption, const QString& table);
+void setListSource(const QString& taskKey, const QString& caption, const QString& table);
 
 }  // namespace biz

@@ -7,6 +7,7 @@
 #include "documents/check_numbers.h"
 #include "documents/doc_db.h"
 #include "documents/doc_keys.h"
+#include "documents/document_session.h"
 #include "documents/unit_factors.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -67,7 +68,7 @@ void refill(FieldCheckCall& call, const QString& table) {
     s.RefillCaption = call.caption;
     s.RefillDatabaseName = kDataDbKey;
     s.RefillRecordsetName = table;
-    call.rows().refillFromRecord(s.RefillCaption, s.RefillDatabaseName, s.RefillRecordsetName);
+    call.rows().refillFromRecord(call.docs.workspace().currentTaskKey(), s.RefillCaption, s.RefillDatabaseName, s.RefillRecordsetName);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void checkDepartmentRow(FieldCheckCall& call) { checkDepartmentRows(call, {kStaf
 
 void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows) {
     if (!listTestOr(call, QStringLiteral("错误！部门名称非法，请重新录入。"))) {
-        for (const QString& row : staffRows) setListSource(row, QStringLiteral("Zhi2Yuan2"));
+        for (const QString& row : staffRows) setListSource(call.docs.workspace().currentTaskKey(), row, QStringLiteral("Zhi2Yuan2"));
         return;
     }
     listDepartmentMembers(call, staffRows);
@@ -93,7 +94,7 @@ void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows) {
 void listDepartmentMembers(FieldCheckCall& call, const QStringList& staffRows) {
     auto department = businessQuery(QStringLiteral("Select * From Bu4Men2  Where T21 = ?"), {runtime::Trim(call.editorText())});
     const QString members = QStringLiteral("Bu4Men2_") + department->Value(QStringLiteral("Index")).displayText();
-    for (const QString& row : staffRows) setListSource(row, members);
+    for (const QString& row : staffRows) setListSource(call.docs.workspace().currentTaskKey(), row, members);
 }
 
 void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
@@ -101,16 +102,16 @@ void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
     if (call.refused()) {
         if (rule.message) call.bar.setMessage(QStringLiteral("错误！货位名称非法，请重新录入。"));
         if (rule.switchGoodsLists) {
-            setListSource(kGoodsCode, kGoodsTable);
-            setListSource(kGoodsName, kGoodsTable);
+            setListSource(call.docs.workspace().currentTaskKey(), kGoodsCode, kGoodsTable);
+            setListSource(call.docs.workspace().currentTaskKey(), kGoodsName, kGoodsTable);
         }
         return;
     }
     if (!rule.switchGoodsLists) return;
     auto place = businessQuery(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), {runtime::Trim(call.editorText())});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
-    setListSource(kGoodsCode, stock);
-    setListSource(kGoodsName, stock);
+    setListSource(call.docs.workspace().currentTaskKey(), kGoodsCode, stock);
+    setListSource(call.docs.workspace().currentTaskKey(), kGoodsName, stock);
 }
 
 void checkTraderRow(FieldCheckCall& call) {
@@ -128,16 +129,16 @@ void checkTaxInvoiceRow(FieldCheckCall& call) { listTestOr(call, QStringLiteral(
 void refillFromGoods(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
     const QString companion = call.caption == kGoodsCode ? kGoodsName : kGoodsCode;
-    readListSource(companion, s.CheckLayoutValue);
-    setListSource(companion, kGoodsTable);
+    readListSource(call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue);
+    setListSource(call.docs.workspace().currentTaskKey(), companion, kGoodsTable);
     try {
         refill(call, kGoodsTable);
     } catch (...) {
         // The companion keeps its narrowed list even when the refill fails.
-        ignoringErrors([&] { setListSource(companion, s.CheckLayoutValue); });
+        ignoringErrors([&] { setListSource(call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue); });
         throw;
     }
-    setListSource(companion, s.CheckLayoutValue);
+    setListSource(call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue);
 }
 
 void checkListedGoods(FieldCheckCall& call, const ListedGoodsRule& rule) {
@@ -169,7 +170,7 @@ void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule) {
 }
 
 void checkNewBarcode(FieldCheckCall& call) {
-    if (IsBarcodeMissing(runtime::Trim(call.value()))) call.accept();
+    if (IsBarcodeMissing(call.docs.workspace().currentTaskKey(), runtime::Trim(call.value()))) call.accept();
     else call.refuse(QStringLiteral("错误！此条码已被使用。"), true);
 }
 

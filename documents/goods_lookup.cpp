@@ -122,7 +122,7 @@ QString GoodsNameByCodeOrSpace(const QString& code) {
     return goodsField(QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QStringLiteral(" "));
 }
 
-void SnapshotGoods(PlaceLookupCache& stock, const QString& goodsCode) {
+void SnapshotGoods(PlaceLookupCache& stock, const QString& taskKey, const QString& goodsCode) {
     if (runtime::Trim(goodsCode).isEmpty()) return;
     const Variant total(SumGoodsStock(stock, goodsCode));
     const Variant today = runtime::Date();
@@ -132,7 +132,7 @@ void SnapshotGoods(PlaceLookupCache& stock, const QString& goodsCode) {
     selected.replace(selected.indexOf(QStringLiteral("T55")), QStringLiteral("?"));
     businessDatabase()->Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
                                   .arg(kSnapshotFields, selected.join(QLatin1Char(','))),
-                              0, {total, Variant(currentTaskKey()), today, total, Variant(goodsCode)});
+                              0, {total, Variant(taskKey), today, total, Variant(goodsCode)});
 }
 
 Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName) {
@@ -143,7 +143,7 @@ Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName)
     return rs->Value(fieldName);
 }
 
-QString NextGoodsCode(const QString& prefix) {
+QString NextGoodsCode(const QString& taskKey, const QString& prefix) {
     dao::Database& db = *businessDatabase();
     // The codes taken: goods codes under the prefix and the codes on the lines of the current
     // task's working table, read once each instead of one query per candidate (a class holding
@@ -160,7 +160,7 @@ QString NextGoodsCode(const QString& prefix) {
         for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Fields(0).Value().displayText()));
     }
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From %1").arg(dao::SqlName(currentTaskKey())), dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From %1").arg(dao::SqlName(taskKey)), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Value(QStringLiteral("T5")).displayText()));
     }
     // Counted without a cap: past 99999 the serial simply takes more digits.

@@ -18,22 +18,22 @@ QString GoodsCodeByName(const QString& name);
 // As GoodsNameByCode, but a single blank when there is none.
 QString GoodsNameByCodeOrSpace(const QString& code);
 
-// Appends the snapshot of a goods item for the current task's key: a copy of its goods row (36
+// Appends the snapshot of a goods item for the task's key `taskKey`: a copy of its goods row (36
 // fields) stamped with the key (T47), today (T49) and its total stock over the places now (T55
 // and T265). A blank code writes nothing; a code that is no goods item inserts nothing. The rows
 // are written stamped in one statement, so no other snapshot row is ever touched. Errors go to
 // the caller.
-void SnapshotGoods(PlaceLookupCache& stock, const QString& goodsCode);
+void SnapshotGoods(PlaceLookupCache& stock, const QString& taskKey, const QString& goodsCode);
 
 // The named field of the last snapshot row stamped with the key; the text "' '" when there is
 // none (callers splice the result into SQL, where it reads as a quoted blank).
 runtime::Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName);
 
 // The first code "<prefix><serial>" (serial 1, 2, ... written with at least five digits: 00001)
-// that no line of the current task's working table carries and, when goods codes begin with the
+// that no line of the working table of the task `taskKey` carries and, when goods codes begin with the
 // prefix, no goods row carries. When no goods row has that code, unit rows left over under it
 // are deleted. Errors go to the caller.
-QString NextGoodsCode(const QString& prefix);
+QString NextGoodsCode(const QString& taskKey, const QString& prefix);
 
 // Deletes this workstation's unfinished goods records (smallest unit still blank or Null, or purchase
 // price 0, DeleteKey = StationKey()) with their unit rows; nothing while a 商品初装 or 购进制单

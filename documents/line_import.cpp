@@ -172,7 +172,7 @@ Variant fieldOf(const Record& r, const QString& field) {
 }  // namespace
 
 bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const QString& number) {
-    const ImportMapping* mapping = findImportMapping(source, currentKind().id);
+    const ImportMapping* mapping = findImportMapping(source, workspace.currentKind().id);
     if (!mapping) {
         refuse(workspace.propertyBar(), QStringLiteral("此处不能引入表！"));
         return false;
@@ -184,7 +184,7 @@ bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const
     }
     if (!databaseIsOpen(HeldDatabase::Business)) return false;
     dao::DatabasePtr db = businessDatabase();
-    const QString target = currentTaskKey();
+    const QString target = workspace.currentTaskKey();
 
     // Read everything first: the source's lines and their goods records.
     const bool quotation = source == ImportSource::Quotation;

@@ -45,7 +45,7 @@ bool isProgramDatabaseName(const AppState& state, const QString& name) {
     return false;
 }
 
-QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
+QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& taskKey, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode) {
     QStringList values;
     if (!isProgramDatabaseName(state, entry.databaseName)) return values;
@@ -63,8 +63,8 @@ QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const 
                                QStringLiteral(" Where Shang1Pin3.T5=") + dao::SqlName(table) + QStringLiteral(".T5");
         } else if (kind.promoterList && caption == QStringLiteral("促销员")) {
             // The checks keep the promoter under T69; staff names are listed from T37.
-            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
-            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"),
+            XGShu3Xing4Lan2(taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
+            XGShu3Xing4Lan2(taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"),
                             QStringLiteral("T37"));
             column = QStringLiteral("T37");
         } else if (kind.goodsUnitList && caption == QStringLiteral("计量单位")) {

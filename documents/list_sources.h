@@ -31,7 +31,7 @@ struct AppState;
 // is listed instead. A source that cannot be opened or read, or a DatabaseName that is not one of
 // the program's databases (in the program folder `state` names), gives the values read so far (an
 // empty list at worst).
-QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
+QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& taskKey, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode);
 
 // The unit names (T17, trimmed, duplicates and blanks kept) of the goods code's rows of

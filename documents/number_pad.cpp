@@ -65,7 +65,7 @@ void NumberPad::pressKey(int index) {
 
 bool NumberPad::finish(WorkspaceSession& workspace) {
     if (armed()) {
-        if (currentKind().taskBarDrop == TaskBarDrop::StockTransfer) {
+        if (workspace.currentKind().taskBarDrop == TaskBarDrop::StockTransfer) {
             const std::optional<double> quantity = padQuantity(text_);
             if (!quantity) {
                 platform::MsgBox(kPadRefused, platform::vbOKOnly | platform::vbExclamation);

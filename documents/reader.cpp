@@ -12,6 +12,7 @@
 #include "runtime/functions.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <QScopedValueRollback>
 
@@ -179,8 +180,8 @@ bool isReaderKind(TaskKindId kind) { return findReaderEntry(kind) != nullptr; }
 
 // ------------------------------------------------------------------ the reader
 
-Reader::Reader(PropertyBar& state, ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port)
-    : state_(state), panel_(panel), bar_(bar), port_(port) {}
+Reader::Reader(WorkspaceSession& workspace, ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port)
+    : workspace_(workspace), state_(workspace.propertyBar()), panel_(panel), bar_(bar), port_(port) {}
 
 void Reader::ReaderSettings(ReaderSettingsMode mode) {
     if (runtime::Val(loadGuard_) != 0) return;
@@ -208,7 +209,7 @@ void Reader::ReaderSettings(ReaderSettingsMode mode) {
 }
 
 bool Reader::keyboardModeActive() const {
-    return panel_.port().trimmed() == kKeyboard && panel_.started() && isReaderKind(currentKind().id);
+    return panel_.port().trimmed() == kKeyboard && panel_.started() && isReaderKind(workspace_.currentKind().id);
 }
 
 // What a port error does; `stop` when the rest of StartStopReader is left out.
@@ -244,7 +245,7 @@ void Reader::applyPortError(int number, bool& stop) {
 }
 
 void Reader::StartStopReader() {
-    if (!isReaderKind(currentKind().id)) return;
+    if (!isReaderKind(workspace_.currentKind().id)) return;
     auto rs = openSettings();
     if (!rs) return;
     QString port, start;
@@ -385,7 +386,7 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
     PropertyBar& bar = state_;
     QString& buffer = bar.readerBuffer;
     buffer += ch;
-    const ReaderEntry* entry = findReaderEntry(currentKind().id);
+    const ReaderEntry* entry = findReaderEntry(workspace_.currentKind().id);
     if (!entry || !entry->byKeys) return;
 
     const QString prefix = panel_.prefix();
@@ -442,7 +443,7 @@ void Reader::Timer1_Timer() {
     droppedCarriageReturn_ = f.consumed == f.suffixAt + int(panel_.suffix().size()) + 1 &&
                              buffer.at(f.consumed - 1) == u'\r';
 
-    const ReaderEntry* entry = findReaderEntry(currentKind().id);
+    const ReaderEntry* entry = findReaderEntry(workspace_.currentKind().id);
     if (entry && entry->byPoll && onDetailTab(bar)) enterCode(*entry, f.code);
     if (buffer.isEmpty()) return;
     buffer = buffer.mid(f.consumed);

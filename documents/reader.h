@@ -24,6 +24,7 @@ struct SerialLine;
 namespace biz {
 
 class PropertyBar;
+class WorkspaceSession;
 
 // ------------------------------------------------------------------ framing
 
@@ -117,8 +118,8 @@ enum class ReaderSettingsMode {
 
 class Reader {
 public:
-    // `state` is the property bar's state the codes go into.
-    Reader(PropertyBar& state, ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port);
+    // The codes go into the workspace's property bar; the current kind says which reader it is.
+    Reader(WorkspaceSession& workspace, ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port);
 
     // Read loads the stored settings into the panel, Write stores the panel's; both first
     // create the four rows with their defaults when the section has none. Nothing while the
@@ -151,6 +152,7 @@ private:
     void enterCode(const ReaderEntry& entry, const QString& code);
     void clockCode(const ReaderEntry& entry, const QString& code);
 
+    WorkspaceSession& workspace_;
     PropertyBar& state_;
     ReaderPanel& panel_;
     ReaderBarActions& bar_;

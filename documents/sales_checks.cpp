@@ -27,7 +27,7 @@ void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
 // line is refilled from the goods item carrying it.
 void checkKnownBarcode(FieldCheckCall& call) {
     const QString barcode = GetPropertyValue(FieldCaption("T16"));
-    if (barcode == QStringLiteral("\r") || IsBarcodeMissing(barcode)) {
+    if (barcode == QStringLiteral("\r") || IsBarcodeMissing(call.docs.workspace().currentTaskKey(), barcode)) {
         call.refuse(QStringLiteral("错误！资料库中没有发现使用此条码的商品"), true);
         return;
     }
@@ -95,10 +95,11 @@ void rescaleVoucherTotals(FieldCheckCall& call) {
 // is stored into and refilled from T69.
 void checkPromoter(FieldCheckCall& call, bool beep) {
     call.listTest();
-    const auto pointBack = [] {
+    const auto pointBack = [&call] {
         const QString promoter = QStringLiteral("T69");
-        XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), promoter);
-        XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"), promoter);
+        const QString& key = call.docs.workspace().currentTaskKey();
+        XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), promoter);
+        XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"), promoter);
     };
     if (call.refused()) call.refuse(QStringLiteral("错误！职员名称非法，请重新录入。"), beep);
     pointBack();

@@ -113,10 +113,10 @@ void addEntry(dao::Database& db, const Settlement& s, const QString& book, const
     entries->Close();
 }
 
-void addSettlementRow(dao::Database& db, const AppState& state, const Settlement& s, qint32 nos) {
+void addSettlementRow(dao::Database& db, const AppState& state, const QString& taskKey, const Settlement& s, qint32 nos) {
     auto rs = db.OpenRecordset(QStringLiteral("Select * from Jie2Suan4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
     rs->AddNew();
-    rs->SetValue(QStringLiteral("T117"), Variant(currentTaskKey()));
+    rs->SetValue(QStringLiteral("T117"), Variant(taskKey));
     rs->SetValue(QStringLiteral("T49"), runtime::Date());
     rs->SetValue(QStringLiteral("T120"), Variant(s.amount));
     rs->SetValue(QStringLiteral("T121"), Variant(s.flag));
@@ -154,7 +154,7 @@ enum class Posted { Yes, RowGone, SettledMeanwhile };
 // lock: a settlement of it posted since the bar was filled (at another station, or in another
 // task here) counts, and the bar's amount is added to what the row holds now. When that one has
 // left less open than the bar's amount, nothing is written.
-Posted post(const AppState& state, const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
+Posted post(const AppState& state, const QString& taskKey, const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
     Posted posted = Posted::RowGone;
     runDatabaseStep(kAddSubmitErrorTag, [&] {
         posted = Posted::RowGone;
@@ -174,7 +174,7 @@ Posted post(const AppState& state, const Settlement& s, qint32 nos, Meanwhile& m
         const QString book = runtime::CStr(row->Value(QStringLiteral("T123")));
         const QString side = row->Value(QStringLiteral("T86")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T86")));
         const QString document = row->Value(QStringLiteral("T47")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T47")));
-        addSettlementRow(db, state, s, nos);
+        addSettlementRow(db, state, taskKey, s, nos);
         addEntry(db, s, book, side, document);
         // The pending amount stored on the row is replaced by what the bar posts.
         row->Edit();
@@ -212,7 +212,7 @@ void PostSettlementFromBar(DocumentSession& docs) {
     const qint32 nos = qint32(runtime::CLng(line->nos));
     const Settlement settlement = fromBar();
     Meanwhile meanwhile;
-    const Posted posted = post(docs.data().state(), settlement, nos, meanwhile);
+    const Posted posted = post(docs.data().state(), workspace.currentTaskKey(), settlement, nos, meanwhile);
     docs.editedLine().forget();
     if (posted == Posted::RowGone) {
         platform::Beep();

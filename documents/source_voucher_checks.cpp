@@ -57,12 +57,11 @@ double postedSum(dao::Database& db, const QString& sql, const QString& number) {
 // The copy proper: every line of voucher `number` into the working table, in one transaction.
 // The sums are read inside it, so that no posting can come between them and the inserts. False
 // when the voucher has no lines (nothing written).
-bool copyLines(const SourceVoucherKind& k, const QString& number) {
+bool copyLines(const SourceVoucherKind& k, const QString& key, const QString& number) {
     const TaskKind& source = taskKind(k.source);
     const QString header = source.headerTable;
     const QString lines = lineTable(k.source);
     const QString field = source.numberField;
-    const QString key = currentTaskKey();
 
     dao::Database& db = *businessDatabase();
     dao::Transaction transaction(db);
@@ -158,7 +157,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     }
     if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
 
-    auto copied = businessDatabase()->OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(currentTaskKey()) + QStringLiteral(" Where ") +
+    auto copied = businessDatabase()->OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(call.docs.workspace().currentTaskKey()) + QStringLiteral(" Where ") +
                                                       taskKind(k.source).numberField + QStringLiteral(" = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (!copied->Eof()) {
@@ -169,7 +168,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
 
     bool hadLines = false;
     try {
-        hadLines = copyLines(k, number);
+        hadLines = copyLines(k, call.docs.workspace().currentTaskKey(), number);
     } catch (const dao::DaoError& e) {
         // Nothing of the voucher was kept: the number goes back, so that entering it again copies.
         call.refuse(e.description());

@@ -128,7 +128,7 @@ FirstRefusals firstRefusals(TaskBarDrop drop) {
 }  // namespace
 
 DropResult DropLineOnTaskBar(DocumentSession& docs, const std::optional<DropTarget>& target) {
-    const TaskBarDrop drop = currentKind().taskBarDrop;
+    const TaskBarDrop drop = docs.workspace().currentKind().taskBarDrop;
     if (drop == TaskBarDrop::None) return {};
     PropertyBar& bar = docs.workspace().propertyBar();
     LineGridState& grid = docs.workspace().lineGridState();

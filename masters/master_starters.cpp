@@ -119,12 +119,12 @@ void propertyRows(DocumentSession& session, const MasterStarter& starter) {
     dao::DatabasePtr temp = tempDatabase();
     {
         dao::Transaction layout(*temp);
-        ResetPropertyTable();
-        FillPropertyTable(starter.propertyFields, starter.shownCount, int(starter.propertyFields.size()));
+        ResetPropertyTable(key);
+        FillPropertyTable(key, starter.propertyFields, starter.shownCount, int(starter.propertyFields.size()));
         if (starter.textBoxEditors)
             temp->Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set OpenFang1Shi4 = 1"),
                           dao::dbFailOnError);
-        if (!starter.hiddenField.isEmpty()) SetPropertyPage(FieldCaption(starter.hiddenField), 0);
+        if (!starter.hiddenField.isEmpty()) SetPropertyPage(key, FieldCaption(starter.hiddenField), 0);
         layout.commit();
     }
     FillPropertyGrid(session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
@@ -231,7 +231,7 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     rows.propertyFields = codes("T157,T122,T47,T21,T37,T31,T24,T5,T10,T118,T119,T120,T121,T125,T124,T126,T127,T96");
     rows.shownCount = 9;
     propertyRows(session, rows);
-    XGShu3Xing4Lan2(QStringLiteral("Name"), FieldCaption(QStringLiteral("T47")), QStringLiteral("RecordsetName"),
+    XGShu3Xing4Lan2(session.workspace().currentTaskKey(), QStringLiteral("Name"), FieldCaption(QStringLiteral("T47")), QStringLiteral("RecordsetName"),
                     QStringLiteral("Jie2Suan4_Menu"));
     PropertyBar& bar = session.workspace().propertyBar();
     if (bar.values().rowCount() > 0) {

@@ -140,7 +140,7 @@ void TreeController::goodsPick() {
         return;
     }
     PropertyValues& values = session_.propertyBar().values();
-    values.setValue(QStringLiteral("商品编号"), NextGoodsCode(runtime::Trim(parent->code) + runtime::Trim(child->code)));
+    values.setValue(QStringLiteral("商品编号"), NextGoodsCode(session_.currentTaskKey(), runtime::Trim(parent->code) + runtime::Trim(child->code)));
     if (!IsGoodsNameMissing(values.lastValue(QStringLiteral("商品名称")))) values.setValue(QStringLiteral("商品名称"), QString());
     const QStringList blanked = {QStringLiteral("计量单位"), QStringLiteral("计量规格"), QStringLiteral("税率"),
                                  QStringLiteral("进价"),     QStringLiteral("含税进价"), QStringLiteral("售价"),

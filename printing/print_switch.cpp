@@ -2,12 +2,11 @@
 
 #include "documents/closing.h"
 #include "runtime/functions.h"
-#include "workspace/task_model.h"
+#include "workspace/task_kinds.h"
 
 namespace biz {
 
-void SetupDocumentOptions(DocumentOptionsView& view) {
-    const TaskKind& kind = currentKind();
+void SetupDocumentOptions(const TaskKind& kind, DocumentOptionsView& view) {
     if (kind.id == TaskKindId::None) return;
     view.offerPanels(kind.readerPanel, kind.printOptions, kind.importPanel);
     // The posting reads the same row, so what the buttons show is what the next posting does.

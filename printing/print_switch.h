@@ -7,6 +7,8 @@
 
 namespace biz {
 
+struct TaskKind;
+
 // What the setup asks of the property bar; the bar's panels implement it.
 class DocumentOptionsView {
 public:
@@ -17,8 +19,8 @@ public:
     virtual void showPrintSwitch(int mode) = 0;
 };
 
-// For the current task kind. No kind current: nothing changes. A kind without the print panel
+// For the kind that became current. No kind (the None kind): nothing changes. A kind without the print panel
 // leaves the print options as they were and makes no row.
-void SetupDocumentOptions(DocumentOptionsView& view);
+void SetupDocumentOptions(const TaskKind& kind, DocumentOptionsView& view);
 
 }  // namespace biz

@@ -298,7 +298,7 @@ QString currentQueryName() { return GetPropertyValue(Variant(FieldCaption(QStrin
 namespace {
 
 // The result table: the dictionary's columns, then the storage places as number columns.
-void createResultTable(const QString& key, const QueryEntry& entry, const QStringList& columns) {
+void createResultTable(const TaskKind& kind, const QString& key, const QueryEntry& entry, const QStringList& columns) {
     QStringList codes = columns;
     QStringList places;
     if (entry.placeColumns) {
@@ -306,7 +306,7 @@ void createResultTable(const QString& key, const QueryEntry& entry, const QStrin
         places = codes.mid(listed.size());
         codes = codes.mid(0, listed.size());
     }
-    CreateWorkTable(key, codes, int(codes.size()));
+    CreateWorkTable(kind, key, codes, int(codes.size()));
     if (places.isEmpty()) return;
     dao::DatabasePtr db = businessDatabase();
     dao::TableDef table = db->TableDefs().Item(key);
@@ -322,7 +322,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     if (session.workspace().currentTask().kind != TaskKindId::Query) {
         session.workspace().setCurrentTask({TaskKindId::Query, QString()});
         if (!UserMayWorkIn(taskKind(TaskKindId::Query))) {
-            clearCurrentTask();
+            session.workspace().clearCurrentTask();
             return;
         }
         ApplyTaskLayout(session.workspace());
@@ -341,13 +341,13 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     NewTask(session.workspace(), [&] {
         if (!entry) return;
         const QString key = session.workspace().currentTask().key;
-        createResultTable(key, *entry, columns);
+        createResultTable(session.workspace().currentKind(), key, *entry, columns);
         dao::DatabasePtr temp = tempDatabase();
         dao::Transaction layout(*temp);
-        ResetPropertyTable();
+        ResetPropertyTable(key);
         QStringList rows{QStringLiteral("T189")};
         for (const QueryCondition& c : entry->conditions) rows << c.code;
-        FillPropertyTable(rows, int(rows.size()), int(rows.size()));
+        FillPropertyTable(key, rows, int(rows.size()), int(rows.size()));
         layout.commit();
     });
     const QString key = session.workspace().currentTask().key;

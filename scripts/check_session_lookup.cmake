@@ -32,6 +32,8 @@ set(_shorthands
   currentTask setCurrentTask displayPaneView treePaneView lineGridState lineGridView mainWindowView
   mainWindowRoutines propertyBar propertyBarPaneView shellRoutines taskBarList taskListRoutines taskStarters
   documentStarterSteps
+  # workspace: the helpers that were built over them
+  currentKind currentTaskKey clearCurrentTask
   # documents
   closingView documentPrinter attendancePosting fieldChecks rememberEditedLine forgetEditedLine editedLine
   placeLookupCache checkScratch numberPad
@@ -56,17 +58,8 @@ set(_shorthand_users
   data/user_rights.cpp
   data/user_rights.h
   documents/goods_stock.h
-  workspace/display_pane_view.h
-  workspace/line_grid_state.h
-  workspace/main_window_view.h
   workspace/property_bar.cpp
   workspace/property_bar.h
-  workspace/property_bar_pane_view.h
-  workspace/shell_routines.h
-  workspace/starters.h
-  workspace/task_bar_list.h
-  workspace/task_list.h
-  workspace/task_model.h
 )
 
 # A part's own unit: its .cpp defines the shorthands over the lookup, its header declares the

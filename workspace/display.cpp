@@ -68,7 +68,7 @@ int wholeWidth(double measure) {
 
 void SetupPropertyTabs(WorkspaceSession& ws) {
     PropertyBar& bar = ws.propertyBar();
-    const QStringList captions = currentKind(ws.currentTask()).tabCaptions;
+    const QStringList captions = ws.currentKind().tabCaptions;
     for (int i = 0; i < captions.size(); ++i) bar.setTabCaption(i, captions[i]);
     bar.setGridShown(true);
     bar.setCurrentTab(0);

@@ -34,8 +34,6 @@ public:
     // The field a field list of the chart view shows (DisplayPane.Combo1(0) to DisplayPane.Combo1(2)).
     virtual QString chartFieldText(int index) const = 0;
 };
-// The current session's display pane.
-DisplayPaneView& displayPaneView();
 
 // What the workspace asks of the tree pane: its message line (TreePane.Label1) read and written,
 // and the goods classes (LoadGoodsClassTree) or the chart of accounts (LoadAccountTree) loaded
@@ -50,7 +48,5 @@ public:
     virtual void loadGoodsClassTree(const QString& mode) = 0;
     virtual void loadAccountTree() = 0;
 };
-// The current session's tree pane.
-TreePaneView& treePaneView();
 
 }  // namespace biz

@@ -91,14 +91,8 @@ public:
     virtual void repaint() = 0;
 };
 
-// The current session's line grid pane; a do-nothing one while there is none (before the main
-// window, logic tests).
-LineGridView& lineGridView();
 // The pane is there and shown.
 bool lineGridShown(const LineGridView& view);
-
-// The line grid of this run.
-LineGridState& lineGridState();
 
 // The pane's texts, as the record counter writes them.
 QString recordCountText(long count);               // " 记录数目:12"; a count below 1 shows 0

@@ -86,9 +86,6 @@ public:
     void setTimer3Enabled(bool) override {}
 };
 
-// The current session's main window.
-MainWindowView& mainWindowView();
-
 // The windows the main window's menu (and the command file) open, each modal over the main window
 // unless said otherwise.
 enum class MenuWindow {
@@ -131,9 +128,6 @@ public:
     // Opens the window; one this build does not have says that it is not available.
     virtual void showWindow(MenuWindow window) = 0;
 };
-
-// The current session's main window routines.
-MainWindowRoutines& mainWindowRoutines();
 
 // ShowSnapshotCover: lays a still picture of the main window over it while the workspace is
 // rebuilt, keeps its window state in MainWindow.Tag and starts the cover timer (MainWindow.Timer4),

@@ -116,7 +116,7 @@ void ApplyTaskLayout(WorkspaceSession& ws) {
     const LayoutScale scale = screenLayoutScale(window);
     for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
-    auto rs = rowsOf(currentKind(ws.currentTask()).name);
+    auto rs = rowsOf(ws.currentKind().name);
     for (; !rs->Eof(); rs->MoveNext()) {
         const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
         if (pane == 0) continue;
@@ -138,7 +138,7 @@ void ApplyTaskLayout(WorkspaceSession& ws) {
 }
 
 std::optional<QRectF> layoutPaneShare(const CurrentTask& task, int pane) {
-    for (const QString& kind : {currentKind(task).name, QString()}) {
+    for (const QString& kind : {taskKind(task.kind).name, QString()}) {
         std::optional<QRectF> found;
         QRectF covered;
         auto rs = rowsOf(kind);
@@ -169,7 +169,7 @@ void SaveTaskLayout(WorkspaceSession& ws) {
     const LayoutScale scale = screenLayoutScale(window);
     for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
-    const QString kind = currentKind(ws.currentTask()).name;
+    const QString kind = ws.currentKind().name;
     auto rs = rowsOf(kind);
     if (!rs->Eof()) {
         for (; !rs->Eof(); rs->MoveNext()) {

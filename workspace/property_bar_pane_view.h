@@ -17,9 +17,6 @@ public:
     virtual void rerunTabHandling() = 0;
 };
 
-// The current session's property bar pane.
-PropertyBarPaneView& propertyBarPaneView();
-
 // Whether this run has the pane and it is shown.
 bool propertyBarVisible(const PropertyBarPaneView& pane);
 

@@ -57,9 +57,9 @@ QStringList propertyTableColumns() {
             QStringLiteral("OpenFang1Shi4")};
 }
 
-void ResetPropertyTable() {
+void ResetPropertyTable(const QString& taskKey) {
     dao::DatabasePtr db = tempDatabase();
-    const QString key = currentTaskKey();
+    const QString key = taskKey;
     ignoringErrors([&] { db->TableDefs().Delete(key); });
     ignoringErrors([&] {
         dao::TableDef def = db->CreateTableDef(key);
@@ -72,8 +72,8 @@ void ResetPropertyTable() {
     db->Execute(QStringLiteral("Delete From %1").arg(dao::SqlName(key)), dao::dbFailOnError);
 }
 
-void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count) {
-    auto rs = tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenDynaset);
+void FillPropertyTable(const QString& taskKey, const QStringList& fieldCodes, int shownCount, int count) {
+    auto rs = tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset);
     for (int i = 1; i <= count && i <= fieldCodes.size(); ++i) {
         const QString code = fieldCodes.at(i - 1);
         rs->AddNew();
@@ -122,8 +122,8 @@ PropertyLayoutEntry entryOf(dao::Recordset& rs) {
     return e;
 }
 
-// The current task's layout table, updatable.
-std::unique_ptr<dao::Recordset> openLayoutTable() { return tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenDynaset); }
+// The task's layout table, updatable.
+std::unique_ptr<dao::Recordset> openLayoutTable(const QString& taskKey) { return tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset); }
 
 // A Find's criteria take no "?", so the value is written into them.
 QString criterion(const QString& column, const QString& value) { return column + QLatin1Char('=') + dao::SqlQuote(value); }
@@ -156,9 +156,9 @@ QList<PropertyRow> shownPropertyRows(const QList<PropertyLayoutEntry>& layout) {
     return rows;
 }
 
-QList<PropertyLayoutEntry> readPropertyLayout() {
+QList<PropertyLayoutEntry> readPropertyLayout(const QString& taskKey) {
     QList<PropertyLayoutEntry> layout;
-    auto rs = tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenSnapshot);
+    auto rs = tempDatabase()->OpenRecordset(taskKey, dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) layout << entryOf(*rs);
     return layout;
 }
@@ -169,9 +169,9 @@ void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const Q
     rows.setRows(shown);
 }
 
-void SetPropertyPage(const QString& caption, int state) {
+void SetPropertyPage(const QString& taskKey, const QString& caption, int state) {
     auto rs = tempDatabase()->OpenRecordset(
-        QStringLiteral("Select * From %1 Where Name = ?").arg(dao::SqlName(currentTaskKey())), dao::dbOpenDynaset, 0,
+        QStringLiteral("Select * From %1 Where Name = ?").arg(dao::SqlName(taskKey)), dao::dbOpenDynaset, 0,
         {caption});
     if (rs->Eof()) return;
     rs->Edit();
@@ -179,12 +179,12 @@ void SetPropertyPage(const QString& caption, int state) {
     rs->Update();
 }
 
-void SetPropertyPages(const QList<std::pair<QString, int>>& codePages) {
-    QList<PropertyLayoutEntry> layout = readPropertyLayout();
-    SetPropertyPages(codePages, layout);
+void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages) {
+    QList<PropertyLayoutEntry> layout = readPropertyLayout(taskKey);
+    SetPropertyPages(taskKey, codePages, layout);
 }
 
-void SetPropertyPages(const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout) {
+void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout) {
     QHash<QString, QString> captionOf;
     for (const PropertyLayoutEntry& r : layout)
         if (const QString code = runtime::Trim(r.index); !captionOf.contains(code)) captionOf.insert(code, r.name);
@@ -205,28 +205,28 @@ void SetPropertyPages(const QList<std::pair<QString, int>>& codePages, QList<Pro
         const QString& state = states.value(it.key());
         if (layout[it->first].state == state) continue;
         changed << std::pair{it->first, state};
-        if (it->second) SetPropertyPage(it.key(), state.toInt());
+        if (it->second) SetPropertyPage(taskKey, it.key(), state.toInt());
         else once[state] << runtime::Variant(it.key());
     }
     for (auto it = once.cbegin(); it != once.cend(); ++it) {
         QStringList marks(it->size(), QStringLiteral("?"));
         tempDatabase()->Execute(QStringLiteral("Update %1 Set NoS = ? Where Name In (%2)")
-                                    .arg(dao::SqlName(currentTaskKey()), marks.join(QLatin1Char(','))),
+                                    .arg(dao::SqlName(taskKey), marks.join(QLatin1Char(','))),
                                 dao::dbFailOnError, QList<runtime::Variant>{runtime::Variant(it.key())} + *it);
     }
     for (const auto& [row, state] : changed) layout[row].state = state;
 }
 
-void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) {
-    auto rs = openLayoutTable();
+void DShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) {
+    auto rs = openLayoutTable(taskKey);
     rs->FindFirst(criterion(keyColumn, keyValue));
     if (rs->NoMatch()) return;
     value = rs->Value(column).toString();
 }
 
-void XGShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column,
+void XGShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column,
                      const QString& newValue) {
-    auto rs = openLayoutTable();
+    auto rs = openLayoutTable(taskKey);
     rs->FindFirst(criterion(keyColumn, keyValue));
     if (rs->NoMatch()) return;
     rs->Edit();
@@ -234,9 +234,9 @@ void XGShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QS
     rs->Update();
 }
 
-PropertyLayoutEntry propertyLayoutEntry(const QString& caption) {
+PropertyLayoutEntry propertyLayoutEntry(const QString& taskKey, const QString& caption) {
     try {
-        auto rs = openLayoutTable();
+        auto rs = openLayoutTable(taskKey);
         rs->FindFirst(criterion(QStringLiteral("Name"), caption));
         if (!rs->NoMatch()) return entryOf(*rs);
     } catch (const dao::DaoError&) {

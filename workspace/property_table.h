@@ -29,19 +29,19 @@ inline const QString kSavedTabButtons = QStringLiteral("13");
 // The table's definition (for the routines that make or check one).
 QStringList propertyTableColumns();
 
-// Makes the table named CurrentTaskKey in Temp.mdb anew and empty. Dropping and creating it
+// Makes the table named `taskKey` in Temp.mdb anew and empty. Dropping and creating it
 // ignore errors; emptying it does not, so the routine ends with an empty table of that name
 // either way, or raises.
-void ResetPropertyTable();
+void ResetPropertyTable(const QString& taskKey);
 
-// Appends to the current task's table one property row for each of the first `count` codes, in
+// Appends to the table of the task `taskKey` one property row for each of the first `count` codes, in
 // order: NoS "1" for the first `shownCount`, "2" for the rest; Index the code; Name, the editor
 // kind and the drop-down source from the field dictionary. A code whose dictionary row names an
 // OrIndex code takes that code's DatabaseName and RecordsetName and has FieldName = that code;
 // otherwise its own, with FieldName = the code. A value that cannot be read is left Null and the
 // row is still saved; errors while appending a row or setting NoS go to the caller. Empty texts
 // are stored as a single blank, as every text in Temp.mdb.
-void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count);
+void FillPropertyTable(const QString& taskKey, const QStringList& fieldCodes, int shownCount, int count);
 
 // Lists every "1" row of `tableName` (in the order the rows were added) as the property bar's
 // rows: its Name as the caption, an empty value, the row itself as the row's layout entry; the
@@ -56,34 +56,34 @@ QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString&
 // The rows it lists from layout rows read before.
 QList<PropertyRow> shownPropertyRows(const QList<PropertyLayoutEntry>& layout);
 
-// Every row of the current task's table, in table order, for a press that reads the layout once
+// Every row of the table of the task `taskKey`, in table order, for a press that reads the layout once
 // for several steps (the errors go to the caller).
-QList<PropertyLayoutEntry> readPropertyLayout();
+QList<PropertyLayoutEntry> readPropertyLayout(const QString& taskKey);
 
-// Sets NoS of the first row of the current task's table whose Name is `caption` to `state`
+// Sets NoS of the first row of the table of the task `taskKey` whose Name is `caption` to `state`
 // (1 show, 0 hide) as text. A caption that no row has changes nothing. Errors go to the caller.
-void SetPropertyPage(const QString& caption, int state);
+void SetPropertyPage(const QString& taskKey, const QString& caption, int state);
 // SetPropertyPage of the caption of each field code, in order (a code listed again takes its last
 // state), the captions read from the table's own rows in one pass: a code without a row changes
 // nothing. Only rows whose state changes are written.
-void SetPropertyPages(const QList<std::pair<QString, int>>& codePages);
+void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages);
 // The same over the table's rows as read before (readPropertyLayout), brought up to date with
 // what it writes.
-void SetPropertyPages(const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout);
+void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout);
 
-// The current task's property-layout table (the table named CurrentTaskKey in Temp.mdb).
+// The property-layout table of the task `taskKey` (the table of that name in Temp.mdb).
 // `value` := `column` of the first row whose `keyColumn` equals `keyValue`, as text (a Null column
 // raises 94, as reading it into text does); left as it was when no row matches. Errors of the
 // database go to the caller.
-void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value);
+void DShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column, QString& value);
 // Stores `newValue` in `column` of the first row whose `keyColumn` equals `keyValue`; no row
 // changes when none matches. The change is in the database at once.
-void XGShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column,
+void XGShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column,
                      const QString& newValue);
 
-// The first row of the current task's layout table whose Name is `caption`; found false when
+// The first row of the layout table of the task `taskKey` whose Name is `caption`; found false when
 // there is none, or when the table cannot be read.
-PropertyLayoutEntry propertyLayoutEntry(const QString& caption);
+PropertyLayoutEntry propertyLayoutEntry(const QString& taskKey, const QString& caption);
 
 // When `code` is not blank, `caption` becomes the dictionary caption of the code; otherwise
 // `code` becomes the dictionary code of `caption`. The other argument keeps its value, and so

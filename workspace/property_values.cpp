@@ -174,8 +174,9 @@ std::optional<bool> PropertyValues::listsCurrentValue(const QStringList& items) 
     return items.contains(valueAt(row_));
 }
 
-void PropertyValues::refillFromRecord(const QString& caption, const QString& databaseName, const QString& recordsetName) {
-    auto layout = tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenDynaset);
+void PropertyValues::refillFromRecord(const QString& taskKey, const QString& caption, const QString& databaseName,
+                                      const QString& recordsetName) {
+    auto layout = tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset);
     dao::Database& sourceDb = *requireDatabase(databaseName);
 
     layout->FindFirst(criterion(QStringLiteral("Name"), caption));

@@ -105,11 +105,11 @@ public:
     std::optional<bool> listsCurrentValue(const QStringList& items) const;
 
     // Refills every row's value from the record of `recordsetName` (in the database requireDatabase
-    // gives for `databaseName`) whose field, the caption's field code in the current task's
-    // layout table, equals the trimmed value of the current row. A row whose field the source
+    // gives for `databaseName`) whose field, the caption's field code in the layout table of the
+    // task `taskKey`, equals the trimmed value of the current row. A row whose field the source
     // lacks, or holds Null, keeps its value. When no record matches, nothing changes. Database
     // errors of opening the tables or finding the record go to the caller.
-    void refillFromRecord(const QString& caption, const QString& databaseName, const QString& recordsetName);
+    void refillFromRecord(const QString& taskKey, const QString& caption, const QString& databaseName, const QString& recordsetName);
 
 Q_SIGNALS:
     // The rows were replaced, added or cut (captions and values may all have changed).

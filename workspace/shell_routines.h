@@ -45,7 +45,4 @@ public:
     virtual void unloadMainWindow() = 0;
 };
 
-// The current session's shell routines.
-ShellRoutines& shellRoutines();
-
 }  // namespace biz

@@ -20,8 +20,6 @@ class WorkspaceSession;
 
 // A starter opens its task in the workspace it is run with.
 using TaskStarter = std::function<void(WorkspaceSession&)>;
-// The current session's starters, by TaskKindId.
-QHash<int, TaskStarter>& taskStarters();
 
 // Replaces the starter of a kind (an empty function removes it).
 void registerTaskStarter(WorkspaceSession& ws, TaskKindId kind, TaskStarter starter);
@@ -40,8 +38,5 @@ public:
     virtual ~DocumentStarterSteps() = default;
     virtual void fillDocumentDefaults() = 0;
 };
-// The steps the current session was given; do-nothing ones before registerDocumentStarters
-// (workspace/starters_documents.h).
-DocumentStarterSteps& documentStarterSteps();
 
 }  // namespace biz

@@ -43,7 +43,7 @@ void bindWorkTable(WorkspaceSession& ws, const QStringList& lineFields) {
     LineGridView& grid = ws.lineGridView();
     if (!grid.isPresent()) return;
     QString fields;
-    GetDisplayedFields(currentKind(ws.currentTask()).name, fields);
+    GetDisplayedFields(ws.currentKind().name, fields);
     if (runtime::Trim(fields).isEmpty()) {
         QStringList columns;
         for (const QString& code : lineFields)
@@ -154,11 +154,11 @@ void startSteps(WorkspaceSession& ws, const StarterKind& kind, QString& reserved
     // only the task list lacks (removed at the next start-up).
     NewTask(ws, [&] {
         const QString key = ws.currentTask().key;
-        CreateWorkTable(key, lineFields, int(lineFields.size()));
+        CreateWorkTable(ws.currentKind(), key, lineFields, int(lineFields.size()));
         dao::DatabasePtr temp = tempDatabase();
         dao::Transaction layout(*temp);
-        ResetPropertyTable();
-        FillPropertyTable(kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
+        ResetPropertyTable(key);
+        FillPropertyTable(key, kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
         if (!kind.readOnlyUpdate.isEmpty()) temp->Execute(QStringLiteral("Update ") + dao::SqlName(key) + kind.readOnlyUpdate);
         layout.commit();
         temp->RecordsetsRefresh();
@@ -193,7 +193,7 @@ void giveBack(WorkspaceSession& ws, TaskKindId id, const QString& reservedKey) {
     } catch (...) {
     }
     if (ws.currentTask() != CurrentTask{}) {
-        clearCurrentTask(ws);
+        ws.clearCurrentTask();
         try {
             ws.shellRoutines().resetWorkspace();
         } catch (const platform::ProgramEnded&) {

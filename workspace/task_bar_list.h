@@ -88,7 +88,4 @@ private:
     QString shownRecordKey_;
 };
 
-// The list of this run.
-TaskBarList& taskBarList();
-
 }  // namespace biz

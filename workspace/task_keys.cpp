@@ -66,8 +66,6 @@ void reserveKey(WorkspaceSession& ws, const TaskKind& kind, const std::function<
 
 }  // namespace
 
-void clearCurrentTask(WorkspaceSession& ws) { ws.setCurrentTask({}); }
-
 bool UserMayWorkIn(const TaskKind& kind) {
     if (kind.is(TaskKindId::None)) return true;
     return CheckUserRight(kind.right());
@@ -137,7 +135,7 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field) {
 void NewTask(WorkspaceSession& ws) { NewTask(ws, {}); }
 
 void NewTask(WorkspaceSession& ws, const std::function<void()>& alongWithTheKey) {
-    const TaskKind& kind = currentKind(ws.currentTask());
+    const TaskKind& kind = ws.currentKind();
     if (kind.keyForm != TaskKeyForm::Numbered && kind.keyForm != TaskKeyForm::Fixed) {
         platform::EndProgram(0);
     }

@@ -37,8 +37,6 @@ public:
     // pane shows its result (the query framework, built after the documents).
     virtual void runQuery() = 0;
 };
-// The current session's task list routines.
-TaskListRoutines& taskListRoutines();
 
 // The rows of WorkStatus in stored order, as task-bar items.
 QList<TaskListItem> taskListItems();

@@ -54,7 +54,7 @@ QList<TaskListItem> taskListItems() {
 }
 
 void SyncTaskList(WorkspaceSession& ws, TaskListSync mode) {
-    const TaskKind& current = currentKind(ws.currentTask());
+    const TaskKind& current = ws.currentKind();
     const QString kind = current.name;
     const QString key = ws.currentTask().key;
     if (current.masterData) return;
@@ -130,7 +130,7 @@ const TaskKind* numberedKindOfKey(const QString& key) {
 
 bool TakeUpListedTask(WorkspaceSession& ws) {
     const QString key = ws.currentTask().key;
-    const TaskKind& kind = currentKind(ws.currentTask());
+    const TaskKind& kind = ws.currentKind();
     bool posted = false;
     try {
         posted = IsTaskPosted(key, kind);
@@ -143,7 +143,7 @@ bool TakeUpListedTask(WorkspaceSession& ws) {
     } catch (const runtime::RuntimeError&) {
     }
     // Half put back or not at all: nothing of it stays on screen as if it were current.
-    clearCurrentTask(ws);
+    ws.clearCurrentTask();
     ws.shellRoutines().resetWorkspace();
     if (posted) {
         // Its document and number belong to the posting: only what the task itself held goes.
@@ -211,7 +211,7 @@ bool CheckKeyNotSuspended(const QString& key) {
 }
 
 bool ResumeSuspendedTask(WorkspaceSession& ws) {
-    const TaskKind& kind = currentKind(ws.currentTask());
+    const TaskKind& kind = ws.currentKind();
     if (!UserMayWorkIn(kind)) return false;
     QSet<QString> abandoned;
     for (;;) {
@@ -232,7 +232,7 @@ bool ResumeSuspendedTask(WorkspaceSession& ws) {
         abandoned.insert(key);
     }
     // A new task: the starter finds no kind current, so it tests the right and places the panes.
-    clearCurrentTask(ws);
+    ws.clearCurrentTask();
     if (kind.is(TaskKindId::None)) {
         WriteOperationLog(missingStarterLogText(kind.name));
         return true;
@@ -243,7 +243,7 @@ bool ResumeSuspendedTask(WorkspaceSession& ws) {
 bool SwitchToSelectedTask(WorkspaceSession& ws) {
     TaskBarList& list = ws.taskBarList();
     if (list.count() < 1) return true;
-    const TaskKind& leaving = currentKind(ws.currentTask());
+    const TaskKind& leaving = ws.currentKind();
     const bool selected = !leaving.taskBarRecords && list.selectedRow() >= 0;
     // The item is taken before the current task may be discarded, which refills the list: the
     // switch goes to the task the user chose.
@@ -294,13 +294,13 @@ void AbandonSelectedTask(WorkspaceSession& ws) {
 }
 
 void KeepCurrentTaskForUser(WorkspaceSession& ws) {
-    const TaskKind& kind = currentKind(ws.currentTask());
+    const TaskKind& kind = ws.currentKind();
     if (kind.is(TaskKindId::None) || UserMayWorkIn(kind)) return;
     ShellRoutines& shell = ws.shellRoutines();
     if (kind.isNumbered()) {
         // Its owner, or anyone else with the right, takes it up again from the task bar.
         ws.mainWindowRoutines().saveTaskState();
-        clearCurrentTask(ws);
+        ws.clearCurrentTask();
     } else {
         shell.closeCurrentTask();
     }
@@ -312,14 +312,14 @@ void KeepCurrentTaskForUser(WorkspaceSession& ws) {
 
 void AskDiscardCurrentTask(WorkspaceSession& ws) {
     const QString key = ws.currentTask().key;
-    const TaskKind& kind = currentKind(ws.currentTask());
+    const TaskKind& kind = ws.currentKind();
     if (runtime::Trim(key).isEmpty()) return;
     if (ws.lineGridView().isShown() && ws.lineGridState().recordCount() >= 1) {
         const int answer = platform::MsgBox(QStringLiteral("删除") + kind.name + QStringLiteral("（") + key +
                                                 QStringLiteral("）单据吗？"),
                                             platform::vbYesNo, QStringLiteral("任务提示"));
         if (answer != platform::vbYes) {
-            clearCurrentTask(ws);
+            ws.clearCurrentTask();
             return;
         }
     }
@@ -349,7 +349,7 @@ bool CheckTaskHasLines(WorkspaceSession& ws) {
         auto rs = businessDatabase()->OpenRecordset(ws.currentTask().key, dao::dbOpenSnapshot);
         if (!rs->Eof()) return true;
     }
-    DeleteTask(ws, ws.currentTask().key, currentKind(ws.currentTask()));
+    DeleteTask(ws, ws.currentTask().key, ws.currentKind());
     return false;
 }
 
@@ -368,7 +368,7 @@ void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
     // 2. Grids that hold the working table open would keep it from being dropped.
     const bool listedQuery = isKind(listedKind, TaskKindId::Query);
     const CurrentTask& current = ws.currentTask();
-    if (kind.id == current.kind || currentKind(current).is(TaskKindId::Query) || listedQuery) {
+    if (kind.id == current.kind || taskKind(current.kind).is(TaskKindId::Query) || listedQuery) {
         if (key == current.key) bindLineGrid(ws.lineGridView(), QStringLiteral("temp2"));
         if (listedQuery && key == current.key) bindDisplayGrids(ws.displayPaneView(), QStringLiteral("temp2"));
     }
@@ -401,7 +401,7 @@ void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
 
     // 6. The current task is gone: nothing may show its tables any more.
     if (key == current.key && kind.id == current.kind) {
-        clearCurrentTask(ws);
+        ws.clearCurrentTask();
         if (ws.lineGridView().isShown()) bindLineGrid(ws.lineGridView(), QStringLiteral("Temp2"));
         try {
             if (ws.displayPaneView().resultShown()) bindDisplayGrids(ws.displayPaneView(), QStringLiteral("Temp2"));

@@ -22,19 +22,6 @@ struct CurrentTask {
     bool operator==(const CurrentTask&) const = default;
 };
 
-// The current session's current task. The operations that move tasks (starters, resume, the
-// task bar, discarding, closing) change it through setCurrentTask, which announces the change.
-const CurrentTask& currentTask();
-void setCurrentTask(TaskKindId kind, const QString& key);
-// No task current.
-inline void clearCurrentTask() { setCurrentTask(TaskKindId::None, QString()); }
-void clearCurrentTask(WorkspaceSession& ws);
-// The descriptor of the current kind (the None descriptor, named "", while none is current).
-inline const TaskKind& currentKind() { return taskKind(currentTask().kind); }
-inline const TaskKind& currentKind(const CurrentTask& task) { return taskKind(task.kind); }
-inline const QString& currentTaskKey() { return currentTask().key; }
-inline const QString& currentTaskKey(const CurrentTask& task) { return task.key; }
-
 // The one gate into a task: true when the current user's group holds the right of the kind
 // (TaskKind::right); otherwise the rights warning of CheckUserRight has been shown and the result
 // is false. No kind needs no right. Every way a task becomes current asks it before anything

@@ -333,7 +333,7 @@ void loadGridRows(PropertyValues& rows, const QString& key) {
     }
     rs->Close();
     if (lines.isEmpty()) return;
-    for (PropertyRow& line : lines) line.entry = propertyLayoutEntry(line.caption);
+    for (PropertyRow& line : lines) line.entry = propertyLayoutEntry(key, line.caption);
     rows.setRows(lines);
 }
 
@@ -344,7 +344,7 @@ QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) 
 }
 
 void rebindLineGrid(WorkspaceSession& ws, const QString& key) {
-    const TaskKind& kind = currentKind(ws.currentTask());
+    const TaskKind& kind = ws.currentKind();
     if (kind.showsSettlementList) {
         ws.taskListRoutines().showSettlementList();
         return;
@@ -371,7 +371,7 @@ void restoreState(WorkspaceSession& ws, const QString& key) {
         }
     } periodicSaveBack{window};
 
-    if (const StarterKind* starter = currentKind(ws.currentTask()).starter; starter && starter->goodsClassTree)
+    if (const StarterKind* starter = ws.currentKind().starter; starter && starter->goodsClassTree)
         ws.treePaneView().loadGoodsClassTree(QString());
 
     loadGridRows(bar.values(), key);

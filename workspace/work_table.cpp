@@ -18,9 +18,9 @@ dao::FieldDef lineNumberField(const QString& name, bool counter) {
     return f;
 }
 
-// The line-number columns the current task kind numbers its lines with.
-QList<dao::FieldDef> lineNumberFields() {
-    const LineNumbering lines = currentKind().lineNumbering;
+// The line-number columns the kind numbers its lines with.
+QList<dao::FieldDef> lineNumberFields(const TaskKind& kind) {
+    const LineNumbering lines = kind.lineNumbering;
     if (lines == LineNumbering::Sequence) return {lineNumberField(QStringLiteral("No_S"), true)};
     if (lines == LineNumbering::SourceAndSequence)
         return {lineNumberField(QStringLiteral("No_S"), false), lineNumberField(QStringLiteral("No_S1"), true)};
@@ -29,12 +29,12 @@ QList<dao::FieldDef> lineNumberFields() {
 
 }  // namespace
 
-void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes, int count) {
-    CreateDictionaryTable(tableName, fieldCodes.mid(0, qMax(0, count)), lineNumberFields());
+void CreateWorkTable(const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes, int count) {
+    CreateDictionaryTable(tableName, fieldCodes.mid(0, qMax(0, count)), lineNumberFields(kind));
 }
 
-void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes) {
-    CreateWorkTable(tableName, fieldCodes, int(fieldCodes.size()));
+void CreateWorkTable(const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes) {
+    CreateWorkTable(kind, tableName, fieldCodes, int(fieldCodes.size()));
 }
 
 }  // namespace biz

@@ -129,20 +129,6 @@ WorkspaceSession& current() { return runtime::SessionHandle::requirePart<Workspa
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-const CurrentTask& currentTask() { return current().currentTask(); }
-void setCurrentTask(TaskKindId kind, const QString& key) { current().setCurrentTask({kind, key}); }
-DisplayPaneView& displayPaneView() { return current().displayPaneView(); }
-TreePaneView& treePaneView() { return current().treePaneView(); }
-LineGridState& lineGridState() { return current().lineGridState(); }
-LineGridView& lineGridView() { return current().lineGridView(); }
-MainWindowView& mainWindowView() { return current().mainWindowView(); }
-MainWindowRoutines& mainWindowRoutines() { return current().mainWindowRoutines(); }
 PropertyBar& propertyBar() { return current().propertyBar(); }
-PropertyBarPaneView& propertyBarPaneView() { return current().propertyBarPaneView(); }
-ShellRoutines& shellRoutines() { return current().shellRoutines(); }
-TaskBarList& taskBarList() { return current().taskBarList(); }
-TaskListRoutines& taskListRoutines() { return current().taskListRoutines(); }
-QHash<int, TaskStarter>& taskStarters() { return current().taskStarters(); }
-DocumentStarterSteps& documentStarterSteps() { return current().documentStarterSteps(); }
 
 }  // namespace biz

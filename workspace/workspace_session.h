@@ -33,6 +33,11 @@ public:
     // The current task; a change is announced (SessionEvents::currentTaskChanged).
     const CurrentTask& currentTask() const { return currentTask_; }
     void setCurrentTask(CurrentTask task);
+    // No task current.
+    void clearCurrentTask() { setCurrentTask({}); }
+    // The descriptor of the current kind (the None descriptor, named "", while none is current).
+    const TaskKind& currentKind() const { return taskKind(currentTask_.kind); }
+    const QString& currentTaskKey() const { return currentTask_.key; }
     // Forgets the current task (the whole session's resetState).
     void resetState();
 

@@ -28,9 +28,9 @@ public:
 // settlement task is current and the dialog is on the screen.
 class SettlementCurrencyOfDesk : public tools::SettlementCurrencyTarget {
 public:
-    explicit SettlementCurrencyOfDesk(SettlementDesk& desk) : desk_(desk) {}
+    SettlementCurrencyOfDesk(SettlementDesk& desk, const WorkspaceSession& workspace) : desk_(desk), workspace_(workspace) {}
     bool takesCurrency() const override {
-        return desk_.dialogShown() && currentKind().is(TaskKindId::Settlement);
+        return desk_.dialogShown() && workspace_.currentKind().is(TaskKindId::Settlement);
     }
     void chooseCurrency(const QString& name, double rate) override {
         desk_.chooseCurrency(name, rate);
@@ -38,6 +38,7 @@ public:
 
 private:
     SettlementDesk& desk_;
+    const WorkspaceSession& workspace_;
 };
 
 }  // namespace
@@ -82,7 +83,7 @@ void SettlementDesk::showDialog() {
         QObject::connect(shown, &accounts::SettlementDialog::methodAccountWanted, shown,
                          [this] { session_.documents().propertyBarNeighbours().showAccountTree(); });
         QObject::connect(shown, &accounts::SettlementDialog::currencyWanted, shown, [this] {
-            SettlementCurrencyOfDesk target(*this);
+            SettlementCurrencyOfDesk target(*this, session_.workspace());
             tools::CurrencyWindow::showModal(*businessDatabase(), &target, session_.app().mainWindow());
         });
         // The tree's pick in a settlement task fills the method boxes while the dialog is open.

@@ -72,7 +72,7 @@ namespace biz {
 namespace {
 
 const QString kSettingsSection = QStringLiteral("Settings");
-QString currentKindTrimmed() { return currentKind().name; }
+QString currentKindTrimmed(const WorkspaceSession& ws) { return ws.currentKind().name; }
 
 // A stored number of the window's place; a text that is not a number counts as missing.
 int storedTwips(const QString& key, int defaultValue) {
@@ -325,10 +325,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::updateMainCaption() {
     const QString product = platform::identity::productName();
-    const QString kind = currentKind().name;
+    const QString kind = session_.workspace().currentKind().name;
     if (!kind.isEmpty()) {
         statusPanel_->setText(QStringLiteral("状态：") + kind);
-        setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + currentTaskKey() +
+        setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + session_.workspace().currentTaskKey() +
                        QStringLiteral("   "));
     } else {
         statusPanel_->setText(QStringLiteral("状态：") + product);
@@ -337,7 +337,7 @@ void MainWindow::updateMainCaption() {
 }
 
 void MainWindow::updateExitCaption() {
-    const QString kind = currentKind().name;
+    const QString kind = session_.workspace().currentKind().name;
     exitLabel_->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
     for (QLabel* label : {exitLabel_, navigationLabel_}) label->setFrameStyle(QFrame::NoFrame);
 }
@@ -359,7 +359,7 @@ void MainWindow::countAutoSave() {
     // While a compaction holds the databases closed, nothing is counted or saved.
     if (session_.data().state().databasesClosed) return;
     const QDateTime now = runtime::currentDateTime();
-    if (currentKindTrimmed().isEmpty() || !lastCount_.isValid() || now < lastCount_) {
+    if (currentKindTrimmed(session_.workspace()).isEmpty() || !lastCount_.isValid() || now < lastCount_) {
         lastCount_ = now;
         return;
     }
@@ -402,13 +402,13 @@ void MainWindow::coverForRebuild() {
 
 void MainWindow::exitLabelClicked() {
     {
-        if (currentKindTrimmed().isEmpty() && exitLabel_->text() == QStringLiteral("退出系统")) {
+        if (currentKindTrimmed(session_.workspace()).isEmpty() && exitLabel_->text() == QStringLiteral("退出系统")) {
             ExitSystem(session_.workspace(), -1);
             return;
         }
         ShellRoutines& shell = session_.workspace().shellRoutines();
         shell.leaveCurrentTask();
-        if (!currentKindTrimmed().isEmpty()) shell.closeCurrentTask();
+        if (!currentKindTrimmed(session_.workspace()).isEmpty()) shell.closeCurrentTask();
         shell.resetWorkspace();
     }
 }
@@ -498,13 +498,13 @@ void MainWindow::toggleStatusBar() {
 }
 
 void MainWindow::refreshWorkspace() {
-    if (currentKindTrimmed().isEmpty()) session_.workspace().shellRoutines().resetWorkspace();
+    if (currentKindTrimmed(session_.workspace()).isEmpty()) session_.workspace().shellRoutines().resetWorkspace();
     else session_.workspace().mainWindowRoutines().applyTaskLayout();
 }
 
 void MainWindow::applyDefaultLayout() {
     session_.workspace().mainWindowRoutines().applyTaskLayout();
-    if (currentKindTrimmed().isEmpty()) session_.workspace().shellRoutines().resetWorkspace();
+    if (currentKindTrimmed(session_.workspace()).isEmpty()) session_.workspace().shellRoutines().resetWorkspace();
 }
 
 void MainWindow::saveDefaultLayout() {
@@ -532,7 +532,7 @@ void MainWindow::showRepair() {
 
 void MainWindow::emptyDatabase() {
     if (!CheckUserRight(QStringLiteral("数据库清空"))) return;
-    const QString kind = currentKindTrimmed();
+    const QString kind = currentKindTrimmed(session_.workspace());
     if (!kind.isEmpty()) {
         platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return;

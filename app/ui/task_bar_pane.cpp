@@ -484,7 +484,7 @@ void TaskBarPane::Command2_Click() { SyncTaskList(session_.workspace(), TaskList
 void TaskBarPane::ListView1_DblClick() {
     // Refused (no right to the task's kind): nothing has moved, so nothing is brought up to date.
     if (!SwitchToSelectedTask(session_.workspace())) return;
-    if (currentKind().is(TaskKindId::Query)) {
+    if (session_.workspace().currentKind().is(TaskKindId::Query)) {
         session_.app().taskBarRoutines().refreshQueryView();
     }
 }
@@ -531,7 +531,7 @@ void TaskBarPane::ListView1_LostFocus() {
 
 void TaskBarPane::ListView1_MouseUp(int button, const QPoint& globalPos) {
     if (button != 2) return;
-    popupRecordMenu(currentKind(), globalPos);
+    popupRecordMenu(session_.workspace().currentKind(), globalPos);
 }
 
 void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos) {
@@ -619,7 +619,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         return;
     }
     const QString key = list.selectedKey();
-    const TaskKind& kind = currentKind();
+    const TaskKind& kind = session_.workspace().currentKind();
     const QString name = runtime::Trim(newString);
     if (kind.is(TaskKindId::StoragePlaces) || kind.is(TaskKindId::Departments)) {
         const bool places = kind.is(TaskKindId::StoragePlaces);

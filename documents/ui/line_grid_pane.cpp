@@ -49,7 +49,9 @@ constexpr int kImage1Height = 345;
 // takes a dropped line; the grid's own press has made the line current by then.
 class LineDragStarter : public QObject {
 public:
-    explicit LineDragStarter(platform::DataGrid* grid) : QObject(grid), grid_(grid) { grid->viewport()->installEventFilter(this); }
+    LineDragStarter(platform::DataGrid* grid, const WorkspaceSession& workspace) : QObject(grid), grid_(grid), workspace_(workspace) {
+        grid->viewport()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -64,7 +66,7 @@ protected:
             if (!(m->buttons() & Qt::LeftButton)) {
                 pressed_ = false;
             } else if ((m->position().toPoint() - from_).manhattanLength() >= QApplication::startDragDistance() &&
-                       currentKind().taskBarDrop != TaskBarDrop::None) {
+                       workspace_.currentKind().taskBarDrop != TaskBarDrop::None) {
                 pressed_ = false;
                 auto* drag = new QDrag(grid_);
                 auto* mime = new QMimeData;
@@ -79,6 +81,7 @@ protected:
 
 private:
     platform::DataGrid* grid_;
+    const WorkspaceSession& workspace_;
     bool pressed_ = false;
     QPoint from_;
 };
@@ -138,7 +141,7 @@ void LineGridPane::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("单据明细"), 0x00808080u);
 
     grid_ = new platform::DataGrid(this);
-    new LineDragStarter(grid_);
+    new LineDragStarter(grid_, session_.workspace());
 
     for (QLabel*& label : label1_) {
         label = new QLabel(this);
@@ -302,7 +305,7 @@ void LineGridPane::DBGrid1_RowColChange() {
 }
 
 void LineGridPane::DBGrid1_BeforeDelete(bool& cancel) {
-    const TaskKind& kind = currentKind();
+    const TaskKind& kind = session_.workspace().currentKind();
     if (!kind.is(TaskKindId::AccountBooks)) return;
     if (platform::MsgBox(QStringLiteral("是否真的删除？"), platform::vbYesNo, kind.name) != platform::vbYes) cancel = true;
 }
@@ -312,7 +315,7 @@ void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
     ignoringErrors([this] {
         LineGridState& state = session_.workspace().lineGridState();
         dao::AdoRecordset* rs = state.data().Recordset();
-        const bool ledger = currentKind().is(TaskKindId::AccountBooks);
+        const bool ledger = session_.workspace().currentKind().is(TaskKindId::AccountBooks);
         QString book;
         if (ledger) book = runtime::CStr(rs->Value(QStringLiteral("T148")));
         // Deletes without the confirmation of the grid's own deletion.
@@ -322,7 +325,7 @@ void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
 }
 
 void LineGridPane::DBGrid1_AfterColUpdate(int colIndex) {
-    if (!currentKind().is(TaskKindId::PurchaseReturn)) return;
+    if (!session_.workspace().currentKind().is(TaskKindId::PurchaseReturn)) return;
     QString caption = grid_->Columns(colIndex).Caption();
     QString code;
     LookupFieldPair(caption, code);

@@ -139,7 +139,7 @@ void PropertyBarEditCycle::datePickerLeft() {
 
 // ---------------------------------------------------------------- message line
 
-void PropertyBarEditCycle::currentTaskKeyMessage() { state_.setMessage(QStringLiteral("当前单据号: ") + Trim(currentTaskKey())); }
+void PropertyBarEditCycle::currentTaskKeyMessage() { state_.setMessage(QStringLiteral("当前单据号: ") + Trim(session_.workspace().currentTaskKey())); }
 
 QString PropertyBarEditCycle::gridTag() const { return grid_.Tag(); }
 
@@ -167,7 +167,7 @@ void PropertyBarEditCycle::gridKeyPress(int& keyAscii) {
 void PropertyBarEditCycle::gridSelChange() {
     // The move that ends a commit would otherwise hide the reason the check just gave for a
     // refusal; the user's own moves bring the document number back.
-    if (currentKind().is(TaskKindId::CounterRetail) && !keepCheckMessage_) currentTaskKeyMessage();
+    if (session_.workspace().currentKind().is(TaskKindId::CounterRetail) && !keepCheckMessage_) currentTaskKeyMessage();
     FanHui();
 }
 
@@ -177,7 +177,7 @@ void PropertyBarEditCycle::gridGotFocus() {
 
 void PropertyBarEditCycle::gridLeaveCell() {
     if (!datePicker_->isHidden()) datePicker_->hide();
-    if (!currentKind().is(TaskKindId::None)) {
+    if (!session_.workspace().currentKind().is(TaskKindId::None)) {
         FanHui();
         edit_.dropDownOpened = 0;
     }
@@ -199,12 +199,12 @@ bool PropertyBarEditCycle::rowIsReadOnly(int row) const {
     if (caption.isEmpty()) return false;
     QString code;
     LookupFieldPair(caption, code);
-    switch (valueClickRule(currentKind(), code)) {
+    switch (valueClickRule(session_.workspace().currentKind(), code)) {
     case ValueClick::Nothing:
     case ValueClick::PassOver:
         return true;
     case ValueClick::OpenEditor: {
-        const PropertyLayoutEntry entry = propertyLayoutEntry(caption);
+        const PropertyLayoutEntry entry = propertyLayoutEntry(session_.workspace().currentTaskKey(), caption);
         return !entry.found || entry.editorKind < 1 || entry.editorKind > 4;
     }
     default:
@@ -240,7 +240,7 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
     QString caption = Trim(rows_.captionAt(grid_.Row()));
     QString code;
     LookupFieldPair(caption, code);
-    const TaskKind& kind = currentKind();
+    const TaskKind& kind = session_.workspace().currentKind();
     switch (valueClickRule(kind, code)) {
     case ValueClick::Nothing:
         return;
@@ -301,11 +301,11 @@ void PropertyBarEditCycle::XuanChu() {
     edit_.oldValue = Trim(rows_.valueAt(row));
     const QString caption = Trim(rows_.captionAt(row));
     // A row the layout table does not describe is read-only.
-    const PropertyLayoutEntry entry = propertyLayoutEntry(caption);
+    const PropertyLayoutEntry entry = propertyLayoutEntry(session_.workspace().currentTaskKey(), caption);
     edit_.kind = entry.found ? entry.editorKind : 0;
 
     if (edit_.kind == 2) {
-        const QStringList values = ListSourceValues(session_.data().state(), currentKind(), caption, entry, [this] {
+        const QStringList values = ListSourceValues(session_.data().state(), session_.workspace().currentKind(), session_.workspace().currentTaskKey(), caption, entry, [this] {
             return rows_.lastValue(QStringLiteral("商品编号"));
         });
         list_->Clear();
@@ -512,7 +512,7 @@ void PropertyBarEditCycle::timePickerKeyDown(int& keyCode, int) {
 CheckVerdict PropertyBarEditCycle::Jiao4Yan4_Sub1(CheckVerdict emptyList) const { return listTest(rows_, checkEditor_, emptyList); }
 
 CheckResult PropertyBarEditCycle::Jiao4Yan4(CheckVerdict preset, const QString& oldValue) {
-    return session_.fieldChecks().dispatch(session_, currentKind(), preset, oldValue);
+    return session_.fieldChecks().dispatch(session_, session_.workspace().currentKind(), preset, oldValue);
 }
 
 void PropertyBarEditCycle::FanHui() {

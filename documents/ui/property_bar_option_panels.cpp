@@ -205,13 +205,13 @@ void PropertyBarOptionPanels::printOptionClicked(int index) {
         if (!databaseIsOpen(HeldDatabase::Settings)) return;
         dao::DatabasePtr sys = settingsDatabase();
         auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ?"), dao::dbOpenDynaset,
-                                     0, {currentKind().name});
+                                     0, {session_.workspace().currentKind().name});
         if (!rs->Eof()) {
             rs->Edit();
         } else {
             rs->AddNew();
             rs->SetValue(QStringLiteral("Index"), QStringLiteral("打印开关"));
-            rs->SetValue(QStringLiteral("Name"), currentKind().name);
+            rs->SetValue(QStringLiteral("Name"), session_.workspace().currentKind().name);
         }
         rs->SetValue(QStringLiteral("Shape"), QString::number(index));
         rs->Update();

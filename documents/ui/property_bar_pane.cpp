@@ -321,7 +321,7 @@ void PropertyBarPane::Command1_Click(int index) {
     if (state_.optionChecked(1) && outcome == PressOutcome::None) EditDocumentLine(session_, index);
 
     if (lineGridShown(session_.workspace().lineGridView()) && state_.buttonCaption(1) == QStringLiteral("确定") &&
-        !currentKind().is(TaskKindId::AttendanceSheet))
+        !session_.workspace().currentKind().is(TaskKindId::AttendanceSheet))
         session_.workspace().lineGridState().lockSubmittedLines();
 
     if (!state_.optionChecked(1))
@@ -360,7 +360,7 @@ void PropertyBarPane::switchTab(int previousTab) {
         setTabEnabledStates(true);
     }
 
-    const TaskKind& kind = currentKind();
+    const TaskKind& kind = session_.workspace().currentKind();
     if (kind.is(TaskKindId::AccountBooks)) {
         const bool details = caption == QStringLiteral("单据明细");
         const bool carryOver = caption == QStringLiteral("结转");
@@ -372,8 +372,8 @@ void PropertyBarPane::switchTab(int previousTab) {
             const QString number = rows_.value(numberCaption);
             const QString date = rows_.value(dateCaption);
             state_.setGridShown(true);
-            SetPropertyPage(FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
-            FillPropertyGrid(rows_, session_.data().state().programFolder + QStringLiteral("Temp.mdb"), currentTaskKey());
+            SetPropertyPage(session_.workspace().currentTaskKey(), FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
+            FillPropertyGrid(rows_, session_.data().state().programFolder + QStringLiteral("Temp.mdb"), session_.workspace().currentTaskKey());
             rows_.setRowCount(carryOver ? 10 : 9);
             grid_->SetRow(1);
             rows_.setValue(bookCaption, book);

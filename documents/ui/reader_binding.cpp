@@ -72,7 +72,7 @@ ReaderBinding::ReaderBinding(DocumentSession& session, QObject* parent, QComboBo
       panel_(std::make_unique<Panel>(ReaderControls{port, codeBoxes, started, poll})),
       actions_(std::move(actions)),
       port_(std::make_unique<platform::SerialReaderPort>(&readerSerialLine)),
-      reader_(std::make_unique<Reader>(session.workspace().propertyBar(), *panel_, *actions_, *port_)),
+      reader_(std::make_unique<Reader>(session.workspace(), *panel_, *actions_, *port_)),
       session_(session) {
     session_.attachReader(reader_.get());
     Reader* r = reader_.get();

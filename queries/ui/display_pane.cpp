@@ -350,7 +350,7 @@ void DisplayPane::BianHua() {
     placeTwips(caption_, QRect(0, 0, qMax(w, kMinimumPane), kImage1Height));
     // The query view stays up while it is laid out again: hiding it would hide and show every
     // grid and bar in it.
-    const bool query = currentKind().is(TaskKindId::Query);
+    const bool query = session_.workspace().currentKind().is(TaskKindId::Query);
     if (!query) queryView_->hide();
     banner_->hide();
     homeTabs_->hide();

@@ -283,7 +283,7 @@ void DisplayPane::Label2_Click(int index) {
         return;
     case 1:
         if (summary_->text() != kIdleSummary) {
-            session_.documents().documentPrinter().printDocument(currentKind(), QString(), false);
+            session_.documents().documentPrinter().printDocument(session_.workspace().currentKind(), QString(), false);
         } else {
             platform::Beep();
             session_.workspace().propertyBar().setMessage(QStringLiteral("需要您在属性栏填写查询条件！"));

@@ -30,7 +30,7 @@ protected:
         window = nullptr;
         testsupport::useRecordingMainWindowRoutines();
         biz::OptionsDialog::unload(testsupport::session().tools());
-        biz::clearCurrentTask();
+        testsupport::session().workspace().clearCurrentTask();
         testsupport::session().data().state().autoSaveCount = 0;
         ShellTest::TearDown();
     }

@@ -73,16 +73,16 @@ protected:
     void fakeStarter(const QString& kind) {
         biz::registerTaskStarter(testsupport::session().workspace(), biz::taskKindId(kind), [this, kind](biz::WorkspaceSession&) {
             calls << QStringLiteral("start:") + kind;
-            if (biz::currentKind().name != kind) {
-                testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
+            if (testsupport::session().workspace().currentKind().name != kind) {
+                testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), testsupport::session().workspace().currentTaskKey()});
                 if (!biz::CheckUserRight(kind)) {
-                    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::None, biz::currentTaskKey()});
+                    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::None, testsupport::session().workspace().currentTaskKey()});
                     return;
                 }
             }
             const biz::TaskKind* k = biz::findTaskKind(kind);
             if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask(testsupport::session().workspace());
-            if (k && k->isNumbered()) makeTaskTables(kind, biz::currentTaskKey(), false);
+            if (k && k->isNumbered()) makeTaskTables(kind, testsupport::session().workspace().currentTaskKey(), false);
             biz::SyncTaskList(testsupport::session().workspace(), biz::TaskListSync::Register);
         });
     }

@@ -100,7 +100,7 @@ TEST_F(DispatchTest, EachFunctionNumberRunsItsStarterMenuOrWindow) {
         EXPECT_EQ(calls.value(0), QStringLiteral("save"));
         EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{QStringLiteral("tabs"), QStringLiteral("options")}));
         if (expected.startsWith(QStringLiteral("start:"))) {
-            EXPECT_EQ(currentKind().name, expected.mid(6));
+            EXPECT_EQ(testsupport::session().workspace().currentKind().name, expected.mid(6));
         }
     }
     EXPECT_EQ(functionRow(99).action, FunctionAction::Nothing);
@@ -114,15 +114,15 @@ TEST_F(DispatchTest, DirectStartersStartAnewWhileResumeOrStartResumesTheParkedTa
 
     RunFunction(testsupport::session().app(), 1);
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:柜台零售")});
-    EXPECT_NE(currentTaskKey(), QStringLiteral("LSD00000009"));
+    EXPECT_NE(testsupport::session().workspace().currentTaskKey(), QStringLiteral("LSD00000009"));
     EXPECT_TRUE(parkedKeys().contains(QStringLiteral("LSD00000009")));
 
     calls.clear();
     RunFunction(testsupport::session().app(), 4);
     EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
     EXPECT_TRUE(calls.contains(QStringLiteral("restore:JHD00000007")));
-    EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000007"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("购进制单"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000007"));
     EXPECT_EQ(lastLoggedAction(), QStringLiteral("购进制单"));
 }
 
@@ -132,8 +132,8 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
 
     RunFunction(testsupport::session().app(), 4);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
-    EXPECT_EQ(currentKind().name, QString());
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
     EXPECT_EQ(lastLoggedAction(), QString());
 
@@ -141,7 +141,7 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
     ui().clear();
     RunFunction(testsupport::session().app(), 14);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
-    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
 
     // A settlement that the prologue kept stays current with its own key.
     ui().clear();
@@ -149,8 +149,8 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     RunFunction(testsupport::session().app(), 6);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
-    EXPECT_EQ(currentKind().name, QStringLiteral("结算"));
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JSD00000001"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("结算"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JSD00000001"));
 }
 
 TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
@@ -159,7 +159,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     // An open purchase document with lines stays as it is: not parked, not offered for deletion.
     fakeStarter(QStringLiteral("购进制单"));
     RunFunction(testsupport::session().app(), 4);
-    const QString document = currentTaskKey();
+    const QString document = testsupport::session().workspace().currentTaskKey();
     ASSERT_FALSE(document.isEmpty());
     gridHolds(3);
     const QStringList parked = parkedKeys();
@@ -178,8 +178,8 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
         const QString logged = lastLoggedAction();
         RunFunction(testsupport::session().app(), number);
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + name + QStringLiteral("”在本版本中尚未提供。")});
-        EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
-        EXPECT_EQ(currentTaskKey(), document);
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("购进制单"));
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), document);
         EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char(' ')).toStdString();  // no state saved, no pane touched
         EXPECT_EQ(parkedKeys(), parked);
         EXPECT_EQ(lastLoggedAction(), logged);
@@ -190,7 +190,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     setTask(QString());
     RunFunction(testsupport::session().app(), cases.first().first);
     EXPECT_EQ(ui().messages().size(), 1);
-    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
 }
 
 TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
@@ -198,9 +198,9 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     qsizetype messagesAtStart = -1;
     registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::OpeningStock, [&](biz::WorkspaceSession&) {
         messagesAtStart = ui().messages().size();
-        testsupport::session().workspace().setCurrentTask({TaskKindId::OpeningStock, currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({TaskKindId::OpeningStock, testsupport::session().workspace().currentTaskKey()});
         NewTask(testsupport::session().workspace());
-        makeTaskTables(currentKind().name, currentTaskKey(), false);
+        makeTaskTables(testsupport::session().workspace().currentKind().name, testsupport::session().workspace().currentTaskKey(), false);
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
     });
 
@@ -208,7 +208,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     ASSERT_EQ(ui().messageTexts(), QStringList{kOpeningStockNotice});
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("商品初装"));
     EXPECT_EQ(messagesAtStart, 1) << "the notice comes before the starter";
-    const QString started = currentTaskKey();
+    const QString started = testsupport::session().workspace().currentTaskKey();
     EXPECT_FALSE(started.isEmpty());
 
     // Leaving it parks it (its lines are in the grid and the user keeps it); the button resumes it.
@@ -220,14 +220,14 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     EXPECT_EQ(ui().messageTexts(),
               QStringList{QStringLiteral("删除商品初装（") + started + QStringLiteral("）单据吗？")});
     EXPECT_EQ(messagesAtStart, -1);
-    EXPECT_EQ(currentTaskKey(), started);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), started);
 }
 
 TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
     testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
-        calls << QStringLiteral("close:") + currentKind().name;
+        calls << QStringLiteral("close:") + testsupport::session().workspace().currentKind().name;
         setTask(QString());
     };
 
@@ -236,11 +236,11 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("hideResult"), QStringLiteral("close:货位维护"),
                                   QStringLiteral("tabs"), QStringLiteral("options")}));
     EXPECT_TRUE(ui().messageTexts().isEmpty());
-    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
 
     // A document with lines: No parks it and the same button resumes it at once.
     RunFunction(testsupport::session().app(), 4);
-    const QString first = currentTaskKey();
+    const QString first = testsupport::session().workspace().currentTaskKey();
     gridHolds(3);
     ui().answer(platform::vbNo);
     calls.clear();
@@ -248,14 +248,14 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（") + first + QStringLiteral("）单据吗？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
     EXPECT_TRUE(calls.contains(QStringLiteral("restore:") + first));
-    EXPECT_EQ(currentTaskKey(), first);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), first);
 
     // Yes discards it: its number is free again and the new task takes it.
     ui().answer(platform::vbYes);
     calls.clear();
     RunFunction(testsupport::session().app(), 4);
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:购进制单")});
-    EXPECT_EQ(currentTaskKey(), first);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), first);
     EXPECT_EQ(parkedKeys(), QStringList{first});
 }
 
@@ -273,8 +273,8 @@ TEST_F(DispatchTest, SettlementAndQueryStayCurrentThroughTheProlugue) {
         setTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
         RunFunction(testsupport::session().app(), 9);
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << "no discard question";
-        EXPECT_EQ(currentKind().name, QString::fromUtf8(c.kind));
-        EXPECT_EQ(currentTaskKey(), QString::fromUtf8(c.key));
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString::fromUtf8(c.kind));
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(c.key));
         EXPECT_EQ(calls.contains(QStringLiteral("hideResult")), c.resultHidden);
         EXPECT_EQ(lastLoggedAction(), QString::fromUtf8(c.kind));
     }
@@ -284,7 +284,7 @@ TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
     testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
-        calls << QStringLiteral("close:") + currentKind().name;
+        calls << QStringLiteral("close:") + testsupport::session().workspace().currentKind().name;
         setTask(QString());
     };
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000002"));
@@ -300,14 +300,14 @@ TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
     };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
     RunFunction(testsupport::session().app(), 0);
-    EXPECT_EQ(currentKind().name, QString());
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
 
     // A settlement closes as its closing does: deleted from the task list.
     park(QStringLiteral("结算"), QStringLiteral("JSD00000003"));
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000003"));
     closeCurrentTask(testsupport::session().workspace());
-    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
     EXPECT_TRUE(parkedKeys().isEmpty());
 }
 
@@ -408,7 +408,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
         FunctionPanel panel(testsupport::session());
         setTask(QStringLiteral("部门维护"));
         testsupport::session().workspace().shellRoutines().leaveCurrentTask();
-        EXPECT_EQ(currentKind().name, QString());
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
 
         panelRoutines = &testsupport::session().queries().displayPaneRoutines();
         testsupport::session().queries().displayPaneRoutines().pressFunction(42, kPollerCallMarker);
@@ -418,7 +418,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     }
     setTask(QStringLiteral("部门维护"));
     testsupport::session().workspace().shellRoutines().leaveCurrentTask();
-    EXPECT_EQ(currentKind().name, QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
     EXPECT_NE(&testsupport::session().queries().displayPaneRoutines(), panelRoutines);
     setTask(QString());
 }

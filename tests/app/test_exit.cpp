@@ -34,10 +34,10 @@ protected:
         testsupport::RecordingShell& shell = testsupport::recordingShell();
         shell.paneState = 0;
         shell.actions[QStringLiteral("leave")] = [this] {
-            calls << QStringLiteral("leave %1 exiting %2").arg(biz::currentKind().name).arg(testsupport::session().data().state().programExiting);
+            calls << QStringLiteral("leave %1 exiting %2").arg(testsupport::session().workspace().currentKind().name).arg(testsupport::session().data().state().programExiting);
         };
         shell.actions[QStringLiteral("reader")] = [this] {
-            calls << QStringLiteral("reader [%1] exiting %2").arg(biz::currentKind().name).arg(testsupport::session().data().state().programExiting);
+            calls << QStringLiteral("reader [%1] exiting %2").arg(testsupport::session().workspace().currentKind().name).arg(testsupport::session().data().state().programExiting);
         };
         shell.actions[QStringLiteral("keyboard")] = [this] { calls << QStringLiteral("keyboard"); };
         shell.actions[QStringLiteral("unload")] = [this] {
@@ -86,7 +86,7 @@ TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
         EXPECT_EQ(ui().messages().size(), c.asks ? 1 : 0);
         EXPECT_EQ(calls, (QStringList{QStringLiteral("leave 购进制单 exiting 0"), QStringLiteral("reader [] exiting 1"),
                                       QStringLiteral("keyboard"), QStringLiteral("unload, last log ") + kBye}));
-        EXPECT_TRUE(biz::currentTaskKey().isEmpty());
+        EXPECT_TRUE(testsupport::session().workspace().currentTaskKey().isEmpty());
         EXPECT_EQ(storedPaneState(), QStringLiteral("2"));
         EXPECT_TRUE(ui().ended());
     }
@@ -141,11 +141,11 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     addStaff(QStringLiteral("clerk"), QStringLiteral("c"), {}, QStringLiteral("店员 "));
     testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
         calls << QStringLiteral("close");
-        biz::clearCurrentTask();
+        testsupport::session().workspace().clearCurrentTask();
     };
     testsupport::recordingShell().actions[QStringLiteral("reset")] = [this] { calls << QStringLiteral("reset"); };
     testsupport::useRecordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] {
-        calls << QStringLiteral("save ") + biz::currentTaskKey();
+        calls << QStringLiteral("save ") + testsupport::session().workspace().currentTaskKey();
     };
     const QString key = QStringLiteral("JHD00000001");
     biz::settingsDatabase()
@@ -159,7 +159,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     EXPECT_TRUE(calls.isEmpty());  // holds the right: the task stays
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_TRUE(logActions().isEmpty());
-    EXPECT_EQ(biz::currentTaskKey(), key);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), key);
 
     // Without the right the task is set aside as it stands, for its owner: no question about it,
     // its state saved, still listed; no task is current.

@@ -4,6 +4,7 @@
 
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/tool_box.h"
 
@@ -233,7 +234,7 @@ TEST_F(FunctionPanelTest, AButtonHandsItsNumberToTheDispatch) {
     auto panel = makePanel();
     panel->probe().button(1)->click();
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:柜台零售")});
-    EXPECT_EQ(currentKind().name, QStringLiteral("柜台零售"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("柜台零售"));
 }
 
 }  // namespace

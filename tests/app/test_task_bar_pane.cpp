@@ -259,8 +259,8 @@ TEST_F(TaskSwitchTest, ADoubleClickParksOrDiscardsTheCurrentTaskAndRestoresTheCh
     ui().answer(platform::vbNo);
     bar->ListView1_DblClick();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("删除购进制单（JHD00000001）单据吗？")});
-    EXPECT_EQ(currentKind().name, QStringLiteral("批发制单"));
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("批发制单"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("PFD00000002"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:PFD00000002")}));
     EXPECT_EQ(parkedKeys(), (QStringList{QStringLiteral("JHD00000001"), QStringLiteral("PFD00000002")}));
 
@@ -270,7 +270,7 @@ TEST_F(TaskSwitchTest, ADoubleClickParksOrDiscardsTheCurrentTaskAndRestoresTheCh
     select(QStringLiteral("PFD00000002"));
     ui().answer(platform::vbYes);
     bar->ListView1_DblClick();
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("PFD00000002"));
     EXPECT_EQ(parkedKeys(), QStringList{QStringLiteral("PFD00000002")});
 }
 
@@ -330,14 +330,14 @@ TEST_F(TaskSwitchTest, AWayIntoATaskWithoutItsRightIsRefusedAndChangesNothing) {
     select(QStringLiteral("PFD00000002"));
     QTest::keyClick(&list(), Qt::Key_Return);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("删除柜台零售（LSD00000004）单据吗？")});
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("PFD00000002"));
 }
 
 TEST_F(TaskSwitchTest, DoubleClickingTheCurrentTaskRestoresItAfterNo) {
     select(QStringLiteral("JHD00000001"));
     ui().answer(platform::vbNo);
     bar->ListView1_DblClick();
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000001"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:JHD00000001")}));
 }
 
@@ -345,13 +345,13 @@ TEST_F(TaskSwitchTest, NoSwitchUnderMasterDataAndNoQuestionUnderASettlement) {
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
     select(QStringLiteral("PFD00000002"));
     bar->ListView1_DblClick();
-    EXPECT_EQ(currentKind().name, QStringLiteral("货位维护"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("货位维护"));
     EXPECT_TRUE(calls.isEmpty());
 
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000005"));
     bar->ListView1_DblClick();
     EXPECT_TRUE(ui().messageTexts().isEmpty());
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("PFD00000002"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:PFD00000002")}));
 }
 

@@ -226,7 +226,7 @@ TEST_F(OptionsTest, UnopenableNewPathIsStoredAndTheOpeningFallsBack) {
 // ------------------------------------------------------------------ the data-file controls
 
 TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
-    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, testsupport::session().workspace().currentTaskKey()});
     window().Command4_Click(1);
     window().Command4_Click(0);
     window().Text1_GotFocus();
@@ -234,7 +234,7 @@ TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
     EXPECT_TRUE(ui().fileDialogs().isEmpty());
 
     ui().clear();
-    clearCurrentTask();
+    testsupport::session().workspace().clearCurrentTask();
     sys(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
     window().Command4_Click(1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("任务条内有没有完成的任务，请您先将其结束。")});
@@ -364,7 +364,7 @@ TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("这项操作只能工作在 帐簿维护 ")});
     EXPECT_TRUE(ledger.books.isEmpty());
 
-    testsupport::session().workspace().setCurrentTask({TaskKindId::AccountBooks, currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({TaskKindId::AccountBooks, testsupport::session().workspace().currentTaskKey()});
     window().Command2_Click();
     EXPECT_EQ(ledger.books, QStringList{QStringLiteral("现金帐")});
 }

@@ -63,9 +63,9 @@ protected:
         const biz::StarterKind* starter = biz::findTaskKind(kind)->starter;
         const QStringList props = ownCodes.isEmpty() ? starter->propertyFields : ownCodes;
         const int shown = ownCodes.isEmpty() ? starter->shownCount : int(ownCodes.size());
-        biz::ResetPropertyTable();
-        biz::FillPropertyTable(props, shown, int(props.size()));
-        biz::CreateWorkTable(key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
+        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), props, shown, int(props.size()));
+        biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
         testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
         biz::FillPropertyGrid(temp(), key);
@@ -76,7 +76,7 @@ protected:
 
     // Types a line: the given rows, and "1" into every other row that must not stay empty.
     static void type(const Line& line) {
-        const biz::TaskKind& kind = biz::currentKind();
+        const biz::TaskKind& kind = testsupport::session().workspace().currentKind();
         for (int r = 0; r < rows().rowCount(); ++r) {
             const QString code = biz::FieldCode(rows().captionAt(r));
             bool optional = false;
@@ -103,7 +103,7 @@ protected:
         return list;
     }
     // The lines of the working table, the columns joined by "|".
-    QStringList lines(const QString& columns, const QString& table = biz::currentTaskKey()) {
+    QStringList lines(const QString& columns, const QString& table = testsupport::session().workspace().currentTaskKey()) {
         QStringList list;
         for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select %1 From [%2]").arg(columns, table)))
             list << row.join(QLatin1Char('|'));
@@ -111,14 +111,14 @@ protected:
     }
     QString listSource(const QString& caption) {
         QString value;
-        biz::DShu3Xing4Lan2(QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), value);
+        biz::DShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), value);
         return value.trimmed();
     }
     // The captions the task's layout table shows, as the bar lists them when the task is taken up
     // again: a Submit leaves the table as its bar.
     QStringList shownInLayout() {
         QStringList list;
-        for (const biz::PropertyRow& row : biz::shownPropertyRows(temp(), biz::currentTaskKey())) list << row.caption;
+        for (const biz::PropertyRow& row : biz::shownPropertyRows(temp(), testsupport::session().workspace().currentTaskKey())) list << row.caption;
         return list;
     }
     static QString today() { return runtime::Format(runtime::Date(), QStringLiteral("Short Date")); }

@@ -91,7 +91,7 @@ protected:
     QString start(biz::TaskKindId kind) {
         setTask(QString());
         EXPECT_TRUE(biz::RunTaskStarter(testsupport::session().workspace(), kind));
-        return biz::currentTaskKey();
+        return testsupport::session().workspace().currentTaskKey();
     }
 
     static bool isText(const QString& code) {

@@ -76,15 +76,15 @@ protected:
     // The same for a kind whose starter is not built yet: a layout of these property rows.
     void startLayout(const QString& kind, const QString& key, const QStringList& propertyFields, const QStringList& lineFields) {
         testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), key});
-        biz::ResetPropertyTable();
-        biz::FillPropertyTable(propertyFields, int(propertyFields.size()), int(propertyFields.size()));
-        biz::CreateWorkTable(key, lineFields);
+        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), propertyFields, int(propertyFields.size()), int(propertyFields.size()));
+        biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, lineFields);
         editor = ScriptedEditor();
         testsupport::session().workspace().propertyBar().reset();
         QList<biz::PropertyRow> lines;
         for (const QString& code : propertyFields) {
             const QString caption = biz::FieldCaption(code);
-            lines << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(caption)};
+            lines << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption)};
         }
         rows().setRows(lines);
         rows().setCurrentRow(0);
@@ -126,14 +126,15 @@ protected:
     // The items the row's list editor offers, as the bar fills it when the editor opens.
     QStringList listOf(const QString& caption) {
         const QString goods = get(QStringLiteral("商品编号"));
-        return biz::ListSourceValues(testsupport::session().data().state(), biz::currentKind(), caption,
-                                     biz::propertyLayoutEntry(caption), [goods] { return goods; });
+        return biz::ListSourceValues(testsupport::session().data().state(), testsupport::session().workspace().currentKind(),
+                                     testsupport::session().workspace().currentTaskKey(), caption,
+                                     biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption), [goods] { return goods; });
     }
 
     // The check of the current kind with a preset (-1 refused, 0 accepted) and the old value.
     static biz::CheckResult dispatch(qint16 preset, const QString& oldValue) {
         biz::DocumentSession& docs = testsupport::session().documents();
-        return docs.fieldChecks().dispatch(docs, biz::currentKind(),
+        return docs.fieldChecks().dispatch(docs, testsupport::session().workspace().currentKind(),
                                            preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted, oldValue);
     }
     // A check's answer in the outcome's terms.

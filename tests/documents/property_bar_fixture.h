@@ -43,7 +43,7 @@ protected:
         biz::resetOperationLog();
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, kTaskKey});
-        biz::ResetPropertyTable();
+        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
         bar = std::make_unique<biz::PropertyBarPane>(testsupport::session().documents());
     }
     void TearDown() override {

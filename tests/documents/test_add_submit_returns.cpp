@@ -22,7 +22,7 @@ protected:
     // Lines as the source voucher's copy and edits in the line grid leave them, in this order.
     void putLines(const QString& columns, const QStringList& values) {
         for (const QString& v : values)
-            data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(biz::currentTaskKey(), columns, v));
+            data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(testsupport::session().workspace().currentTaskKey(), columns, v));
         testsupport::session().workspace().lineGridState().data().Refresh();
     }
     QString value(const char* code) { return rows().value(runtime::Variant(c(code))); }
@@ -62,7 +62,7 @@ TEST_F(ReturnsTest, AFreeLineIsAppendedOnlyWithoutARecordedSourceAndTheBarIsKept
             for (int r = 0; r < rows().rowCount(); ++r) values << rows().valueAt(r);
             return values;
         }();
-        biz::XGShu3Xing4Lan2(u("Name"), u("商品编号"), u("RecordsetName"), u("Huo4Wei4_X"));
+        biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), u("Name"), u("商品编号"), u("RecordsetName"), u("Huo4Wei4_X"));
         rows().setCurrentRow(5);
         press(0);
         press(0);

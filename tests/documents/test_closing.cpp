@@ -95,7 +95,7 @@ TEST_F(Closing, PurchaseVoucherPostsWholeAndTheNextVoucherStarts) {
     EXPECT_FALSE(dataDb().TableDefs().Exists(key));
     EXPECT_FALSE(tempDb().TableDefs().Exists(key));
     EXPECT_EQ(listed(key), 0);
-    EXPECT_EQ(biz::currentTaskKey(), QStringLiteral("JHD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000002"));
     EXPECT_EQ(listed(QStringLiteral("JHD00000002")), 1);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where Jie2Suan4 <> 0")), 0);
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
@@ -199,7 +199,7 @@ TEST_F(Closing, MissingPropertyRefusesAndAnEmptyDocumentIsDiscarded) {
     const QString before = everything();
     closingtest::closeCurrentTask();
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(biz::currentTaskKey(), key);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), key);
     EXPECT_EQ(listed(key), 1);
     EXPECT_TRUE(testsupport::session().workspace().propertyBar().message().startsWith(QStringLiteral("缺少常量：请添入“")));
     EXPECT_TRUE(printer.calls.isEmpty());
@@ -209,7 +209,7 @@ TEST_F(Closing, MissingPropertyRefusesAndAnEmptyDocumentIsDiscarded) {
     data(QStringLiteral("Delete From [%1]").arg(key));
     submit(TaskKindId::PurchaseDocument);
     closingtest::closeCurrentTask();
-    EXPECT_EQ(biz::currentTaskKey(), key);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), key);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 0);
     EXPECT_EQ(listed(key), 1);  // the new document under the freed number
     EXPECT_TRUE(printer.calls.isEmpty());
@@ -245,7 +245,7 @@ TEST_F(Closing, PrintStepTable) {
     const QString key = threeLineVoucher();
     closingtest::closeCurrentTask();
     EXPECT_EQ(printer.calls, QStringList{QStringLiteral("preview 购进制单 ") + key});
-    EXPECT_NE(biz::currentTaskKey(), key);
+    EXPECT_NE(testsupport::session().workspace().currentTaskKey(), key);
     EXPECT_EQ(biz::printSwitchOf(biz::taskKind(biz::TaskKindId::OpeningStock)), 2);
 }
 
@@ -259,7 +259,7 @@ TEST_F(Closing, UnknownPlaceRefusesBeforeAnyWrite) {
     ASSERT_EQ(ui().messageTexts().size(), 1);
     EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("三号库")));
     EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("G9")));
-    EXPECT_EQ(biz::currentTaskKey(), key);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), key);
     EXPECT_EQ(listed(key), 1);
     EXPECT_TRUE(view.calls.isEmpty());
 }
@@ -369,7 +369,7 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
     purchaseGoods();
     const QString key = threeLineVoucher();
     closingtest::closeCurrentTask();
-    const QString next = biz::currentTaskKey();
+    const QString next = testsupport::session().workspace().currentTaskKey();
 
     // The posted key current again, as a stale task would hold it.
     setTask(biz::kindName(TaskKindId::PurchaseDocument), key);
@@ -513,7 +513,7 @@ TEST_F(Closing, OpeningStockAndProductIntakePostIntoTheirTables) {
     EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("P1")), QStringLiteral("30"));
     EXPECT_EQ(value(QStringLiteral("Select T17 & '/' & T10 From Shang1Pin3 Where T5 = 'P1'")), QStringLiteral("件/成品"));
     EXPECT_DOUBLE_EQ(cost(QStringLiteral("P1")), 11);
-    EXPECT_NE(biz::currentTaskKey(), intake);
+    EXPECT_NE(testsupport::session().workspace().currentTaskKey(), intake);
 
     const QString opening = start(TaskKindId::OpeningStock);
     addLine(opening, {{"T5", "P1"}, {"T10", "成品"}, {"T22", "一号库"}, {"T208", "5"}, {"T59", "7"}, {"T58", "8"}});
@@ -540,7 +540,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     close();
     EXPECT_EQ(value(QStringLiteral("Select T31 From Ke4Shang1 Where [Index] = 'K1'")), QStringLiteral("新名"));
     EXPECT_FALSE(tempDb().TableDefs().Exists(QStringLiteral("Ke4Shang1Wei2Hu4")));
-    EXPECT_EQ(biz::currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
     EXPECT_EQ(view.calls.first(), QStringLiteral("hidePanes"));
     EXPECT_TRUE(printer.calls.isEmpty());
 
@@ -549,16 +549,16 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
     close();
     EXPECT_EQ(testsupport::session().workspace().propertyBar().text2(), QString());
-    EXPECT_EQ(biz::currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
 
     // 查询: stays listed, its result frame hidden.
     sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('查询','CXD00000001','x')"));
     view.calls.clear();
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-    biz::ResetPropertyTable();
+    biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
     close();
     EXPECT_EQ(listed(QStringLiteral("CXD00000001")), 1);
-    EXPECT_EQ(biz::currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
     EXPECT_TRUE(view.calls.contains(QStringLiteral("hideResult")));
 
     // 结算: deleted with its number; but one under which settlements were posted keeps its row.
@@ -573,7 +573,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
         EXPECT_EQ(listed(key), 0);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Jie2Suan4 Where T117 = ?"), {key}), settled ? 1 : 0);
         EXPECT_FALSE(tempDb().TableDefs().Exists(key));
-        EXPECT_EQ(biz::currentKind().name, QString());
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
     }
 
     // 报价方案: the line grid lets go of the scheme's lines, the layout table goes; 部门维护: the
@@ -584,20 +584,20 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     close();
     EXPECT_EQ(grid->calls.value(0), QStringLiteral("bind temp"));
     EXPECT_FALSE(tempDb().TableDefs().Exists(QStringLiteral("Shang1Pin3Bao4Jia4Dan1")));
-    EXPECT_EQ(biz::currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
     view.calls.clear();
     testsupport::session().workspace().propertyBar().setText2(QStringLiteral("B1"));
     setTask(QStringLiteral("部门维护"));
     close();
     EXPECT_EQ(view.calls.value(0), QStringLiteral("hidePanes"));
     EXPECT_EQ(testsupport::session().workspace().propertyBar().text2(), QString());
-    EXPECT_EQ(biz::currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
 
     // 科目明细: cleared.
     setTask(QStringLiteral("科目明细"), QStringLiteral("JHD00000009"));
     close();
-    EXPECT_EQ(biz::currentKind().name, QString());
-    EXPECT_EQ(biz::currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     EXPECT_TRUE(printer.calls.isEmpty());
     EXPECT_FALSE(ui().ended());
 }

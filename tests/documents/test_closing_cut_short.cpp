@@ -197,7 +197,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
     ready(doc, key);
     closeWhole();
     ASSERT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
-    ASSERT_EQ(biz::currentTaskKey(), next);
+    ASSERT_EQ(testsupport::session().workspace().currentTaskKey(), next);
     const QString posted = documentState(kind, key);
     ASSERT_NE(posted, unposted);
     const QString postedSaid = QStringLiteral("任务“%1（%2）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。").arg(kind.name, key);
@@ -257,15 +257,15 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         biz::ResumeSuspendedTask(testsupport::session().workspace());
         if (isPosted) {
             for (const QString& said : ui().messageTexts()) EXPECT_EQ(said, postedSaid);
-            EXPECT_EQ(biz::currentTaskKey(), next);
+            EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), next);
             EXPECT_EQ(traces(kind, key), QStringLiteral("listed 0, header 1, work 0, layout 0"));
         } else {
             // Still open: confirmed again, it posts once.
             EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
-            ASSERT_EQ(biz::currentTaskKey(), key);
+            ASSERT_EQ(testsupport::session().workspace().currentTaskKey(), key);
             ready(doc, key);
             closeWhole();
-            EXPECT_EQ(biz::currentTaskKey(), next);
+            EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), next);
         }
         EXPECT_EQ(documentState(kind, key), posted);
         // No number is held twice.

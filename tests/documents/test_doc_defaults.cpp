@@ -59,7 +59,7 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
         {"销售订单", {"旧", kTaskKey, kTaskKey}},
     };
     for (const Case& c : cases) {
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), testsupport::session().workspace().currentTaskKey()});
         rows(all);
         biz::FillDocumentDefaults(testsupport::session().workspace());
         EXPECT_EQ(values(), common + c.tail) << c.kind;
@@ -67,7 +67,7 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
 }
 
 TEST_F(DefaultsTest, EntryNumberOfABookWithoutEntriesIsOne) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, testsupport::session().workspace().currentTaskKey()});
     rows({{"T148", "新帐"}, {"T156", ""}});
     biz::FillDocumentDefaults(testsupport::session().workspace());
     EXPECT_EQ(values(), (QStringList{"新帐", "1"}));

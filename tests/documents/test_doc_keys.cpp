@@ -22,7 +22,7 @@ protected:
         data(QStringLiteral("Create Table Keys (K Char(50))"));
     }
     void TearDown() override {
-        biz::clearCurrentTask();
+        testsupport::session().workspace().clearCurrentTask();
         DatabaseTest::TearDown();
     }
 
@@ -52,6 +52,8 @@ struct KeyCase {
     std::vector<std::optional<QString>> rows;
     qint64 expected;
 };
+
+bool barcodeMissing(const QString& barcode) { return biz::IsBarcodeMissing(testsupport::session().workspace().currentTaskKey(), barcode); }
 
 }  // namespace
 
@@ -216,11 +218,11 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
         {"wholesale voucher, second name", biz::IsWholesaleVoucherAbsent, "PFD00000001", false},
         {"quotation trimmed first", biz::IsQuotationMissing, "  春季方案 ", false},
         {"quotation unknown", biz::IsQuotationMissing, "秋季方案", true},
-        {"barcode of a goods item", biz::IsBarcodeMissing, "690123", false},
-        {"barcode on a line of the document", biz::IsBarcodeMissing, "777", false},
-        {"barcode nowhere", biz::IsBarcodeMissing, "555", true},
-        {"barcode 0 is always free", biz::IsBarcodeMissing, " 0 ", true},
-        {"barcode blank", biz::IsBarcodeMissing, "  ", true},
+        {"barcode of a goods item", barcodeMissing, "690123", false},
+        {"barcode on a line of the document", barcodeMissing, "777", false},
+        {"barcode nowhere", barcodeMissing, "555", true},
+        {"barcode 0 is always free", barcodeMissing, " 0 ", true},
+        {"barcode blank", barcodeMissing, "  ", true},
         {"complaint known", biz::ComplaintExists, "TSD00000001", true},
         {"complaint unknown", biz::ComplaintExists, "TSD00000002", false},
         {"complaint with the blank number", biz::ComplaintExists, " ", true},
@@ -230,5 +232,5 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
 
 TEST_F(KeyTest, BarcodeTestWithoutAWorkingTableIsTheCallersError) {
     testsupport::session().workspace().setCurrentTask({testsupport::session().workspace().currentTask().kind, QStringLiteral("LSD00000010")});
-    EXPECT_THROW(biz::IsBarcodeMissing(QStringLiteral("555")), dao::DaoError);
+    EXPECT_THROW(biz::IsBarcodeMissing(testsupport::session().workspace().currentTaskKey(), QStringLiteral("555")), dao::DaoError);
 }

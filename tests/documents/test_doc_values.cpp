@@ -58,7 +58,7 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
     };
     for (const Case& c : cases) {
         const QString kind = QString::fromUtf8(c.kind);
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), testsupport::session().workspace().currentTaskKey()});
         rows(c.props);
         goTo(0);
         testsupport::session().workspace().propertyBar().setMessage(QString());

@@ -92,8 +92,8 @@ TEST_F(FilingPostings, PriceAdjustmentsAndSalesOrdersAreFiledOnly) {
         EXPECT_EQ(value(QStringLiteral("Select T37 From %1 Where %2 = ?").arg(kind.headerTable, kind.numberField), {number}),
                   QStringLiteral("vT37"));
         EXPECT_FALSE(dataDb().TableDefs().Exists(number));
-        EXPECT_EQ(biz::currentKind().name, kind.name);
-        EXPECT_NE(biz::currentTaskKey(), number);
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, kind.name);
+        EXPECT_NE(testsupport::session().workspace().currentTaskKey(), number);
     }
 }
 
@@ -118,8 +118,8 @@ TEST_F(FilingPostings, GoodsMaintenanceRewritesEveryRowOfTheCode) {
     EXPECT_EQ(rows(QStringLiteral("Select T61, T10 From NowCommodity Where T47 = ?"), {number}),
               (QList<QStringList>{{"12", "O'Brien 螺丝"}, {"12", "O'Brien 螺丝"}}));
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("10"));
-    EXPECT_EQ(biz::currentKind().name, QStringLiteral("商品资料维护"));
-    EXPECT_NE(biz::currentTaskKey(), number);
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("商品资料维护"));
+    EXPECT_NE(testsupport::session().workspace().currentTaskKey(), number);
 }
 
 // The goods maintenance clears its task before the next one starts, so the right is asked again:
@@ -130,8 +130,8 @@ TEST_F(FilingPostings, GoodsMaintenanceWithoutTheRightAnyMoreLeavesNoTask) {
     data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;'"));
     close(TaskKindId::GoodsMaintenance);
     EXPECT_EQ(value(QStringLiteral("Select T10 From Shang1Pin3 Where T5 = 'A1'")), QStringLiteral("新名"));
-    EXPECT_EQ(biz::currentKind().name, QString());
-    EXPECT_EQ(biz::currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 0);
     EXPECT_TRUE(printer.calls.isEmpty());
 }
@@ -192,7 +192,7 @@ TEST_F(FilingPostings, ComplaintUpdatesEarlierRowsOfItsNumber) {
                    "新1", "新1", number, "<Null>"},
                   {"新2", newDate, "新2", "新2", "新2", "新2", "O'新2", "新2", "新2", "新2", number, "<Null>"}}));
     EXPECT_EQ(value(QStringLiteral("Select T216 From TouShuDan_All Where T217 = 'C2'")), QStringLiteral("别的"));
-    EXPECT_EQ(biz::currentKind().name, QStringLiteral("投诉单"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("投诉单"));
 }
 
 // A consultation line replaces the text of the earlier rows of its number; a new number only
@@ -214,8 +214,8 @@ TEST_F(FilingPostings, ConsultationAndSupervisionRecords) {
     EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
     EXPECT_EQ(rows(QStringLiteral("Select T249, T138 From JianLiJiLuDan_All Order By NoS")),
               (QList<QStringList>{{"JLD00000009", "旧"}, {supervision, "新'发现"}}));
-    EXPECT_EQ(biz::currentKind().name, QStringLiteral("监理纪录"));
-    EXPECT_NE(biz::currentTaskKey(), supervision);
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("监理纪录"));
+    EXPECT_NE(testsupport::session().workspace().currentTaskKey(), supervision);
 }
 
 // "保存" of a supervision record with a record in the grid saves it as the other records are
@@ -228,15 +228,15 @@ TEST_F(FilingPostings, SupervisionRecordIsSavedBySave) {
     };
     showGrid();
     biz::AddOrSubmitDocument(testsupport::session().documents(), 1);
-    EXPECT_EQ(biz::currentTaskKey(), record);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), record);
     addLine(record, {{"T251", "1"}, {"T138", "渗水"}});
     showGrid();
     ui().clear();
     biz::AddOrSubmitDocument(testsupport::session().documents(), 1);
     EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
     EXPECT_EQ(rows(QStringLiteral("Select T249, T138 From JianLiJiLuDan_All")), (QList<QStringList>{{record, "渗水"}}));
-    EXPECT_EQ(biz::currentKind().name, QStringLiteral("监理纪录"));
-    EXPECT_NE(biz::currentTaskKey(), record);
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("监理纪录"));
+    EXPECT_NE(testsupport::session().workspace().currentTaskKey(), record);
 }
 
 // Stands in for the staff subsystem's monthly posting: records what it finds, and may write and
@@ -270,14 +270,14 @@ TEST_F(FilingPostings, AttendanceSheetIsFollowedByTheMonthlyPosting) {
     EXPECT_EQ(attendance.unposted, QList<int>{3});
     EXPECT_EQ(rows(QStringLiteral("Select T37, T213 From KQD_All Order By NoS")),
               (QList<QStringList>{{"早先", "KQD00000009"}, {"测试员", sheet}, {"无类", "<Null>"}}));
-    const QString empty = biz::currentTaskKey();
+    const QString empty = testsupport::session().workspace().currentTaskKey();
     EXPECT_NE(empty, sheet);
 
     close(TaskKindId::AttendanceSheet);
     EXPECT_EQ(attendance.unposted, (QList<int>{3, 3}));
-    EXPECT_EQ(biz::currentKind().name, QStringLiteral("考勤单"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("考勤单"));
 
-    const QString failing = biz::currentTaskKey();
+    const QString failing = testsupport::session().workspace().currentTaskKey();
     addLine(failing, {{"T211", "#3-2-2004#"}, {"T210", "下班"}, {"T37", "测试员"}});
     attendance.failWith = 3043;
     close(TaskKindId::AttendanceSheet);
@@ -286,8 +286,8 @@ TEST_F(FilingPostings, AttendanceSheetIsFollowedByTheMonthlyPosting) {
     EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("3043")));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From KQD_All Where Value = False")), 4);
     EXPECT_FALSE(dataDb().TableDefs().Exists(failing));
-    EXPECT_EQ(biz::currentKind().name, QStringLiteral("考勤单"));
-    EXPECT_NE(biz::currentTaskKey(), failing);
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("考勤单"));
+    EXPECT_NE(testsupport::session().workspace().currentTaskKey(), failing);
     testsupport::session().documents().setAttendancePosting(nullptr);
 }
 

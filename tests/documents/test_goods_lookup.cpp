@@ -28,7 +28,7 @@ protected:
         data(QStringLiteral("Create Table JHD00000007 (T5 Char(50), T10 Char(50))"));
     }
     void TearDown() override {
-        biz::clearCurrentTask();
+        testsupport::session().workspace().clearCurrentTask();
         DatabaseTest::TearDown();
     }
 
@@ -69,9 +69,9 @@ TEST_F(GoodsTest, SnapshotStampsOnlyTheRowItWrites) {
     // Another station's row not stamped yet.
     data(QStringLiteral("Insert Into NowCommodity (T5,T10) Values('B1','梨')"));
 
-    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), QStringLiteral("   "));
-    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), QStringLiteral("Z9"));  // no goods item: nothing inserted
-    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"));
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("   "));
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Z9"));  // no goods item: nothing inserted
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("A1"));
 
     const auto rows = testsupport::queryRows(dataDb(), QStringLiteral("Select T47,T5,T10,T17,T55,T265,T59,T23,T49 From NowCommodity Order By NoS"));
     ASSERT_EQ(rows.size(), 2);
@@ -122,14 +122,14 @@ TEST_F(GoodsTest, NextGoodsCodeUnderAClass) {
         data(QStringLiteral("Delete From JHD00000007"));
         for (const QString& code : c.goodsCodes) goods(code);
         for (const QString& code : c.lineCodes) data(QStringLiteral("Insert Into JHD00000007 (T5) Values(?)"), {code});
-        EXPECT_EQ(biz::NextGoodsCode(QString::fromUtf8(c.prefix)), QString::fromUtf8(c.expected)) << c.what;
+        EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(c.prefix)), QString::fromUtf8(c.expected)) << c.what;
     }
 }
 
 TEST_F(GoodsTest, NextGoodsCodeDeletesUnitRowsLeftOverUnderIt) {
     unitRow(QStringLiteral("770000001"));
     unitRow(QStringLiteral("770000002"));
-    EXPECT_EQ(biz::NextGoodsCode(QStringLiteral("7700")), QStringLiteral("770000001"));
+    EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QStringLiteral("7700")), QStringLiteral("770000001"));
     EXPECT_EQ(codes(QStringLiteral("Ji4Liang2Gui1Ge2")), QStringList{QStringLiteral("770000002")});
 }
 
@@ -147,9 +147,9 @@ TEST_F(GoodsTest, NextGoodsCodeCountsWithoutACap) {
         t.commit();
     };
     take(1, 32767);
-    EXPECT_EQ(biz::NextGoodsCode(QStringLiteral("P")), QStringLiteral("P32768"));
+    EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QStringLiteral("P")), QStringLiteral("P32768"));
     take(32768, 99999);
-    EXPECT_EQ(biz::NextGoodsCode(QStringLiteral("P")), QStringLiteral("P100000"));  // a sixth digit
+    EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QStringLiteral("P")), QStringLiteral("P100000"));  // a sixth digit
 }
 
 TEST_F(GoodsTest, StationKeyIsMadeOnceAndKept) {

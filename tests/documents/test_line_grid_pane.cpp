@@ -337,7 +337,7 @@ TEST_F(LineGridTest, PurchaseReturnCellsAreCopiedIntoThePropertyBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.field);
         testsupport::setBarLines({{"退出数量", ""}, {"折扣", ""}, {"商品名称", ""}});
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), testsupport::session().workspace().currentTaskKey()});
         allowEditAt(0, QString::fromUtf8(c.field));
         ASSERT_TRUE(typeIntoCurrentCell(grid(), QString::fromUtf8(c.typed)));
         EXPECT_EQ(rows.value(runtime::Variant(QStringLiteral("退出数量"))), QString::fromUtf8(c.returned));
@@ -398,7 +398,7 @@ TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorD
 }
 
 TEST_F(LineGridTest, CtrlYInAnAccountBookRebalancesTheLinesBookWithoutAsking) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, testsupport::session().workspace().currentTaskKey()});
     bindPane();
     grid().SetRow(1);
     settle();
@@ -432,7 +432,7 @@ TEST_F(LineGridTest, TheGridsOwnDeletionAsksOnlyInAnAccountBook) {
         addLine(kLines, "G001", "螺丝刀", 12.5, 2, "现金帐");
         addLine(kLines, "G002", "扳手", 30, 1, "银行帐");
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), testsupport::session().workspace().currentTaskKey()});
         bindPane();
         testsupport::session().workspace().lineGridState().setAllowDelete(true);
         ui().clear();
@@ -548,10 +548,10 @@ TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {
 // A started document: its working table made from the kind's field codes, lines in it, the grid
 // bound as the starters bind it. Set BIZ_SCREENSHOT_DIR to keep a picture of the pane.
 TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, testsupport::session().workspace().currentTaskKey()});
     const QString key = QStringLiteral("JH00000002");
     const QStringList codes = {"T5", "T10", "T15", "T51"};
-    biz::CreateWorkTable(key, codes);
+    biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, codes);
     const char* goods[][2] = {{"G1001", "十字螺丝刀"}, {"G1002", "活动扳手 8寸"}, {"G1003", "尖嘴钳"}, {"G1004", "卷尺 5米"}};
     double price = 9.5;
     for (const auto& g : goods) {
@@ -579,7 +579,7 @@ TEST_F(LineGridTest, ComputedAmountsShowWithoutTheBinaryRestOfTheirComputation) 
     defineField("T73", "价税合计", "", "dbDouble");
     defineField("T149", "余额", "0.00", "dbDouble");
     const QString key = QStringLiteral("PFD00000001");
-    biz::CreateWorkTable(key, {"T5", "T51", "T71", "T72", "T73", "T149"});
+    biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, {"T5", "T51", "T71", "T72", "T73", "T149"});
     // A wholesale line as its add computes it: 3 at 18 and at 21.06 with tax, 54 and
     // 63.17999999999999, the tax their difference 9.179999999999993; a quantity that is no
     // amount keeps all its digits.

@@ -62,15 +62,15 @@ protected:
         testsupport::session().workspace().setCurrentTask({testsupport::session().workspace().currentTask().kind, kKey});
     }
     void TearDown() override {
-        clearCurrentTask();
+        testsupport::session().workspace().clearCurrentTask();
         DatabaseTest::TearDown();
     }
     // A document of the kind with its working table and the storage place in the bar.
     void document(TaskKindId kind, const QString& place = u("一号库")) {
-        testsupport::session().workspace().setCurrentTask({kind, currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({kind, testsupport::session().workspace().currentTaskKey()});
         const StarterKind* starter = findStarterKind(kind);
         ASSERT_NE(starter, nullptr);
-        CreateWorkTable(kKey, starter->lineFields);
+        CreateWorkTable(testsupport::session().workspace().currentKind(), kKey, starter->lineFields);
         testsupport::setBarLines({{FieldCaption(QStringLiteral("T22")), place}});
     }
     QList<QStringList> lines(const QString& fields) {

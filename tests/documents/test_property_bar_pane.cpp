@@ -107,7 +107,7 @@ TEST_F(PropertyBarPaneTest, TheLayoutSetsTheColumnsAndLeavesRowOneCurrent) {
     EXPECT_EQ(grid()->ColWidth(1), 1270);
 
     // Fewer than two rows: the row is left alone without a message.
-    biz::ResetPropertyTable();
+    biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
     rows(1);
     bar->resize(twipsX(4250), twipsY(6000));
     bar->BianHua();
@@ -179,7 +179,7 @@ TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsTo
 }
 
 TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCarryOver) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, testsupport::session().workspace().currentTaskKey()});
     const QStringList codes = {QStringLiteral("T148"), QStringLiteral("T156"), QStringLiteral("T145"), QStringLiteral("T150"),
                                QStringLiteral("T155"), QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153"),
                                QStringLiteral("T154")};
@@ -213,7 +213,7 @@ TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBoo
 }
 
 TEST_F(PropertyBarPaneTest, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, testsupport::session().workspace().currentTaskKey()});
     addProperty(biz::FieldCaption(QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
     fill();
     testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("搜索"));
@@ -275,7 +275,7 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
 }
 
 TEST_F(PropertyBarPaneTest, ThePrintSwitchIsStoredPerKind) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, testsupport::session().workspace().currentTaskKey()});
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
     bar->optionPanels().probe().printOptions[1]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("1"));
@@ -363,7 +363,7 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         ui().clear();
         testsupport::session().workspace().propertyBar().setMessage(QString());
         testsupport::session().workspace().lineGridState().setMessage(QString());
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), testsupport::session().workspace().currentTaskKey()});
         testsupport::session().workspace().propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
         testsupport::session().workspace().propertyBar().setButtonCaption(1, QString::fromUtf8(c.caption1));
         testsupport::session().workspace().propertyBar().suppressOptionClick = 1;  // only the mode, not the options' actions
@@ -382,7 +382,7 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
 }
 
 TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AttendanceSheet, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AttendanceSheet, testsupport::session().workspace().currentTaskKey()});
     addProperty(QStringLiteral("职员名称"), QStringLiteral("T37"), QStringLiteral("2"));
     addProperty(biz::FieldCaption(QStringLiteral("T211")), QStringLiteral("T211"), QStringLiteral("3"));
     addProperty(biz::FieldCaption(QStringLiteral("T212")), QStringLiteral("T212"), QStringLiteral("4"));
@@ -400,7 +400,7 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
     defaultsFilled();
     for (const char* kind : {"投诉单", "购进制单"}) {
         const bool complaint = QString::fromUtf8(kind) == QStringLiteral("投诉单");
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(kind)), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(kind)), testsupport::session().workspace().currentTaskKey()});
         for (int r = 0; r < 4; ++r) setValue(r, QStringLiteral("x"));
         bar->Option1_Click(0);
         for (int r = 0; r < 4; ++r)
@@ -438,7 +438,7 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     testsupport::session().documents().editedLine().forget();
 
     // Account books edit lines on "单据明细" only.
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, testsupport::session().workspace().currentTaskKey()});
     testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("结转"));
     bar->Option1_Click(1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"));
@@ -450,7 +450,7 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
 
 TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
     showBar();
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Complaint, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Complaint, testsupport::session().workspace().currentTaskKey()});
     testsupport::FakeLineGridView::holdRows(1);
     bar->probe().modes[1]->setChecked(true);
     defaultsFilled();

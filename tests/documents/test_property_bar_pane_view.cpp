@@ -30,7 +30,7 @@ protected:
         data(QStringLiteral("Insert Into Huo4Wei4(Index,T22) Values('ID2','门市部')"));
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G01','螺丝钉 M6')"));
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G02','六角螺母')"));
-        biz::FillPropertyTable(kCodes, 9, int(kCodes.size()));  // the remark is held back
+        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), kCodes, 9, int(kCodes.size()));  // the remark is held back
         biz::FillPropertyGrid(testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey);
         testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
             checked << grid()->TextMatrix(grid()->Row(), 0);

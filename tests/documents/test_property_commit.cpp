@@ -128,7 +128,7 @@ TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheck
         {"盘点", "8"},        // in the table, check still to come: accepted
     };
     for (const Case& c : cases) {
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), testsupport::session().workspace().currentTaskKey()});
         setValue(0, QStringLiteral("15"));
         clickValue(0);
         bar->editCycle().probe().textEditor->setText(QStringLiteral("8"));
@@ -155,13 +155,13 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
         seen = QStringLiteral("拆装");
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Disassembly, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Disassembly, testsupport::session().workspace().currentTaskKey()});
     CheckResult result = bar->editCycle().Jiao4Yan4(CheckVerdict::Refused, QStringLiteral("x"));
     EXPECT_EQ(seen, QStringLiteral("拆装"));
     EXPECT_EQ(result.verdict, CheckVerdict::Accepted);
     EXPECT_EQ(result.oldValue, QStringLiteral("changed"));
 
-    testsupport::session().workspace().setCurrentTask({biz::taskKindId(QStringLiteral("拆装 ")), biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::taskKindId(QStringLiteral("拆装 ")), testsupport::session().workspace().currentTaskKey()});
     result = bar->editCycle().Jiao4Yan4(CheckVerdict::Refused, result.oldValue);
     EXPECT_EQ(result.verdict, CheckVerdict::Refused);
 }

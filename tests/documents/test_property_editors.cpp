@@ -206,7 +206,7 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
 
     // Another kind, other rules: the look follows when the rows are filled again.
     press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Traders, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Traders, testsupport::session().workspace().currentTaskKey()});
     fill();
     QCoreApplication::processEvents();
     EXPECT_FALSE(grid()->CellReadOnlyLook(6, 1));
@@ -263,7 +263,7 @@ TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
     EXPECT_EQ(grid()->Row(), 9);
 
     // 部门维护: clicks and keys do nothing.
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Departments, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Departments, testsupport::session().workspace().currentTaskKey()});
     clickValue(0);
     EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
     EXPECT_EQ(bar->editCycle().gridTag(), QString());
@@ -290,7 +290,7 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
 }
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, testsupport::session().workspace().currentTaskKey()});
     testsupport::session().documents().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
         return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
     });
@@ -381,7 +381,7 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
     press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
 
     // Counter retail: every selection change shows the document key.
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, testsupport::session().workspace().currentTaskKey()});
     testsupport::session().workspace().propertyBar().setMessage(QString());
     goTo(2);
     EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
@@ -391,7 +391,7 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
 // Up, Down) leaves the reason a check gave for a refusal in view.
 TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     showBar();
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, testsupport::session().workspace().currentTaskKey()});
     testsupport::session().documents().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
         ++checks;
         const bool refused = value(0) == QStringLiteral("bad");

@@ -213,15 +213,15 @@ protected:
         if (HasFatalFailure()) return;
         testsupport::session().workspace().propertyBar().setTabCaption(0, kDetailTab);
         testsupport::session().workspace().propertyBar().setTabCaption(1, u("单据属性"));
-        reader = std::make_unique<Reader>(testsupport::session().workspace().propertyBar(), panel, bar, port);
+        reader = std::make_unique<Reader>(testsupport::session().workspace(), panel, bar, port);
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
     }
     void TearDown() override {
         reader.reset();
-        testsupport::session().workspace().setCurrentTask({TaskKindId::None, currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({TaskKindId::None, testsupport::session().workspace().currentTaskKey()});
         DatabaseTest::TearDown();
     }
-    void kind(TaskKindId id) { testsupport::session().workspace().setCurrentTask({id, currentTaskKey()}); }
+    void kind(TaskKindId id) { testsupport::session().workspace().setCurrentTask({id, testsupport::session().workspace().currentTaskKey()}); }
     void onTab(int index) { testsupport::session().workspace().propertyBar().followCurrentTab(index); }
     QString buffer() const { return testsupport::session().workspace().propertyBar().readerBuffer; }
     int readerRows() { return count(sysDb(), u("Select * From SysInIs Where Index = '条码阅读仪设置'")); }
@@ -481,7 +481,7 @@ TEST_F(ReaderTest, PollNeverRunsTwiceAtOnce) {
     reentering.r = nullptr;
     reentering.inner = &inner;
     reentering.codeCaption = cap("T16");
-    Reader r(testsupport::session().workspace().propertyBar(), panel, reentering, port);
+    Reader r(testsupport::session().workspace(), panel, reentering, port);
     reentering.r = &r;
     port.waiting = u("#1#\r#2#\r");
     r.Timer1_Timer();

@@ -66,7 +66,7 @@ protected:
     QString row(const char* code) { return rows().value(FieldCaption(QString::fromLatin1(code))); }
     // The task's working table, into which "加入" writes the bar as a line.
     void workTable(const char* codes) {
-        CreateWorkTable(proptest::kTaskKey, QString::fromLatin1(codes).split(QLatin1Char(',')));
+        CreateWorkTable(testsupport::session().workspace().currentKind(), proptest::kTaskKey, QString::fromLatin1(codes).split(QLatin1Char(',')));
     }
     // The lines "加入" wrote, these columns joined by ",".
     QStringList lines(const char* columns) {
@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
-    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, testsupport::session().workspace().currentTaskKey()});
     this->rows({{"T16", ""}, {"T21", ""}, {"T51", ""}});
     workTable("T16,T21,T51,T14");
     ASSERT_EQ(testsupport::session().workspace().propertyBar().tabCaption(testsupport::session().workspace().propertyBar().currentTab()), kDetailTab);
@@ -113,7 +113,7 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
 }
 
 TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
-    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, testsupport::session().workspace().currentTaskKey()});
     this->rows({{"T16", ""}});
     QFile ini(programSettingsFile());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -128,7 +128,7 @@ TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
 }
 
 TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
-    testsupport::session().workspace().setCurrentTask({TaskKindId::AttendanceSheet, currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({TaskKindId::AttendanceSheet, testsupport::session().workspace().currentTaskKey()});
     this->rows({{"T211", ""}, {"T212", ""}, {"T20", ""}, {"T210", ""}});
     workTable("T211,T212,T20,T210");
     bar->optionPanels().probe().readerPort->setEditText(u("Keyboard"));

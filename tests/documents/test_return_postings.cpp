@@ -87,7 +87,7 @@ protected:
         EXPECT_TRUE(message.contains(f(r.message))) << message.toStdString();
         for (const QString& part : named) EXPECT_TRUE(message.contains(part)) << part.toStdString() << ": " << message.toStdString();
         EXPECT_FALSE(ui().ended());
-        EXPECT_EQ(biz::currentTaskKey(), key);
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), key);
         EXPECT_EQ(listed(key), 1);
         EXPECT_TRUE(dataDb().TableDefs().Exists(key));
     }

@@ -38,7 +38,7 @@ protected:
     }
     QString source(const QString& caption) {
         QString s;
-        readListSource(caption, s);
+        readListSource(testsupport::session().workspace().currentTaskKey(), caption, s);
         return s;
     }
 };

@@ -123,7 +123,7 @@ TEST_F(StockPostings, StockTable) {
             EXPECT_EQ(snapshots(key, QStringLiteral("PR")), 1);
         }
         EXPECT_FALSE(dataDb().TableDefs().Exists(key));
-        EXPECT_NE(biz::currentTaskKey(), key);
+        EXPECT_NE(testsupport::session().workspace().currentTaskKey(), key);
         EXPECT_EQ(listed(key), 0);
         const biz::TaskKind& kind = biz::taskKind(c.kind);
         EXPECT_EQ(value(QStringLiteral("Select T37 From %1 Where %2 = ?").arg(kind.headerTable, kind.numberField), {key}),
@@ -198,7 +198,7 @@ TEST_F(StockPostings, RefusalsComeBeforeAnyWrite) {
         ASSERT_EQ(ui().messageTexts().size(), 1);
         for (const QString& part : c.shown)
             EXPECT_TRUE(ui().messageTexts().first().contains(part)) << ui().messageTexts().first().toStdString();
-        EXPECT_EQ(biz::currentTaskKey(), key);
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), key);
         EXPECT_EQ(listed(key), 1);
         EXPECT_TRUE(view.calls.isEmpty());
     }

@@ -236,7 +236,7 @@ TEST_F(StockTransferTest, ThePadTakesOnlyANumbersOwnText) {
     EXPECT_EQ(grid->calls.size(), 2);
 
     // In another kind an armed pad moves nothing.
-    testsupport::session().workspace().setCurrentTask({TaskKindId::Traders, currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({TaskKindId::Traders, testsupport::session().workspace().currentTaskKey()});
     testsupport::session().documents().numberPad().arm(QStringLiteral("G001"));
     testsupport::session().documents().numberPad().setText(QStringLiteral("2"));
     testsupport::session().documents().numberPad().finish(testsupport::session().workspace());

@@ -35,7 +35,7 @@ protected:
 
     // A task of the kind showing `shown` (its bar's first row) with these grid lines.
     void showTask(TaskKindId kind, const QString& shown, bool lines) {
-        testsupport::session().workspace().setCurrentTask({kind, currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({kind, testsupport::session().workspace().currentTaskKey()});
         rows().setRows({PropertyRow{QStringLiteral("当前"), shown, {}}, PropertyRow{QStringLiteral("目标"), QString(), {}}});
         const bool staff = kind == TaskKindId::Departments;
         const QString table = staff ? QStringLiteral("StaffLines") : QStringLiteral("GoodsLines");

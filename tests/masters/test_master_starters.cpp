@@ -105,8 +105,8 @@ TEST_P(MasterStarterTest, StartListsTheRecordsAndSetsUpTheBarAndGrid) {
         EXPECT_EQ(bar.values().captionAt(0), QStringLiteral("当前部门:"));
         EXPECT_EQ(bar.values().valueAt(0), QStringLiteral("销售部"));
     } else {
-        EXPECT_EQ(layoutRows(currentTaskKey(), QStringLiteral("1")), c.shown);
-        EXPECT_EQ(layoutRows(currentTaskKey(), QStringLiteral("2")), c.held);
+        EXPECT_EQ(layoutRows(testsupport::session().workspace().currentTaskKey(), QStringLiteral("1")), c.shown);
+        EXPECT_EQ(layoutRows(testsupport::session().workspace().currentTaskKey(), QStringLiteral("2")), c.held);
     }
     EXPECT_EQ(bar.buttonCaption(0), QString::fromUtf8(c.button0));
     EXPECT_EQ(bar.buttonEnabled(0), *c.button0 != 0);

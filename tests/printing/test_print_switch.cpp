@@ -23,9 +23,9 @@ public:
 class PrintSwitch : public DatabaseTest {
 protected:
     QStringList setUp(const QString& kind) {
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), testsupport::session().workspace().currentTaskKey()});
         RecordingOptions view;
-        biz::SetupDocumentOptions(view);
+        biz::SetupDocumentOptions(testsupport::session().workspace().currentKind(), view);
         return view.calls;
     }
     const QString section = QStringLiteral("打印开关");

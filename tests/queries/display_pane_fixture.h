@@ -47,7 +47,7 @@ protected:
         pane.reset();
         testsupport::session().queries().setDisplayPaneRoutines(nullptr);
         biz::OptionsDialog::unload(testsupport::session().tools());
-        biz::clearCurrentTask();
+        testsupport::session().workspace().clearCurrentTask();
         ShellTest::TearDown();
     }
 

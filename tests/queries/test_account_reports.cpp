@@ -171,7 +171,7 @@ protected:
     QString rows(const QString& columns, const QString& order) {
         QStringList lines;
         for (const QStringList& r : queryRows(dataDb(), QStringLiteral("Select %1 From [%2] Order By %3")
-                                                            .arg(columns, biz::currentTaskKey(), order)))
+                                                            .arg(columns, testsupport::session().workspace().currentTaskKey(), order)))
             lines << r.join(QLatin1Char('|'));
         return lines.join(QStringLiteral("; "));
     }
@@ -274,7 +274,7 @@ TEST_F(AccountReportsTest, DatesBoundThePeriodAndTheAccountPagesHaveNoEnd) {
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T47,T147"), QStringLiteral("T47")),
               QStringLiteral("GJ1|-180; GT1|20; 应收应付登记|-40"));
-    EXPECT_EQ(view().tag(2), QStringLiteral("Select * From ") + biz::currentTaskKey());
+    EXPECT_EQ(view().tag(2), QStringLiteral("Select * From ") + testsupport::session().workspace().currentTaskKey());
 }
 
 TEST_F(AccountReportsTest, AnUnknownDimensionShowsJournalRowsAndIsWrittenBackAsDetail) {
@@ -285,12 +285,12 @@ TEST_F(AccountReportsTest, AnUnknownDimensionShowsJournalRowsAndIsWrittenBackAsD
     EXPECT_EQ(condition(QStringLiteral("T267")), QStringLiteral("明细"));
     EXPECT_EQ(rows(QStringLiteral("T47,T5,T146"), QStringLiteral("T47,T146")),
               QStringLiteral("GT1|G1|20; LS1|G1|0; LS1|G1|0; PF1|G1|58.5; PF2|G1|117; PF3|G1|100"));
-    EXPECT_EQ(view().tag(2), QStringLiteral("Select T49,T47,T24,T31,T5,T10,T146,T21,T37 From ") + biz::currentTaskKey());
+    EXPECT_EQ(view().tag(2), QStringLiteral("Select T49,T47,T24,T31,T5,T10,T146,T21,T37 From ") + testsupport::session().workspace().currentTaskKey());
 
     biz::OpenQueryTask(session(), QStringLiteral("应收款分析"));
     setCondition(QStringLiteral("T267"), QStringLiteral("职员"));
     biz::DispatchQuery(session());
-    EXPECT_EQ(view().tag(2), QStringLiteral("Select T37,T146 From ") + biz::currentTaskKey());
+    EXPECT_EQ(view().tag(2), QStringLiteral("Select T37,T146 From ") + testsupport::session().workspace().currentTaskKey());
 }
 
 TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide) {
@@ -323,7 +323,7 @@ TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T24,T266,T268,T269,T270,T271"), QStringLiteral("T24")),
               QStringLiteral("C1|100|30|30|20|20; S1|-7|-7|<Null>|<Null>|<Null>"));
-    EXPECT_EQ(view().tag(2), QStringLiteral("Select T24,T31,T266,T268,T269,T270,T271 From ") + biz::currentTaskKey());
+    EXPECT_EQ(view().tag(2), QStringLiteral("Select T24,T31,T266,T268,T269,T270,T271 From ") + testsupport::session().workspace().currentTaskKey());
 }
 
 TEST_F(AccountReportsTest, AgeingByAKindKeepsTheRowsOfNoSideWhicheverNoSideTheyHave) {
@@ -357,7 +357,7 @@ TEST_F(AccountReportsTest, OverviewGivesFivePeriodsWithProfitStockAndCounts) {
     biz::DispatchQuery(session());
     EXPECT_EQ(neighbours.settlementLists, before + 1);  // the journal is brought up to date each run
     const QList<QStringList> result =
-        queryRows(dataDb(), QStringLiteral("Select T135,T95,T56,T161,T254 From [%1]").arg(biz::currentTaskKey()));
+        queryRows(dataDb(), QStringLiteral("Select T135,T95,T56,T161,T254 From [%1]").arg(testsupport::session().workspace().currentTaskKey()));
     ASSERT_EQ(result.size(), 5);
     EXPECT_EQ(result.at(0).at(0), QStringLiteral("本    月"));
     // VAT wholesale 117/1.17-50 = 50, without VAT 117-50 = 67 (its own goods' snapshot, not the
@@ -415,7 +415,7 @@ TEST_F(AccountReportsTest, ManyGoodsOfThePeriodGetTheirStockAsEachAloneWould) {
     for (const char* report : {"进销存报表", "成本利润表"}) {
         biz::OpenQueryTask(session(), QString::fromUtf8(report));
         biz::DispatchQuery(session());
-        EXPECT_EQ(stockByCode(biz::currentTaskKey()), expected) << report;
+        EXPECT_EQ(stockByCode(testsupport::session().workspace().currentTaskKey()), expected) << report;
     }
 }
 
@@ -644,7 +644,7 @@ TEST_F(GoodsLedgerTest, ListsEveryLineOfTheSixKindsOnItsSide) {
         EXPECT_EQ(rows(QStringLiteral("T47,T96,T17,T261,T248,T262,T263,T264,T265,T254,T95"), QStringLiteral("T47,T261,T248")),
                   QString::fromUtf8(c.rows));
         EXPECT_EQ(view().summary(), biz::kNoSummary);
-        EXPECT_EQ(view().tag(2), QStringLiteral("Select * From ") + biz::currentTaskKey() + QStringLiteral(" Order By T49"));
+        EXPECT_EQ(view().tag(2), QStringLiteral("Select * From ") + testsupport::session().workspace().currentTaskKey() + QStringLiteral(" Order By T49"));
     }
     // The date of the header, its day only, and the place of the line.
     EXPECT_EQ(rows(QStringLiteral("T49,T22"), QStringLiteral("T49")), on(11).displayText() + QStringLiteral("|库1"));
@@ -684,7 +684,7 @@ TEST_F(AccountReportsTest, SalesStatusGivesEachDimensionValueItsSalesReturnsColl
         EXPECT_EQ(view().summary(), biz::kNoSummary);
     }
     EXPECT_EQ(view().tag(2), QStringLiteral("Select T5,T10,T254,T242,T275,T285,T286,T287,T288,T289,T95,T290 From ") +
-                                 biz::currentTaskKey());
+                                 testsupport::session().workspace().currentTaskKey());
 }
 
 TEST_F(AccountReportsTest, SalesStatusCountsThePeriodAndTheDaysSinceTheFirstSale) {

@@ -114,7 +114,7 @@ TEST_F(BannerTest, LayingThePaneOutForATaskOrANewWindowStateHidesTheBanner) {
     EXPECT_FALSE(p.probe().bannerTimer->isActive());
 
     p.showStartBanner();
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, testsupport::session().workspace().currentTaskKey()});
     p.BianHua();
     EXPECT_FALSE(p.probe().banner->isVisible());
     EXPECT_TRUE(p.probe().queryView->isVisible());

@@ -206,7 +206,7 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     p.Timer3_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_TRUE(biz::currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
     EXPECT_TRUE(started.isEmpty());
     EXPECT_TRUE(testsupport::session().app().functionCallMarker().isEmpty());
 

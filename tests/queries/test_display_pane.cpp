@@ -175,7 +175,7 @@ TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
 
 TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     biz::DisplayPane& p = makePane();
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, testsupport::session().workspace().currentTaskKey()});
     p.BianHua();
     EXPECT_TRUE(p.probe().queryView->isVisible());
     EXPECT_FALSE(p.probe().homeTabs->isVisible());
@@ -185,7 +185,7 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     EXPECT_FALSE(p.probe().queryView->isVisible());
     EXPECT_FALSE(testsupport::session().workspace().displayPaneView().resultShown());
 
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, testsupport::session().workspace().currentTaskKey()});
     p.BianHua();
     EXPECT_FALSE(p.probe().queryView->isVisible());
     EXPECT_TRUE(p.probe().homeTabs->isVisible());
@@ -195,7 +195,7 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
 
 TEST_F(DisplayPaneTest, MinimisedPaneIsNotLaidOutAgain) {
     biz::DisplayPane& p = makePane();
-    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, biz::currentTaskKey()});
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, testsupport::session().workspace().currentTaskKey()});
     p.setWindowStateNumber(1);
     p.resize(700, 500);
     settle();

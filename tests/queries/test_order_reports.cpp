@@ -82,7 +82,7 @@ protected:
     QStringList rows(const QString& columns, const QString& order) {
         QStringList result;
         for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select %1 From [%2] Order By %3")
-                                                              .arg(columns, biz::currentTaskKey(), order))) {
+                                                              .arg(columns, testsupport::session().workspace().currentTaskKey(), order))) {
             QStringList cells;
             for (const QString& cell : row) cells << (cell == QStringLiteral("<Null>") ? QStringLiteral("-") : cell);
             result << cells.join(QLatin1Char('|'));
@@ -129,7 +129,7 @@ TEST_F(OrderReportsTest, DailyReportSumsTodayAndSinceTheStartUpToTodayWithAColum
         EXPECT_EQ(session().queryPaneView().summary(),
                   biz::finishedGoodsLabel(QStringLiteral("成品入仓库存日报表"), c.today, start));
     }
-    EXPECT_EQ(session().queryPaneView().tag(2), QStringLiteral("Select * From ") + biz::currentTaskKey());
+    EXPECT_EQ(session().queryPaneView().tag(2), QStringLiteral("Select * From ") + testsupport::session().workspace().currentTaskKey());
     EXPECT_EQ(biz::finishedGoodsLabel(QStringLiteral("成品入仓库存日报表"), kToday, QDate(2026, 3, 5)),
               QStringLiteral("成品入仓库存日报表\r\n\r\n日期：2026-03-10\r\n累计日期从 2026-03-05 到 2026-03-10"));
 
@@ -200,7 +200,7 @@ TEST_F(OrderReportsTest, SalesOrdersMeetTheHeaderTermsAndHaveLinesMeetingTheGood
         ui().clear();
         EXPECT_EQ(rows(QStringLiteral("T301"), QStringLiteral("T301")), c.expected);
         EXPECT_EQ(session().queryPaneView().summary(), QStringLiteral("   "));
-        EXPECT_EQ(session().queryPaneView().tag(1), QStringLiteral("Select * From ") + biz::currentTaskKey());
+        EXPECT_EQ(session().queryPaneView().tag(1), QStringLiteral("Select * From ") + testsupport::session().workspace().currentTaskKey());
     }
 }
 

@@ -195,7 +195,7 @@ protected:
 
     QStringList resultNumbers() {
         QStringList numbers;
-        for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select T47 From [%1] Order By T47").arg(biz::currentTaskKey())))
+        for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select T47 From [%1] Order By T47").arg(testsupport::session().workspace().currentTaskKey())))
             numbers << row.at(0);
         return numbers;
     }
@@ -207,7 +207,7 @@ TEST_F(QueryFrameTest, ARunFillsItsTableOnceBindsTheMasterAndWritesTheSummary) {
     voucher(QStringLiteral("LSD00000003"), QDate(2024, 5, 9), QStringLiteral("李四"), QStringLiteral("一部"), 7, 7);
 
     biz::OpenQueryTask(session(), QStringLiteral("零售单据明细查询"));
-    const QString key = biz::currentTaskKey();
+    const QString key = testsupport::session().workspace().currentTaskKey();
     ASSERT_TRUE(key.startsWith(QStringLiteral("CXD")));
     EXPECT_EQ(biz::currentQueryName(), QStringLiteral("零售单据明细查询"));
     EXPECT_EQ(session().workspace().propertyBar().buttonCaption(0), QStringLiteral("查询"));
@@ -257,7 +257,7 @@ TEST_F(QueryFrameTest, AFailedRunKeepsTheLastResultTellsItsTagAndLeavesTheTaskUs
     const QString summary = view().summary();
 
     // The fill fails after the table was emptied: the transaction gives the rows back.
-    data(QStringLiteral("Alter Table [%1] Drop Column T48").arg(biz::currentTaskKey()));
+    data(QStringLiteral("Alter Table [%1] Drop Column T48").arg(testsupport::session().workspace().currentTaskKey()));
     biz::DispatchQuery(session());
     EXPECT_EQ(resultNumbers(), QStringList{QStringLiteral("LSD00000001")});
     EXPECT_EQ(view().summary(), summary);
@@ -279,9 +279,9 @@ TEST_F(QueryFrameTest, AnAnalysisOpensWithItsDefaultsAndRunsWithItsFallbackDimen
 
 TEST_F(QueryFrameTest, TwoPicksGiveTwoTasksEachWithItsTable) {
     biz::OpenQueryTask(session(), QStringLiteral("零售单据明细查询"));
-    const QString first = biz::currentTaskKey();
+    const QString first = testsupport::session().workspace().currentTaskKey();
     biz::OpenQueryTask(session(), QStringLiteral("零售单据明细查询"));
-    const QString second = biz::currentTaskKey();
+    const QString second = testsupport::session().workspace().currentTaskKey();
     EXPECT_NE(first, second);
     EXPECT_TRUE(dataDb().TableDefs().Exists(first));
     EXPECT_TRUE(dataDb().TableDefs().Exists(second));

@@ -125,7 +125,7 @@ protected:
     // The result rows in the table's order, each the listed columns in plain text joined by "|".
     QStringList rows(const QString& columns, const QString& order = QString()) {
         QStringList out;
-        const QString sql = QStringLiteral("Select %1 From [%2]").arg(columns, biz::currentTaskKey()) +
+        const QString sql = QStringLiteral("Select %1 From [%2]").arg(columns, testsupport::session().workspace().currentTaskKey()) +
                             (order.isEmpty() ? QString() : QStringLiteral(" Order By ") + order);
         for (QStringList row : queryRows(dataDb(), sql))
             out << row.replaceInStrings(QStringLiteral("<Null>"), QString()).join(QLatin1Char('|'));

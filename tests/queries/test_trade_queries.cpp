@@ -174,7 +174,7 @@ protected:
             auto rs = dataDb().OpenRecordset(view().tag(2), dao::dbOpenSnapshot);
             return rowsOf(*rs, QStringList(columns.mid(1).toInt(), QString()));
         }
-        auto rs = dataDb().OpenRecordset(QStringLiteral("Select %1 From [%2]").arg(columns, biz::currentTaskKey()), dao::dbOpenSnapshot);
+        auto rs = dataDb().OpenRecordset(QStringLiteral("Select %1 From [%2]").arg(columns, testsupport::session().workspace().currentTaskKey()), dao::dbOpenSnapshot);
         return rowsOf(*rs, columns.split(QLatin1Char(',')));
     }
 };

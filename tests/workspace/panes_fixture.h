@@ -90,13 +90,13 @@ protected:
     static void setBarLines(const QList<std::pair<QString, QString>>& lines) { testsupport::setBarLines(lines); }
 
     // A fresh property-layout table for the current task.
-    static void makeLayoutTable() { biz::ResetPropertyTable(); }
+    static void makeLayoutTable() { biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey()); }
 
     // Rows of the current task's layout table with one NoS, "Index=OpenFang1Shi4", in stored order.
     QStringList stateRows(const QString& nos) {
         QStringList rows;
         for (const QStringList& row :
-             queryRows(tempDb(), QStringLiteral("Select Index, OpenFang1Shi4 From [%1] Where NoS = '%2'").arg(biz::currentTaskKey(), nos)))
+             queryRows(tempDb(), QStringLiteral("Select Index, OpenFang1Shi4 From [%1] Where NoS = '%2'").arg(testsupport::session().workspace().currentTaskKey(), nos)))
             rows << row[0] + QLatin1Char('=') + row[1];
         return rows;
     }

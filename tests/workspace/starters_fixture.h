@@ -132,7 +132,7 @@ protected:
 
     // A line added to the current task's working table, shown in the line grid.
     void addLine() {
-        const QString key = biz::currentTaskKey();
+        const QString key = testsupport::session().workspace().currentTaskKey();
         data(QStringLiteral("Insert Into [%1](%2) Values('1')").arg(key, columnsOf(key).first()));
         testsupport::session().documents().lineGridPane()->Command1_Click(0);
         settle();
@@ -171,8 +171,8 @@ protected:
     void expectStarted(const KindCase& c) {
         const QString kind = QString::fromUtf8(c.kind);
         const QString key = QString::fromUtf8(c.key);
-        EXPECT_EQ(biz::currentKind().name, kind);
-        EXPECT_EQ(biz::currentTaskKey(), key);
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, kind);
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), key);
         EXPECT_EQ(traces(kind, key), allTraces());
         EXPECT_EQ(ui().messages().size(), 0) << ui().lastMessage().text.toStdString();
 

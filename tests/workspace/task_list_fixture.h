@@ -25,7 +25,7 @@ public:
     }
 
     void showSelectedRecord() override { log_ << QStringLiteral("record"); }
-    void restoreTaskState() override { log_ << QStringLiteral("restore:") + biz::currentTaskKey(); }
+    void restoreTaskState() override { log_ << QStringLiteral("restore:") + testsupport::session().workspace().currentTaskKey(); }
     void showSettlementList() override { log_ << QStringLiteral("settlement list"); }
     void runQuery() override { log_ << QStringLiteral("query"); }
 

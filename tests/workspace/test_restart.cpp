@@ -131,8 +131,8 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
 
     // Opening the task makes its working table, layout table, header row and list row.
     pressFunction(4);
-    ASSERT_EQ(biz::currentKind().name, kKind);
-    ASSERT_EQ(biz::currentTaskKey(), kKey);
+    ASSERT_EQ(testsupport::session().workspace().currentKind().name, kKind);
+    ASSERT_EQ(testsupport::session().workspace().currentTaskKey(), kKey);
     EXPECT_EQ(traces(), QStringLiteral("listed 1, header 1, work 1, layout 1"));
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().lastMessage().text.toStdString();
 
@@ -153,7 +153,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     window->exitLabelClicked();
     settle();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("删除购进制单（JHD00000001）单据吗？")});
-    EXPECT_TRUE(biz::currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
     ASSERT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
     ui().clear();
     ui().answer(platform::vbOK);
@@ -174,14 +174,14 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     ASSERT_TRUE(biz::OpenDatabases());
     window = start();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(biz::currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
     EXPECT_TRUE(testsupport::session().app().taskBarPane()->probe().list->findKey(kKey).isValid());
 
     // The same press resumes the task as it was left.
     pressFunction(4);
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().lastMessage().text.toStdString();
-    EXPECT_EQ(biz::currentKind().name, kKind);
-    EXPECT_EQ(biz::currentTaskKey(), kKey);
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, kKind);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), kKey);
     EXPECT_EQ(traces(), QStringLiteral("listed 1, header 1, work 1, layout 1"));
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
     EXPECT_EQ(barRow(QStringLiteral("T70")), row);

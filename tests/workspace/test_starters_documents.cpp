@@ -70,7 +70,7 @@ TEST_P(DocumentStarters, StartFromTheFunctionPanelMakesTheKindsTask) {
 TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStartsOne) {
     const KindCase c = GetParam();
     pressKind(c);
-    const QString first = currentTaskKey();
+    const QString first = testsupport::session().workspace().currentTaskKey();
     addLine();
     barRows().setValueAt(0, QStringLiteral("一号库"));
 
@@ -79,18 +79,18 @@ TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressSt
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text,
               QStringLiteral("删除") + QString::fromUtf8(c.kind) + QStringLiteral("（") + first + QStringLiteral("）单据吗？"));
-    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
     ui().clear();
 
     pressKind(c);
-    EXPECT_EQ(currentKind().name, QString::fromUtf8(c.kind));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString::fromUtf8(c.kind));
     if (c.newEachPress) {
-        EXPECT_NE(currentTaskKey(), first);
+        EXPECT_NE(testsupport::session().workspace().currentTaskKey(), first);
         EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 2);
         EXPECT_EQ(traces(QString::fromUtf8(c.kind), first), allTraces());  // the first one stays parked
-        EXPECT_EQ(traces(QString::fromUtf8(c.kind), currentTaskKey()), allTraces());
+        EXPECT_EQ(traces(QString::fromUtf8(c.kind), testsupport::session().workspace().currentTaskKey()), allTraces());
     } else {
-        EXPECT_EQ(currentTaskKey(), first);
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), first);
         EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 1);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(barGrid().TextMatrix(0, 1), QStringLiteral("一号库"));
@@ -102,7 +102,7 @@ TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressSt
 TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     const KindCase c = GetParam();
     pressKind(c);
-    const QString key = currentTaskKey();
+    const QString key = testsupport::session().workspace().currentTaskKey();
     biz::UpdateMainCaption(testsupport::session());
     biz::UpdateExitCaption(testsupport::session());
     ASSERT_TRUE(window->windowTitle().contains(key));
@@ -118,8 +118,8 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     EXPECT_FALSE(testsupport::session().workspace().propertyBar().message().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
-    EXPECT_TRUE(currentKind().name.isEmpty());
-    EXPECT_TRUE(currentTaskKey().isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentTaskKey().isEmpty());
     EXPECT_FALSE(testsupport::session().app().taskBarPane()->probe().list->findKey(key).isValid());
 }
 
@@ -133,8 +133,8 @@ TEST_P(DocumentStarters, WithoutTheRightNothingIsMadeAndNoKindIsCurrent) {
 
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_TRUE(currentKind().name.isEmpty());
-    EXPECT_TRUE(currentTaskKey().isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentTaskKey().isEmpty());
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), QString::fromUtf8(c.key)), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(window->paneVisible(n), panesBefore[n - 1]) << "pane " << n;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(PurchaseAndStock, DocumentStarters, ::testing::ValuesIn
 // check nor a new arrangement of the panes the user has moved.
 TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) {
     press(4);
-    ASSERT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
+    ASSERT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000001"));
     const bool functionPanel = window->paneVisible(3);
     window->setPaneVisible(3, !functionPanel);
     setRights(QStringLiteral("查询;"));
@@ -158,8 +158,8 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
     settle();
 
     EXPECT_TRUE(ui().messages().isEmpty());
-    EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("购进制单"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000002"));
     EXPECT_EQ(window->paneVisible(3), !functionPanel);
     EXPECT_EQ(barGrid().Rows(), 20);
     EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: JHD00000002"));
@@ -174,13 +174,13 @@ TEST_F(StarterTest, FailedStartGivesBackWhatItMade) {
     settle();
     EXPECT_EQ(traces(QStringLiteral("购进制单"), QStringLiteral("JHD00000001")), noTraces());
     EXPECT_EQ(headerRows(QStringLiteral("购进制单")), 0);
-    EXPECT_TRUE(currentKind().name.isEmpty());
-    EXPECT_TRUE(currentTaskKey().isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentTaskKey().isEmpty());
 
     // Mended, the same number is taken again.
     putSetting(QStringLiteral("显示的字段"), QStringLiteral("购进制单"), QStringLiteral("T5,T10"));
     ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000001"));
 }
 
 // Without a displayed-field setting for its kind the line grid shows the working table's columns.
@@ -200,7 +200,7 @@ TEST_F(StarterTest, HiddenPropertyBarGetsNoFocus) {
         settle();
         EXPECT_FALSE(window->paneVisible(1)) << kind;
         EXPECT_FALSE(barGrid().hasFocus()) << kind;
-        EXPECT_EQ(traces(QString::fromUtf8(kind), currentTaskKey()), allTraces()) << kind;
+        EXPECT_EQ(traces(QString::fromUtf8(kind), testsupport::session().workspace().currentTaskKey()), allTraces()) << kind;
         setTask(QString());
     }
 }

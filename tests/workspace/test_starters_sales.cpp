@@ -52,7 +52,7 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
     const KindCase c = GetParam();
     const QString kind = QString::fromUtf8(c.kind);
     press(c.function);
-    const QString first = currentTaskKey();
+    const QString first = testsupport::session().workspace().currentTaskKey();
     addLine();
     barRows().setValueAt(2, QStringLiteral("第三行"));
 
@@ -60,18 +60,18 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
     press(0);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除") + kind + QStringLiteral("（") + first + QStringLiteral("）单据吗？"));
-    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
     ui().clear();
 
     press(c.function);
-    EXPECT_EQ(currentKind().name, kind);
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, kind);
     if (c.newEachPress) {
-        EXPECT_NE(currentTaskKey(), first);
+        EXPECT_NE(testsupport::session().workspace().currentTaskKey(), first);
         EXPECT_EQ(headerRows(kind), 2);
         EXPECT_EQ(traces(kind, first), allTraces());  // the first one stays parked
-        EXPECT_EQ(traces(kind, currentTaskKey()), allTraces());
+        EXPECT_EQ(traces(kind, testsupport::session().workspace().currentTaskKey()), allTraces());
     } else {
-        EXPECT_EQ(currentTaskKey(), first);
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), first);
         EXPECT_EQ(headerRows(kind), 1);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(barGrid().TextMatrix(2, 1), QStringLiteral("第三行"));
@@ -83,14 +83,14 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
 TEST_P(SalesStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     const KindCase c = GetParam();
     press(c.function);
-    const QString key = currentTaskKey();
+    const QString key = testsupport::session().workspace().currentTaskKey();
     ASSERT_TRUE(selectInTaskBar(key));
     testsupport::session().app().taskBarPane()->Menu_WorkDel_Click();
     settle();
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
-    EXPECT_TRUE(currentKind().name.isEmpty());
-    EXPECT_TRUE(currentTaskKey().isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentTaskKey().isEmpty());
 }
 
 TEST_P(SalesStarters, WithoutTheRightTheWarningComesOnceAndNothingIsMade) {
@@ -99,7 +99,7 @@ TEST_P(SalesStarters, WithoutTheRightTheWarningComesOnceAndNothingIsMade) {
     press(c.function);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), QString::fromUtf8(c.key)), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
 }
@@ -147,8 +147,8 @@ TEST_F(StarterTest, SupervisionRecordWithoutItsSettingsRowIsGivenUpCleanly) {
     press(59);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_TRUE(ui().lastMessage().text.contains(QStringLiteral("监理纪录")));
-    EXPECT_TRUE(currentKind().name.isEmpty());
-    EXPECT_TRUE(currentTaskKey().isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentTaskKey().isEmpty());
     EXPECT_EQ(traces(QStringLiteral("监理纪录"), QStringLiteral("JLD00000001")), noTraces());
     EXPECT_EQ(headerRows(QStringLiteral("监理纪录")), 0);
 }
@@ -156,10 +156,10 @@ TEST_F(StarterTest, SupervisionRecordWithoutItsSettingsRowIsGivenUpCleanly) {
 // The retail price is shown but opens no editor; every other row keeps the dictionary's editor.
 TEST_F(StarterTest, CounterRetailPriceIsReadOnlyInTheBar) {
     press(1);
-    const PropertyLayoutEntry price = propertyLayoutEntry(FieldCaption(QStringLiteral("T15")));
+    const PropertyLayoutEntry price = propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), FieldCaption(QStringLiteral("T15")));
     ASSERT_TRUE(price.found);
     EXPECT_EQ(price.editorKind, 0);
-    const PropertyLayoutEntry place = propertyLayoutEntry(FieldCaption(QStringLiteral("T22")));
+    const PropertyLayoutEntry place = propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), FieldCaption(QStringLiteral("T22")));
     EXPECT_EQ(QString::number(place.editorKind), dictionaryEditor(QStringLiteral("T22")));
 }
 

@@ -33,7 +33,7 @@ protected:
         setTask(kKind);
         EXPECT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
         settle();
-        const QString key = currentTaskKey();
+        const QString key = testsupport::session().workspace().currentTaskKey();
         setTask(QString());
         ui().clear();
         return key;
@@ -92,7 +92,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
         // press ends with a 购进制单 of the first number current.
         ui().answer(platform::vbYes);
         press(4);
-        EXPECT_EQ(currentTaskKey(), kFirst);
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), kFirst);
         EXPECT_EQ(traces(kKind, kFirst), allTraces());
         for (const QString& text : ui().messageTexts()) EXPECT_EQ(text, kAbandonQuestion);
         DeleteTask(testsupport::session().workspace(), kFirst, biz::taskKindNamed(kKind));
@@ -130,8 +130,8 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
         ui().answer(platform::vbNo);
         press(4);
         EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
-        EXPECT_TRUE(currentKind().name.isEmpty());
-        EXPECT_TRUE(currentTaskKey().isEmpty());
+        EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
+        EXPECT_TRUE(testsupport::session().workspace().currentTaskKey().isEmpty());
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         ui().clear();
 
@@ -140,8 +140,8 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
         ui().answer(platform::vbYes);
         press(4);
         EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
-        EXPECT_EQ(currentKind().name, kKind);
-        EXPECT_EQ(currentTaskKey(), kFirst);
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, kKind);
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), kFirst);
         EXPECT_EQ(traces(kKind, kFirst), allTraces());
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kFirst);
@@ -160,7 +160,7 @@ TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     testsupport::session().app().taskBarPane()->ListView1_DblClick();
     settle();
     EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
-    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
     EXPECT_EQ(traces(kKind, kFirst), noTraces());
     EXPECT_FALSE(testsupport::session().app().taskBarPane()->probe().list->findKey(kFirst).isValid());
 }
@@ -207,7 +207,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
 
         c.open();
         EXPECT_EQ(ui().messageTexts(), c.said);
-        EXPECT_EQ(currentTaskKey(), QString::fromLatin1(c.currentAfter));
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString::fromLatin1(c.currentAfter));
         EXPECT_EQ(traces(kKind, kFirst), QStringLiteral("listed 0, header 1, work 0, layout 0"));
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001' And T24 = 'K01'")), 1);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 1);
@@ -218,10 +218,10 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         ui().clear();
         press(4);
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
-        EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000002"));
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000002"));
 
         // Back to no tasks and no posting for the next way.
-        DeleteTask(testsupport::session().workspace(), currentTaskKey(), biz::taskKindNamed(kKind));
+        DeleteTask(testsupport::session().workspace(), testsupport::session().workspace().currentTaskKey(), biz::taskKindNamed(kKind));
         data(QStringLiteral("Delete From Go4Jin4Dan1Ju4"));
         data(QStringLiteral("Delete From Go4Jin4Dan1Ju4_All"));
         setTask(QString());
@@ -254,7 +254,7 @@ TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {
     // The next 购进制单 takes the freed number.
     setTask(kKind);
     ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
-    EXPECT_EQ(currentTaskKey(), halfMade);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), halfMade);
 }
 
 }  // namespace

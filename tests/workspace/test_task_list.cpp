@@ -28,7 +28,7 @@ protected:
         display.shown = true;
         display.onBind = [this](const QString&, const QString&) { events.last() += boundTableState(); };
         testsupport::RecordingShell& shell = testsupport::recordingShell();
-        shell.actions[QStringLiteral("reset")] = [this] { events << QStringLiteral("reset ") + currentKind().name; };
+        shell.actions[QStringLiteral("reset")] = [this] { events << QStringLiteral("reset ") + testsupport::session().workspace().currentKind().name; };
     }
 
     // While a grid is rebound: whether the watched working table is still there.
@@ -40,9 +40,9 @@ protected:
     // A task as a starter leaves it: key reserved, working table, layout table, list row.
     QString openTask(const QString& kind) {
         const QString key = newTask(kind);
-        CreateWorkTable(key, {QStringLiteral("T5"), QStringLiteral("T10")});
-        ResetPropertyTable();
-        FillPropertyTable({QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
+        CreateWorkTable(testsupport::session().workspace().currentKind(), key, {QStringLiteral("T5"), QStringLiteral("T10")});
+        ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
+        FillPropertyTable(testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
         return key;
     }
@@ -185,8 +185,8 @@ TEST_F(TaskListTest, ResumingWithoutTheRightChangesNothing) {
     logInWithRights(QStringLiteral("查询;"));
     setTask(QStringLiteral("购进制单"), QStringLiteral("Earlier"));
     EXPECT_FALSE(ResumeSuspendedTask(testsupport::session().workspace()));
-    EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("Earlier"));
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("购进制单"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Earlier"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_TRUE(events.isEmpty());
 }
@@ -203,14 +203,14 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
     setTask(QStringLiteral("柜台零售"));
     EXPECT_FALSE(ResumeSuspendedTask(testsupport::session().workspace()));
     EXPECT_FALSE(started);
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("LSD00000004"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("LSD00000004"));
     EXPECT_EQ(events, QStringList{QStringLiteral("restore:LSD00000004")});
 }
 
 TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
     logInWithRights(QStringLiteral("购进制单;盘点;"));
     QString seen = QStringLiteral("not run");
-    registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument, [&](biz::WorkspaceSession&) { seen = currentKind().name + QLatin1Char('|') + currentTaskKey(); });
+    registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument, [&](biz::WorkspaceSession&) { seen = testsupport::session().workspace().currentKind().name + QLatin1Char('|') + testsupport::session().workspace().currentTaskKey(); });
     setTask(QStringLiteral("购进制单"), QStringLiteral("Stale"));
     EXPECT_FALSE(ResumeSuspendedTask(testsupport::session().workspace()));
     EXPECT_EQ(seen, QStringLiteral("|"));
@@ -218,8 +218,8 @@ TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
     // A kind nobody registered a starter for: nothing starts, the log says so, the caller may.
     setTask(QStringLiteral("盘点"), QStringLiteral("Stale"));
     EXPECT_TRUE(ResumeSuspendedTask(testsupport::session().workspace()));
-    EXPECT_EQ(currentKind().name, QString());
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     EXPECT_TRUE(lastLoggedAction().contains(QStringLiteral("盘点"))) << lastLoggedAction().toStdString();
 }
 
@@ -233,13 +233,13 @@ TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
         events.clear();
         QStringList announced;
         const QMetaObject::Connection announcing =
-            QObject::connect(&testsupport::session().data().events(), &SessionEvents::currentTaskChanged, [&] { announced << currentKind().name; });
+            QObject::connect(&testsupport::session().data().events(), &SessionEvents::currentTaskChanged, [&] { announced << testsupport::session().workspace().currentKind().name; });
         AskDiscardCurrentTask(testsupport::session().workspace());
         QObject::disconnect(announcing);
         EXPECT_TRUE(ui().messages().isEmpty());
         EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
-        EXPECT_EQ(currentKind().name, QString());
-        EXPECT_EQ(currentTaskKey(), QString());
+        EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
         EXPECT_TRUE(events.contains(QStringLiteral("select ") + key));
         ASSERT_FALSE(announced.isEmpty());
         EXPECT_EQ(announced.last(), QString()) << "the windows hear that no task is current";
@@ -254,15 +254,15 @@ TEST_F(TaskListTest, ADocumentWithLinesIsDiscardedOnlyOnYes) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（JHD00000001）单据吗？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo);
-    EXPECT_EQ(currentKind().name, QString());
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 1, header 1, work 1, layout 1"));
 
     setTask(QStringLiteral("购进制单"), key);
     ui().answer(platform::vbYes);
     AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
 }
 
 TEST_F(TaskListTest, ACurrentDocumentNoLongerListedIsStillDiscarded) {
@@ -271,11 +271,11 @@ TEST_F(TaskListTest, ACurrentDocumentNoLongerListedIsStillDiscarded) {
     sys(QStringLiteral("Delete From WorkStatus"));
     AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_EQ(traces(QStringLiteral("损益单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     // A settlement or query task is never discarded that way.
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
     AskDiscardCurrentTask(testsupport::session().workspace());
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("CXD00000001"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("CXD00000001"));
 }
 
 TEST_F(TaskListTest, DeletingASuspendedTaskLeavesTheCurrentOneAlone) {
@@ -285,7 +285,7 @@ TEST_F(TaskListTest, DeletingASuspendedTaskLeavesTheCurrentOneAlone) {
     DeleteTask(testsupport::session().workspace(), suspended, taskKind(TaskKindId::Stocktaking));
     EXPECT_EQ(traces(QStringLiteral("盘点"), suspended), QStringLiteral("listed 0, header 0, work 0, layout 0"));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), current), QStringLiteral("listed 1, header 1, work 1, layout 1"));
-    EXPECT_EQ(currentTaskKey(), current);
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), current);
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(shownLists.last().size(), 1);
 }
@@ -294,19 +294,19 @@ TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegis
     const QString key = openTask(QStringLiteral("查询"));
     watched = key;
     events.clear();
-    DeleteTask(testsupport::session().workspace(), currentTaskKey(), currentKind());
+    DeleteTask(testsupport::session().workspace(), testsupport::session().workspace().currentTaskKey(), testsupport::session().workspace().currentKind());
     EXPECT_EQ(events, (QStringList{QStringLiteral("line temp2 (table there)"), QStringLiteral("display temp2 (table there)"),
                                    QStringLiteral("line Temp2 (table gone)"),
                                    QStringLiteral("display Temp2 (table gone)"), QStringLiteral("reset "),
                                    QStringLiteral("hideResult")}));
     EXPECT_EQ(traces(QStringLiteral("查询"), key), QStringLiteral("listed 0, header 1, work 0, layout 0"));
-    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
 }
 
 TEST_F(TaskListTest, ASettlementKeepsNoWorkingTableButFreesItsNumber) {
     const QString key = newTask(QStringLiteral("结算"));
     SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
-    CreateWorkTable(key, {QStringLiteral("T5")});  // a business table of that name is not the task's
+    CreateWorkTable(testsupport::session().workspace().currentKind(), key, {QStringLiteral("T5")});  // a business table of that name is not the task's
     DeleteTask(testsupport::session().workspace(), key, taskKind(TaskKindId::Settlement));
     EXPECT_EQ(traces(QStringLiteral("结算"), key), QStringLiteral("listed 0, header 0, work 1, layout 0"));
 }
@@ -347,29 +347,29 @@ TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
         openTask(QStringLiteral("购进制单"));
     });
     const auto press = [] {
-        testsupport::session().workspace().setCurrentTask({TaskKindId::PurchaseDocument, currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({TaskKindId::PurchaseDocument, testsupport::session().workspace().currentTaskKey()});
         return ResumeSuspendedTask(testsupport::session().workspace());
     };
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000001"));
 
     testsupport::FakeLineGridView::holdRows(3);
     ui().answer(platform::vbNo);  // kept for later
     AskDiscardCurrentTask(testsupport::session().workspace());
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
 
     events.clear();
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000001"));
     EXPECT_EQ(events, QStringList{QStringLiteral("restore:JHD00000001")});
 
     ui().answer(platform::vbYes);
     AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 2);
-    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000001"));
     EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("JHD00000001")});
 }
 

@@ -190,7 +190,7 @@ TEST_F(TaskKeyTest, AnErrorThatEveryAttemptMeetsReachesTheCallerAfterThreeMessag
         EXPECT_EQ(e.number(), 3078);
     }
     EXPECT_EQ(ui().messageTexts(), QStringList(3, QStringLiteral("GoSub_84  3078")));
-    EXPECT_EQ(currentTaskKey(), QString());
+    EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
 }
 
 TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
@@ -221,7 +221,7 @@ TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
         }
         testsupport::session().dao().failNextStatements({});
         EXPECT_EQ(ui().messageTexts(), c.messages);
-        EXPECT_EQ(currentTaskKey(), QString());
+        EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     }
     EXPECT_TRUE(column(dataDb(), QStringLiteral("Sun3Yi4Dan1"), QStringLiteral("T162")).isEmpty());
 }
@@ -270,9 +270,9 @@ TEST_HELPER(reserveKeys) {
     if (!biz::OpenDatabases()) return 2;
     QTextStream out(stdout);
     for (int i = 0; i < args.at(3).toInt(); ++i) {
-        testsupport::session().workspace().setCurrentTask({biz::taskKindId(args.at(2)), biz::currentTaskKey()});
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(args.at(2)), testsupport::session().workspace().currentTaskKey()});
         biz::NewTask(testsupport::session().workspace());
-        out << biz::currentTaskKey() << Qt::endl;
+        out << testsupport::session().workspace().currentTaskKey() << Qt::endl;
     }
     return 0;
 }

@@ -53,19 +53,19 @@ protected:
         makeLayoutTable();
         tempDb().Execute(QStringLiteral("Insert Into %1(NoS,Index,Name) Values('1','T5','商品编号')").arg(key));
         fields.clear();
-        biz::GetDisplayedFields(biz::currentKind().name, fields);
-        if (!fields.isEmpty()) biz::CreateWorkTable(key, fields.split(QLatin1Char(',')));
+        biz::GetDisplayedFields(testsupport::session().workspace().currentKind().name, fields);
+        if (!fields.isEmpty()) biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, fields.split(QLatin1Char(',')));
     }
 
     QString stateValue(const QString& path) {
         const QList<QStringList> rows = queryRows(
-            tempDb(), QStringLiteral("Select OpenFang1Shi4 From %1 Where NoS = '10' And Index = ?").arg(dao::SqlName(biz::currentTaskKey())),
+            tempDb(), QStringLiteral("Select OpenFang1Shi4 From %1 Where NoS = '10' And Index = ?").arg(dao::SqlName(testsupport::session().workspace().currentTaskKey())),
             {path});
         return rows.isEmpty() ? QStringLiteral("<no row>") : rows.first().first();
     }
 
     void setStateValue(const QString& path, const QString& value) {
-        tempDb().Execute(QStringLiteral("Update %1 Set OpenFang1Shi4 = ? Where NoS = '10' And Index = ?").arg(dao::SqlName(biz::currentTaskKey())),
+        tempDb().Execute(QStringLiteral("Update %1 Set OpenFang1Shi4 = ? Where NoS = '10' And Index = ?").arg(dao::SqlName(testsupport::session().workspace().currentTaskKey())),
                          0, {value, path});
     }
 

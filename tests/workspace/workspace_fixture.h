@@ -19,7 +19,7 @@ protected:
     static QString newTask(const QString& kind) {
         setTask(kind);
         biz::NewTask(testsupport::session().workspace());
-        return biz::currentTaskKey();
+        return testsupport::session().workspace().currentTaskKey();
     }
 
     // The values of one column of a table, in stored order.

@@ -245,7 +245,7 @@ void OptionsDialog::Text2_LostFocus() {
 }
 
 bool OptionsDialog::databaseChangeAllowed() {
-    const QString kind = currentKind().name;
+    const QString kind = session_.workspace().currentKind().name;
     if (!kind.isEmpty()) {
         platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return false;
@@ -353,7 +353,7 @@ void OptionsDialog::Command1_Click() {
 }
 
 void OptionsDialog::Command2_Click() {
-    if (!currentKind().is(TaskKindId::AccountBooks)) {
+    if (!session_.workspace().currentKind().is(TaskKindId::AccountBooks)) {
         platform::MsgBox(QStringLiteral("这项操作只能工作在 帐簿维护 "), platform::vbOKOnly);
         return;
     }
