@@ -1035,7 +1035,7 @@ void twinInOutStock(sqlite3* db, const std::string& out, double from, double to,
 void Twin_Report(benchmark::State& state, const std::function<void(sqlite3*, const std::string&)>& twin, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
-    const std::string layer = biz::currentTaskKey().toStdString();
+    const std::string layer = benchsupport::session().workspace().currentTaskKey().toStdString();
     const std::string out = benchtwin::makeTwinTable(raw, layer, true);
     twin(raw, out);
     const std::string difference = benchtwin::firstDifference(raw, layer, out);

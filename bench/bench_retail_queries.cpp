@@ -20,6 +20,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/bench_trade_data.h"
+#include "bench/bench_twins.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "platform/ui/datagrid.h"
@@ -64,7 +65,11 @@ constexpr int kGoods = 100000;
 constexpr int kPlaces = 20;
 const char* kReadyMark = "retail-ready-1";
 
-void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+using benchtwin::exec;
+using benchtwin::firstDifference;
+using benchtwin::makeTwinTable;
+using benchtwin::PeakMemory;
+using benchtwin::Stmt;
 
 std::vector<int> sizes() {
     const QByteArray env = qgetenv("BIZ_RETAIL_SIZES");
@@ -285,28 +290,6 @@ std::string& lastKey() {
     return key;
 }
 
-// The peak of resident memory over a stretch of work, as the kernel counts it: the free heap is
-// handed back and the high-water mark reset first, so that the figure is what the work itself
-// brought in above what was resident when it began (rows held, maps built, pages cached).
-class PeakMemory {
-public:
-    PeakMemory() {
-        malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        start_ = statusKb("VmRSS:");
-    }
-    double megabytes() const { return (statusKb("VmHWM:") - start_) / 1024.0; }
-
-private:
-    static double statusKb(const char* field) {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::strlen(field)));
-        return 0;
-    }
-    double start_ = 0;
-};
-
 // ---------------------------------------------------------------- one-pass twins
 // Beside the summaries whose speed is watched, a plain program computing the same result table:
 // each table read once through the SQLite API in the order it is stored, lookups in hash maps,
@@ -314,22 +297,6 @@ private:
 // guarantees (vouchers written in date order, numbered as stored, one spelling per code), which
 // the layer may not assume: that is the floor the layer is held to. Its table is checked against
 // the layer's once, cell for cell and row for row, before it is timed.
-
-struct Stmt {
-    sqlite3_stmt* st = nullptr;
-    Stmt(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) qFatal("twin: %s: %s", sql.c_str(), sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(st); }
-    bool row() { return sqlite3_step(st) == SQLITE_ROW; }
-    std::string text(int c) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        return p ? std::string(p, size_t(sqlite3_column_bytes(st, c))) : std::string();
-    }
-    bool null(int c) const { return sqlite3_column_type(st, c) == SQLITE_NULL; }
-    double number(int c) const { return sqlite3_column_double(st, c); }
-    Stmt& bind(int i, double v) { sqlite3_bind_double(st, i, v); return *this; }
-};
 
 // Binds a double, or Null.
 void bindOr(sqlite3_stmt* st, int i, std::optional<double> v) {
@@ -620,40 +587,6 @@ std::function<void(sqlite3*, const std::string&)> twinOf(int query, bool month) 
                 twinRangeGroups(db, out, from, to, whole, g.column, g.daily, g.change);
             };
     return {};
-}
-
-// The twin's table: the layer's result table's definition under another name.
-std::string makeTwinTable(sqlite3* db, const std::string& layerTable) {
-    const std::string twin = "TwinOf_" + layerTable;
-    exec(db, ("DROP TABLE IF EXISTS \"" + twin + "\"").c_str());
-    Stmt def(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
-    sqlite3_bind_text(def.st, 1, layerTable.c_str(), -1, SQLITE_TRANSIENT);
-    if (!def.row()) qFatal("no result table %s", layerTable.c_str());
-    std::string sql = def.text(0);
-    const size_t open = sql.find('(');
-    exec(db, ("CREATE TABLE \"" + twin + "\" " + sql.substr(open)).c_str());
-    return twin;
-}
-
-// Where the twin's table first differs from the layer's (rows in the order stored, every column
-// but the row counters), or empty when they are equal.
-std::string firstDifference(sqlite3* db, const std::string& layer, const std::string& twin) {
-    Stmt a(db, "SELECT * FROM \"" + layer + "\" ORDER BY rowid");
-    Stmt b(db, "SELECT * FROM \"" + twin + "\" ORDER BY rowid");
-    for (int row = 0;; ++row) {
-        const bool ra = a.row(), rb = b.row();
-        if (ra != rb) return "row " + std::to_string(row) + ": one table ends";
-        if (!ra) return {};
-        for (int c = 0; c < sqlite3_column_count(a.st); ++c) {
-            const std::string column = sqlite3_column_name(a.st, c);
-            if (column == "MSysRowId" || column == "NoS") continue;
-            const int ta = sqlite3_column_type(a.st, c), tb = sqlite3_column_type(b.st, c);
-            const bool same = ta == tb && (ta == SQLITE_NULL || (ta == SQLITE_TEXT ? a.text(c) == b.text(c) : a.number(c) == b.number(c)));
-            if (!same)
-                return "row " + std::to_string(row) + " column " + column + ": " + (ta == SQLITE_NULL ? "Null" : a.text(c)) + " / " +
-                       (tb == SQLITE_NULL ? "Null" : b.text(c));
-        }
-    }
 }
 
 // The first page of each grid shown: the rows one screen of it holds, every column read through

@@ -474,7 +474,7 @@ TEST_F(AccountReportsTest, JournalRowsAreTakenInTheOrderOfTheirNumbers) {
             setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
             biz::DispatchQuery(session());
             QStringList written;  // in the order written
-            for (const QStringList& r : queryRows(dataDb(), QStringLiteral("Select T5 From [%1]").arg(biz::currentTaskKey()))) written << r;
+            for (const QStringList& r : queryRows(dataDb(), QStringLiteral("Select T5 From [%1]").arg(testsupport::session().workspace().currentTaskKey()))) written << r;
             EXPECT_EQ(written.join(QLatin1Char(',')), QString::fromUtf8(c.order));
         }
     }
