@@ -708,6 +708,17 @@ void Raw_SubjectSummary(benchmark::State& state, int rows) {
         QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T146), Sum(T147), Sum(T98) FROM R"));
 }
 
+// A cost-profit row's signed quantity, shown amount and profit by its side: a credit comes in, a
+// debit goes out and earns what it sold above its cost (when its day has a snapshot).
+struct SideFigures {
+    double signedQuantity = 0, shown = 0, profit = 0;
+};
+SideFigures sideFigures(bool credit, bool debit, double quantity, double amount, const double* cost) {
+    if (credit) return {quantity, amount, 0};
+    if (debit) return {-quantity, amount, cost ? amount - quantity * *cost : 0};
+    return {};
+}
+
 struct RawSnapshot {
     double cost = 0, rate = 0;
     QString unit;
@@ -821,15 +832,8 @@ void Raw_CostProfit(benchmark::State& state, Period period, int rows) {
                 const QString code = journal.text(0), side = journal.text(6);
                 const RawSnapshot* snapshot = rawSnapshotOf(snapshots, journal.text(2), code, journal.number(3));
                 const double quantity = journal.number(4), amount = journal.number(5);
-                double signedQuantity = 0, shown = 0, profit = 0;
-                if (side == credit) {
-                    signedQuantity = quantity;
-                    shown = amount;
-                } else if (side == debit) {
-                    signedQuantity = -quantity;
-                    shown = amount;
-                    if (snapshot) profit = amount - quantity * snapshot->cost;
-                }
+                const auto [signedQuantity, shown, profit] =
+                    sideFigures(side == credit, side == debit, quantity, amount, snapshot ? &snapshot->cost : nullptr);
                 insert << code << journal.text(1);
                 if (snapshot) insert << snapshot->unit;
                 else insert.null();
@@ -941,15 +945,8 @@ void twinCostProfit(sqlite3* db, const std::string& out, double from, double to,
         const TwinSnapshot* snapshot = twinSnapshotOf(snapshots, j, 2, 0, 3);
         const std::string side = j.text(6);
         const double quantity = j.number(4), amount = j.number(5);
-        double signedQuantity = 0, shown = 0, profit = 0;
-        if (side == credit) {
-            signedQuantity = quantity;
-            shown = amount;
-        } else if (side == debit) {
-            signedQuantity = -quantity;
-            shown = amount;
-            if (snapshot) profit = amount - quantity * snapshot->cost;
-        }
+        const auto [signedQuantity, shown, profit] =
+            sideFigures(side == credit, side == debit, quantity, amount, snapshot ? &snapshot->cost : nullptr);
         bindText(st, 1, j, 0);
         bindText(st, 2, j, 1);
         bindUnit(st, 3, snapshot);
