@@ -13,7 +13,6 @@
 #include <QTextStream>
 #include <memory>
 
-using biz::currentTaskKey;
 using biz::NewTask;
 
 namespace {
