@@ -1,7 +1,6 @@
 #include "documents/document_session.h"
 
 #include "data/not_built.h"
-#include "runtime/session_handle.h"
 
 #include <QtGlobal>
 
@@ -53,13 +52,5 @@ DocumentSession::DocumentSession(const Refs& lower)
       propertyBarNeighbours_(std::in_place_type<NoPropertyBarNeighbours>) {}
 
 DocumentSession::~DocumentSession() { delete numberPadWindow_.data(); }
-
-namespace {
-DocumentSession& current() { return runtime::SessionHandle::requirePart<DocumentSession>(); }
-}  // namespace
-
-// The free shorthand of the goods stock's place lookup, for the code not yet handed the
-// session by reference.
-PlaceLookupCache& placeLookupCache() { return current().placeLookupCache(); }
 
 }  // namespace biz

@@ -75,7 +75,5 @@ struct PlaceLookupCache {
     QStringList indexes;
     QStringList lookups;
 };
-// The current session's cache.
-PlaceLookupCache& placeLookupCache();
 
 }  // namespace biz

@@ -57,7 +57,6 @@ set(_shorthand_users
   data/session_events.h
   data/user_rights.cpp
   data/user_rights.h
-  documents/goods_stock.h
   workspace/property_bar.cpp
   workspace/property_bar.h
 )
