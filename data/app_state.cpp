@@ -5,24 +5,24 @@
 
 namespace biz {
 
-QString programPath(const QString& relative) {
+QString programPath(const AppState& state, const QString& relative) {
     QString rel = relative;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (rel.startsWith(QLatin1String("./"))) rel = rel.mid(2);
-    QString folder = appState().programFolder;
+    QString folder = state.programFolder;
     if (folder.isEmpty()) folder = QDir::currentPath() + QLatin1Char('/');
     return QDir::cleanPath(folder + rel);
 }
 
-QString resolvePath(const QString& path) {
+QString resolvePath(const AppState& state, const QString& path) {
     if (path.isEmpty()) return path;
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/*"));
     const QRegularExpressionMatch m = drive.match(p);
-    if (m.hasMatch()) return programPath(p.mid(m.capturedLength()));
+    if (m.hasMatch()) return programPath(state, p.mid(m.capturedLength()));
     if (QDir::isAbsolutePath(p)) return QDir::cleanPath(p);
-    return programPath(p);
+    return programPath(state, p);
 }
 
 }  // namespace biz

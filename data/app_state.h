@@ -57,14 +57,18 @@ struct AppState {
     int programExiting = 0;
 };
 
-AppState& appState();
-
 // The program folder joined with a relative name ("SysNC.mdb", "Dhtml/Index.htm").
-QString programPath(const QString& relative);
+QString programPath(const AppState& state, const QString& relative);
 
 // A path as the settings or the user give it, as a file path of this platform: backslashes
 // become slashes; a relative path (".\DataVOV.mdb", "DataVOV.mdb") and a path with a drive
 // letter ("C:\Data\x.mdb") lie inside the program folder; an absolute path stays where it is.
+QString resolvePath(const AppState& state, const QString& path);
+
+// Transitional, for code not yet handed the data part (defined over the session handle; each
+// goes with its last caller): the current session's state, and the two above over it.
+AppState& appState();
+QString programPath(const QString& relative);
 QString resolvePath(const QString& path);
 
 }  // namespace biz

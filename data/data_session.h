@@ -20,9 +20,11 @@ public:
     ~DataSession();
 
     AppState& state() { return state_; }
+    const AppState& state() const { return state_; }
     OptionsSlot& optionsSlot() { return options_; }
     SessionEvents& events() { return events_; }
     OperationLogState& operationLog() { return operationLog_; }
+    const OperationLogState& operationLog() const { return operationLog_; }
     OperationLogEcho& operationLogEcho() { return operationLogEcho_; }
     // The login dialog's checks (not owned) while it is loaded; nullptr gives the do-nothing ones
     // back.
@@ -33,6 +35,55 @@ public:
     // one in); an empty function restores QFile::rename.
     void setDatabaseFileRenamer(DatabaseFileRenamer rename) { databaseFileRenamer_ = std::move(rename); }
     const DatabaseFileRenamer& databaseFileRenamer() const { return databaseFileRenamer_; }
+
+    // Opens SysNC.mdb and Temp.mdb in the program folder and the business database at the path
+    // the setting 系统参数/资料数据库位置 gives (after the re-creation check), replacing the held
+    // objects. Errors are handled here by their number: a wrong password or a file held by another
+    // program ends the program; an unreadable or unreachable business database falls back once to
+    // ".\DataVOV.mdb"; a second such error ends the program; a file held exclusively by another
+    // station is skipped. Returns true whenever it returns.
+    bool OpenDatabases();
+    // Closes the databases the program holds, in this order: Temp.mdb, SysNC.mdb, the business
+    // database, Only.mdb (the lock, let go last), and forgets them. Each file is checkpointed as
+    // it closes: alone, without the engine's companion files, it holds everything committed, so
+    // that a copy of it is a whole backup, also while another station keeps it open.
+    void CloseDatabases();
+    // The same checkpoint for each database the program holds, which stay open: the moment the
+    // work of one user ends (a change of user) leaves every file whole.
+    void CheckpointDatabases();
+
+    // The held databases, one accessor each: the settings database SysNC.mdb, the work database
+    // Temp.mdb and the business database (wherever it lies). Never null: a database that is not
+    // open is an object not set (runtime error 91). Code hands on the object
+    // (`*data.businessDatabase()`) to what works in it; a caller that keeps the pointer keeps the
+    // object alive while it works.
+    dao::DatabasePtr settingsDatabase() const;
+    dao::DatabasePtr tempDatabase() const;
+    dao::DatabasePtr businessDatabase() const;
+    // False before OpenDatabases, while a compaction holds them closed, or when the open was
+    // skipped because another station holds the file exclusively.
+    bool databaseIsOpen(HeldDatabase database) const;
+    // The held database that a name read from a stored row stands for (a property layout's or a
+    // list's source database): "SysNC.mdb", ".\SysNC.mdb", the program folder followed by
+    // "SysNC.mdb", and the same for "Temp.mdb" and "DataVOV.mdb" (the business database, wherever
+    // it lies). Compared whole and exactly. Code that names a database itself uses its accessor
+    // above. A database that is not open is an object not set (runtime error 91); any other name
+    // is a fault of the caller and ends the program.
+    dao::DatabasePtr requireDatabase(const QString& fileName) const;
+
+    // The connection string of a bound data source for the business database or Temp.mdb (the
+    // same names as requireDatabase, SysNC.mdb excepted). It carries the database password, as
+    // the bound data sources need it: hand it to dao::AdoData only, never log or store it. Any
+    // other name ends the program.
+    QString GetAdoConnectionString(const QString& fileName) const;
+    // The same for the business database and Temp.mdb, for code that names the database itself.
+    QString businessConnectionString() const;
+    QString tempConnectionString() const;
+    // The file path of the business database (DataDbPath resolved in the program folder).
+    QString dataFilePath() const;
+    // True when `path` names SysNC.mdb, Temp.mdb or Only.mdb of the program folder (or the lock
+    // database held open): files the program itself holds, never to become a business database.
+    bool isProgramDatabaseFile(const QString& path) const;
 
     // Bound data sources (the grids) are handed the databases this session holds, so that a line
     // the program writes is in a grid at its next requery and a grid's edits go through the same

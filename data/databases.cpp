@@ -1,5 +1,7 @@
 #include "data/databases.h"
 
+#include "data/data_session.h"
+
 #include "dao/adodata.h"
 #include "data/seeding.h"
 #include "platform/identity.h"
@@ -27,8 +29,8 @@ const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
 enum class NameKind { None, Settings, Temp, Data };
 
-NameKind kindOfName(const QString& name) {
-    const QString folder = appState().programFolder;
+NameKind kindOfName(const AppState& state, const QString& name) {
+    const QString& folder = state.programFolder;
     auto is = [&](const QString& file) {
         return name == file || name == QStringLiteral(".\\") + file || name == folder + file;
     };
@@ -72,6 +74,8 @@ private:
 // One call of OpenDatabases: the retry budget and the error table that every operation shares.
 class OpeningRun {
 public:
+    explicit OpeningRun(AppState& state) : state_(state) {}
+
     // Performs one operation: retried, skipped or ended by the error table.
     void operator()(const std::function<void()>& operation) {
         for (;;) {
@@ -94,7 +98,7 @@ public:
 private:
     // True: perform the failed operation again; false: skip it.
     bool retryAfter(int number, const QString& description) {
-        AppState& s = appState();
+        AppState& s = state_;
         switch (number) {
         case 3031:
             platform::MsgBox(QStringLiteral("数据库密码无效，清尝试从新运行或安装程序。"), platform::vbOKOnly);
@@ -135,27 +139,27 @@ private:
         platform::EndProgram(1);
     }
 
+    AppState& state_;
     int budget_ = 1;
 };
 
-dao::DatabasePtr& held(const QString& key) { return appState().databases[key]; }
 
 const QString kTriggerQuery = QStringLiteral(
     "Select * From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
 const QString kTriggerDelete = QStringLiteral(
     "Delete From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
 
-DatabaseFileRenamer fileRenamer() {
-    if (const DatabaseFileRenamer& rename = databaseFileRenamer()) return rename;
+DatabaseFileRenamer fileRenamer(const DataSession& data) {
+    if (const DatabaseFileRenamer& rename = data.databaseFileRenamer()) return rename;
     return [](const QString& from, const QString& to) { return QFile::rename(from, to); };
 }
 
 // The business database opened exclusively before it is moved aside. Another connection to it
 // (another station, or another program) raises 70; a file that is no database this program can
 // open is moved without a lock, as nobody can be working in it through the program.
-dao::DatabasePtr lockForRecreation(const QString& path) {
+dao::DatabasePtr lockForRecreation(const QString& path, const QString& password) {
     try {
-        return dao::DBEngine::OpenDatabase(path, true, false, QStringLiteral(";pwd=") + appState().dataPassword);
+        return dao::DBEngine::OpenDatabase(path, true, false, QStringLiteral(";pwd=") + password);
     } catch (const dao::DaoError& e) {
         switch (e.number()) {
         case 3045:  // in use by others
@@ -172,12 +176,14 @@ dao::DatabasePtr lockForRecreation(const QString& path) {
 
 // The re-creation check as operations of the opening run. `creationFailed` lets the steps after
 // a failed creation stand aside: the trigger row stays for the next start, nothing is seeded.
-void recreationOperations(OpeningRun& run) {
+void recreationOperations(DataSession& session, OpeningRun& run) {
+    AppState& s = session.state();
+    auto held = [&s](const QString& key) -> dao::DatabasePtr& { return s.databases[key]; };
     bool triggered = false;
     bool created = false;
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
-        rs = settingsDatabase()->OpenRecordset(kTriggerQuery);
+        rs = session.settingsDatabase()->OpenRecordset(kTriggerQuery);
         triggered = rs->RecordCount() > 0;
     });
     if (!triggered) return;
@@ -185,35 +191,35 @@ void recreationOperations(OpeningRun& run) {
     run([&] {
         // A business database of this run that lies at the path is let go before its file moves.
         dao::DatabasePtr& data = held(kDataDbKey);
-        if (data && sameFile(data->Name(), dataFilePath())) {
+        if (data && sameFile(data->Name(), session.dataFilePath())) {
             data->Close();
             data.reset();
         }
-        const QString path = dataFilePath();
+        const QString path = session.dataFilePath();
         if (!QFileInfo::exists(path)) return;  // nothing to put aside (a fresh program folder)
         // A station that has the file open would go on writing into what becomes the backup (a
         // rename does not stop it here): the file moves only under the database's exclusive
         // lock, and a file in use is a file held by another program.
-        const dao::DatabasePtr lock = lockForRecreation(path);
+        const dao::DatabasePtr lock = lockForRecreation(path, s.dataPassword);
         const QString backup = recreationBackupPath(path);
-        if (!fileRenamer()(path, backup)) runtime::raise(70);
+        if (!fileRenamer(session)(path, backup)) runtime::raise(70);
         for (const char* suffix : kCompanionSuffixes) {
             const QString companion = path + QLatin1String(suffix);
-            if (QFileInfo::exists(companion)) fileRenamer()(companion, backup + QLatin1String(suffix));
+            if (QFileInfo::exists(companion)) fileRenamer(session)(companion, backup + QLatin1String(suffix));
         }
         if (lock) lock->Close();
         qInfo("business database kept as %s before its re-creation", qUtf8Printable(backup));
     });
     run([&] {
-        created = CreateDataDatabase(dataFilePath(), appState().dataPassword);
+        created = CreateDataDatabase(session.dataFilePath(), s.dataPassword);
         // A half-made file is no business database: it goes, so the open that follows fails
         // and falls back as for a missing file, and the next start tries again.
-        if (!created) removeDatabaseFile(dataFilePath());
+        if (!created) removeDatabaseFile(session.dataFilePath());
     });
     if (!created) return;
-    run([&] { settingsDatabase()->Execute(kTriggerDelete, 64); });
-    run([&] { held(kDataDbKey) = openShared(dataFilePath(), appState().dataPassword); });
-    run([&] { SeedDataDatabase(); });
+    run([&] { session.settingsDatabase()->Execute(kTriggerDelete, 64); });
+    run([&] { held(kDataDbKey) = openShared(session.dataFilePath(), s.dataPassword); });
+    run([&] { SeedDataDatabase(*session.businessDatabase(), *session.settingsDatabase()); });
     run([&] {
         dao::DatabasePtr& data = held(kDataDbKey);
         if (data) data->Close();
@@ -223,11 +229,12 @@ void recreationOperations(OpeningRun& run) {
 
 }  // namespace
 
-bool OpenDatabases() {
-    AppState& s = appState();
-    OpeningRun run;
-    OpeningAside settings(programPath(kSettingsDbKey), s.sysPassword);
-    OpeningAside temp(programPath(kTempDbKey), s.tempPassword);
+bool DataSession::OpenDatabases() {
+    AppState& s = state_;
+    auto held = [&s](const QString& key) -> dao::DatabasePtr& { return s.databases[key]; };
+    OpeningRun run(s);
+    OpeningAside settings(programPath(s, kSettingsDbKey), s.sysPassword);
+    OpeningAside temp(programPath(s, kTempDbKey), s.tempPassword);
     // Both are made before either's error is handled: an error may end the program, and no
     // opening is left running then.
     settings.wait();
@@ -247,7 +254,7 @@ bool OpenDatabases() {
         if (rs) rs->Close();
     });
     rs.reset();
-    recreationOperations(run);
+    recreationOperations(*this, run);
     run([&] { held(kDataDbKey) = openShared(dataFilePath(), s.dataPassword); });
     shareDatabasesWithBoundSources();
     return true;
@@ -267,22 +274,24 @@ const QString& keyOf(HeldDatabase database) {
     return kDataDbKey;
 }
 
-dao::DatabasePtr openOrRaise(HeldDatabase database) {
-    dao::DatabasePtr db = appState().databases.value(keyOf(database));
+dao::DatabasePtr openOrRaise(const AppState& state, HeldDatabase database) {
+    dao::DatabasePtr db = state.databases.value(keyOf(database));
     if (!db) runtime::raise(91);
     return db;
 }
 
 }  // namespace
 
-dao::DatabasePtr settingsDatabase() { return openOrRaise(HeldDatabase::Settings); }
-dao::DatabasePtr tempDatabase() { return openOrRaise(HeldDatabase::Temp); }
-dao::DatabasePtr businessDatabase() { return openOrRaise(HeldDatabase::Business); }
+dao::DatabasePtr DataSession::settingsDatabase() const { return openOrRaise(state_, HeldDatabase::Settings); }
+dao::DatabasePtr DataSession::tempDatabase() const { return openOrRaise(state_, HeldDatabase::Temp); }
+dao::DatabasePtr DataSession::businessDatabase() const { return openOrRaise(state_, HeldDatabase::Business); }
 
-bool databaseIsOpen(HeldDatabase database) { return appState().databases.value(keyOf(database)) != nullptr; }
+bool DataSession::databaseIsOpen(HeldDatabase database) const {
+    return state_.databases.value(keyOf(database)) != nullptr;
+}
 
-dao::DatabasePtr requireDatabase(const QString& fileName) {
-    switch (kindOfName(fileName)) {
+dao::DatabasePtr DataSession::requireDatabase(const QString& fileName) const {
+    switch (kindOfName(state_, fileName)) {
     case NameKind::Settings:
         return settingsDatabase();
     case NameKind::Temp:
@@ -319,12 +328,16 @@ void runDatabaseStep(const QString& tag, const std::function<void()>& step, int 
     }
 }
 
-QString businessConnectionString() { return dao::adoConnectionString(dataFilePath(), appState().dataPassword); }
+QString DataSession::businessConnectionString() const {
+    return dao::adoConnectionString(dataFilePath(), state_.dataPassword);
+}
 
-QString tempConnectionString() { return dao::adoConnectionString(programPath(kTempDbKey), appState().tempPassword); }
+QString DataSession::tempConnectionString() const {
+    return dao::adoConnectionString(programPath(state_, kTempDbKey), state_.tempPassword);
+}
 
-QString GetAdoConnectionString(const QString& fileName) {
-    switch (kindOfName(fileName)) {
+QString DataSession::GetAdoConnectionString(const QString& fileName) const {
+    switch (kindOfName(state_, fileName)) {
     case NameKind::Data:
         return businessConnectionString();
     case NameKind::Temp:
@@ -336,7 +349,7 @@ QString GetAdoConnectionString(const QString& fileName) {
     callerFault("GetAdoConnectionString", fileName);
 }
 
-QString dataFilePath() { return resolvePath(appState().dataPath); }
+QString DataSession::dataFilePath() const { return resolvePath(state_, state_.dataPath); }
 
 bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
@@ -351,9 +364,10 @@ bool sameFile(const QString& a, const QString& b) {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
-bool isProgramDatabaseFile(const QString& path) {
-    QStringList held = {programPath(kSettingsDbKey), programPath(kTempDbKey), programPath(QStringLiteral("Only.mdb"))};
-    if (appState().onlyDb) held << appState().onlyDb->Name();
+bool DataSession::isProgramDatabaseFile(const QString& path) const {
+    QStringList held = {programPath(state_, kSettingsDbKey), programPath(state_, kTempDbKey),
+                        programPath(state_, QStringLiteral("Only.mdb"))};
+    if (state_.onlyDb) held << state_.onlyDb->Name();
     for (const QString& file : held) {
         if (sameFile(path, file)) return true;
     }
@@ -373,8 +387,7 @@ QString recreationBackupPath(const QString& path) {
 namespace {
 
 // The held databases in their order of closing.
-QList<dao::DatabasePtr*> heldInClosingOrder() {
-    AppState& s = appState();
+QList<dao::DatabasePtr*> heldInClosingOrder(AppState& s) {
     QList<dao::DatabasePtr*> held;
     for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey})
         if (s.databases.contains(key)) held << &s.databases[key];
@@ -384,17 +397,17 @@ QList<dao::DatabasePtr*> heldInClosingOrder() {
 
 }  // namespace
 
-void CloseDatabases() {
-    for (dao::DatabasePtr* db : heldInClosingOrder()) {
+void DataSession::CloseDatabases() {
+    AppState& s = state_;
+    for (dao::DatabasePtr* db : heldInClosingOrder(s)) {
         if (*db) (*db)->Close();
         db->reset();
     }
-    AppState& s = appState();
     for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey}) s.databases.remove(key);
 }
 
-void CheckpointDatabases() {
-    for (dao::DatabasePtr* db : heldInClosingOrder()) {
+void DataSession::CheckpointDatabases() {
+    for (dao::DatabasePtr* db : heldInClosingOrder(state_)) {
         // A file another station is busy in stays as it is: that station's own end completes it.
         if (*db && (*db)->IsOpen()) (*db)->Checkpoint();
     }
@@ -406,8 +419,5 @@ bool removeDatabaseFile(const QString& path) {
     return !QFileInfo::exists(path);
 }
 
-void SeedDataDatabase() {
-    SeedDataDatabase(*businessDatabase(), *settingsDatabase());
-}
 
 }  // namespace biz

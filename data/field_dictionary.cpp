@@ -1,6 +1,6 @@
 #include "data/field_dictionary.h"
 
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "runtime/functions.h"
 
 #include <optional>
@@ -29,8 +29,9 @@ std::shared_ptr<const FieldDictionary> keptDictionary(dao::Database& settings) {
 }
 
 // The same from the dictionary read whole, when it is kept.
-std::optional<QString> lookup(const QString& column, const QString& value, const QString& wanted) {
-    dao::DatabasePtr settings = settingsDatabase();
+std::optional<QString> lookup(const DataSession& data, const QString& column, const QString& value,
+                              const QString& wanted) {
+    dao::DatabasePtr settings = data.settingsDatabase();
     const std::shared_ptr<const FieldDictionary> dictionary = keptDictionary(*settings);
     if (!dictionary) return lookupOne(*settings, column, value, wanted);
     if (column == QStringLiteral("Name")) return dictionary->codeOf(value);
@@ -75,22 +76,22 @@ std::shared_ptr<const FieldDictionary> CurrentFieldDictionary(dao::Database& set
     return settings.KeptWhileUnchanged<FieldDictionary>(kDictionaryKey, [&] { return FieldDictionary(settings); });
 }
 
-QString FieldCaption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString FieldCaption(const DataSession& data, const char* code) { return FieldCaption(data, QString::fromLatin1(code)); }
 
-QString FieldCaption(const QString& code) {
+QString FieldCaption(const DataSession& data, const QString& code) {
     if (isBlank(code)) return QString();
     try {
-        return lookup(QStringLiteral("Index"), code, QStringLiteral("Name")).value_or(QString());
+        return lookup(data, QStringLiteral("Index"), code, QStringLiteral("Name")).value_or(QString());
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
     return QString();
 }
 
-QStringList FieldCaptions(const QStringList& codes) {
+QStringList FieldCaptions(const DataSession& data, const QStringList& codes) {
     QStringList captions;
     try {
-        if (const std::shared_ptr<const FieldDictionary> dictionary = keptDictionary(*settingsDatabase())) {
+        if (const std::shared_ptr<const FieldDictionary> dictionary = keptDictionary(*data.settingsDatabase())) {
             for (const QString& code : codes) {
                 const std::optional<FieldDictionary::Entry> entry = isBlank(code) ? std::nullopt : dictionary->entryOf(code);
                 captions << (entry ? entry->name : QString());
@@ -101,36 +102,36 @@ QStringList FieldCaptions(const QStringList& codes) {
     } catch (const runtime::RuntimeError&) {
     }
     captions.clear();
-    for (const QString& code : codes) captions << FieldCaption(code);
+    for (const QString& code : codes) captions << FieldCaption(data, code);
     return captions;
 }
 
-QString FieldCode(const QString& caption) {
+QString FieldCode(const DataSession& data, const QString& caption) {
     if (isBlank(caption)) return QString();
-    return lookup(QStringLiteral("Name"), caption, QStringLiteral("Index")).value_or(QString());
+    return lookup(data, QStringLiteral("Name"), caption, QStringLiteral("Index")).value_or(QString());
 }
 
-void LookupFieldPair(QString& caption, QString& code) {
+void LookupFieldPair(const DataSession& data, QString& caption, QString& code) {
     try {
         if (!isBlank(caption)) {
-            if (auto found = lookup(QStringLiteral("Name"), caption, QStringLiteral("Index"))) code = *found;
+            if (auto found = lookup(data, QStringLiteral("Name"), caption, QStringLiteral("Index"))) code = *found;
         } else if (!isBlank(code)) {
-            if (auto found = lookup(QStringLiteral("Index"), code, QStringLiteral("Name"))) caption = *found;
+            if (auto found = lookup(data, QStringLiteral("Index"), code, QStringLiteral("Name"))) caption = *found;
         }
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
 }
 
-void GetDisplayedFields(const QString& kind, QString& fields) {
-    auto rs = settingsDatabase()->OpenRecordset(
+void GetDisplayedFields(const DataSession& data, const QString& kind, QString& fields) {
+    auto rs = data.settingsDatabase()->OpenRecordset(
         QStringLiteral("Select *     From SysIniS Where Index = '显示的字段' and Name = ?"), dao::dbOpenDynaset, 0,
         {kind});
     if (rs->RecordCount() >= 1) fields = rs->Value(QStringLiteral("Shape")).displayText();
 }
 
-dao::FieldDef DictionaryField(const QString& code) {
-    auto rs = settingsDatabase()->OpenRecordset(
+dao::FieldDef DictionaryField(const DataSession& data, const QString& code) {
+    auto rs = data.settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset, 0, {code});
     if (rs->RecordCount() < 1) dao::raiseDao(3265, code);
     const QString typeName = runtime::Trim(rs->Value(QStringLiteral("Lei4Xeng2")).displayText());
@@ -147,11 +148,11 @@ dao::FieldDef DictionaryField(const QString& code) {
     return field;
 }
 
-dao::TableDef DictionaryTableDef(const QString& table, const QStringList& codes) {
+dao::TableDef DictionaryTableDef(const DataSession& data, const QString& table, const QStringList& codes) {
     dao::TableDef def(table);
     for (const QString& code : codes) {
         if (isBlank(code)) continue;
-        def.AppendField(DictionaryField(code));
+        def.AppendField(DictionaryField(data, code));
     }
     return def;
 }

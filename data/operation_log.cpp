@@ -1,7 +1,7 @@
 #include "data/operation_log.h"
 
 #include "dao/dao.h"
-#include "data/app_state.h"
+#include "data/data_session.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
@@ -9,18 +9,19 @@
 
 namespace biz {
 
-void WriteOperationLog(const QString& action) {
-    OperationLogState& st = operationLogState();
+void WriteOperationLog(DataSession& data, const QString& action) {
+    OperationLogState& st = data.operationLog();
+    const AppState& state = data.state();
     if (runtime::Trim(action).isEmpty()) return;
     if (action == st.lastAction) return;
 
     const QDateTime moment = runtime::currentDateTime();
     try {
-        dao::DatabasePtr only = appState().onlyDb;
+        dao::DatabasePtr only = state.onlyDb;
         if (!only || !only->IsOpen()) return;
         auto rs = only->OpenRecordset(QStringLiteral("Select * From 日志"));
         rs->AddNew();
-        rs->SetValue(QStringLiteral("职员"), runtime::Variant(appState().userName));
+        rs->SetValue(QStringLiteral("职员"), runtime::Variant(state.userName));
         rs->SetValue(QStringLiteral("动作"), runtime::Variant(action));
         rs->SetValue(QStringLiteral("日期"),
                      runtime::Variant::date(runtime::serialFromDate(moment.date())));
@@ -38,25 +39,15 @@ void WriteOperationLog(const QString& action) {
     st.lastAction = action;
 
     try {
-        const QString line = action + QLatin1Char('|') + appState().userName + QLatin1Char('|') +
+        const QString line = action + QLatin1Char('|') + state.userName + QLatin1Char('|') +
                              runtime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
         st.text = line + QStringLiteral("\r\n") + st.text;
-        Q_EMIT operationLogEcho().echoed(st.text);
+        Q_EMIT data.operationLogEcho().echoed(st.text);
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (...) {
         // The echo is for the eye only; the row is stored, so the action counts as logged.
     }
-}
-
-QString operationLogText() { return operationLogState().text; }
-
-QString lastLoggedAction() { return operationLogState().lastAction; }
-
-void resetOperationLog() {
-    OperationLogState& st = operationLogState();
-    st.text.clear();
-    st.lastAction.clear();
 }
 
 }  // namespace biz

@@ -7,31 +7,34 @@
 
 namespace biz {
 
+class DataSession;
+
 // Logs one action for the current user at the present moment. A text of blanks only, and the
 // same text as the last one logged, are ignored. Never raises and never shows a message: a
 // failed write leaves no row and no echo line, and is not taken as the last action.
-void WriteOperationLog(const QString& action);
+void WriteOperationLog(DataSession& data, const QString& action);
 
-// The echo lines of this run, newest first, each ending in CR LF.
-QString operationLogText();
-// The last action that was logged in this run (empty at the start).
-QString lastLoggedAction();
-// The echo as the display pane shows it: the whole text after every new line.
-// What the log remembers between two writes: the text echoed so far and the last action.
+// What the log remembers between two writes (a session's `data.operationLog()`): the echo lines
+// of this run, newest first, each ending in CR LF, and the last action logged (empty at the
+// start). A new run (and a test) forgets both by assigning `{}`.
 struct OperationLogState {
     QString text;
     QString lastAction;
 };
-// The log state of the current session.
-OperationLogState& operationLogState();
 
+// The echo as the display pane shows it: the whole text after every new line.
 class OperationLogEcho : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void echoed(const QString& text);
 };
-OperationLogEcho& operationLogEcho();
-// Forgets the echo text and the last action (a new run; tests).
+
+// Transitional, for code not yet handed the data part (each goes with its last caller): the same
+// for the current session; a session's log state is `data.operationLog()`.
+void WriteOperationLog(const QString& action);
+QString operationLogText();
+QString lastLoggedAction();
 void resetOperationLog();
+OperationLogEcho& operationLogEcho();
 
 }  // namespace biz

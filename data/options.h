@@ -14,8 +14,6 @@ namespace biz {
 struct AppState;
 class DataSession;
 
-// The options slot of the current session.
-OptionsSlot& optionsSlot();
 
 // The options of the run, loaded from the settings first when they are not loaded.
 Options& options(DataSession& data);

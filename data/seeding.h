@@ -13,8 +13,8 @@ namespace biz {
 // settings, stored as salted hashes) and the attendance scheme "办公室考勤" they refer to.
 // All or nothing: an error leaves no row behind and goes to the caller.
 void SeedDataDatabase(dao::Database& data, dao::Database& settings);
-// The same into the business and settings databases the session holds (defined with them in
-// data/databases.cpp).
+// Transitional, for code not yet handed the data part: the same into the business and settings
+// databases the current session holds.
 void SeedDataDatabase();
 
 }  // namespace biz

@@ -20,7 +20,4 @@ Q_SIGNALS:
     void taskListChanged();
 };
 
-// The current session's events.
-SessionEvents& sessionEvents();
-
 }  // namespace biz

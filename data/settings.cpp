@@ -1,6 +1,6 @@
 #include "data/settings.h"
 
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "runtime/functions.h"
 
 namespace biz {
@@ -19,14 +19,14 @@ double settingNumber(const QString& text) { return runtime::Val(runtime::Variant
 
 QString settingText(double value) { return runtime::CStr(runtime::Variant(value)); }
 
-std::optional<QString> ReadSetting(const QString& section, const QString& key) {
-    auto rs = openRow(*settingsDatabase(), section, key);
+std::optional<QString> ReadSetting(const DataSession& data, const QString& section, const QString& key) {
+    auto rs = openRow(*data.settingsDatabase(), section, key);
     if (rs->RecordCount() < 1) return std::nullopt;
     return rs->Value(QStringLiteral("Shape")).displayText();
 }
 
-QString ReadSettingOrAdd(const QString& section, const QString& key, const QString& defaultValue) {
-    auto rs = openRow(*settingsDatabase(), section, key);
+QString ReadSettingOrAdd(DataSession& data, const QString& section, const QString& key, const QString& defaultValue) {
+    auto rs = openRow(*data.settingsDatabase(), section, key);
     if (rs->RecordCount() >= 1) return rs->Value(QStringLiteral("Shape")).displayText();
     rs->AddNew();
     rs->SetValue(QStringLiteral("Index"), section);
@@ -36,8 +36,8 @@ QString ReadSettingOrAdd(const QString& section, const QString& key, const QStri
     return defaultValue;
 }
 
-void WriteSetting(const QString& section, const QString& key, const QString& value) {
-    dao::DatabasePtr db = settingsDatabase();
+void WriteSetting(DataSession& data, const QString& section, const QString& key, const QString& value) {
+    dao::DatabasePtr db = data.settingsDatabase();
     auto rs = openRow(*db, section, key);
     if (rs->RecordCount() < 1) {
         rs->AddNew();

@@ -8,6 +8,8 @@
 
 namespace biz {
 
+class DataSession;
+
 // The numeric value of a settings text: its leading number ("12abc" 12, "-3" -3, "7.5" 7.5),
 // 0 when it does not start with one.
 double settingNumber(const QString& text);
@@ -16,11 +18,17 @@ QString settingText(double value);
 
 // The value of the first row of the section and key; nullopt when there is no such row (a Null
 // value reads as ""). Errors of the settings database go to the caller.
-std::optional<QString> ReadSetting(const QString& section, const QString& key);
+std::optional<QString> ReadSetting(const DataSession& data, const QString& section, const QString& key);
 // As ReadSetting, but a missing row is added with `defaultValue` (Index, Name and Shape only)
 // and that value is returned.
-QString ReadSettingOrAdd(const QString& section, const QString& key, const QString& defaultValue);
+QString ReadSettingOrAdd(DataSession& data, const QString& section, const QString& key, const QString& defaultValue);
 // Sets the value of every row of the section and key; adds the row when there is none.
+void WriteSetting(DataSession& data, const QString& section, const QString& key, const QString& value);
+
+// Transitional, for code not yet handed the data part: the same in the current session's settings
+// database (each goes with its last caller).
+std::optional<QString> ReadSetting(const QString& section, const QString& key);
+QString ReadSettingOrAdd(const QString& section, const QString& key, const QString& defaultValue);
 void WriteSetting(const QString& section, const QString& key, const QString& value);
 
 }  // namespace biz

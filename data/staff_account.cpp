@@ -1,6 +1,6 @@
 #include "data/staff_account.h"
 
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "runtime/functions.h"
 #include "runtime/secret.h"
 
@@ -8,8 +8,8 @@ namespace biz {
 
 using runtime::Variant;
 
-std::unique_ptr<dao::Recordset> openStaffRecord(const QString& number, int options) {
-    auto rs = businessDatabase()->OpenRecordset(
+std::unique_ptr<dao::Recordset> openStaffRecord(const DataSession& data, const QString& number, int options) {
+    auto rs = data.businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenDynaset, options, {number});
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant t20 = rs->Value(QStringLiteral("T20"));

@@ -1,7 +1,6 @@
 #include "data/user_rights.h"
 
-#include "data/app_state.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "data/staff_account.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -14,10 +13,10 @@ namespace {
 
 // The group row of a staff member's ZHU; trailing blanks do not count, letter case does not
 // either (the database compares names that way).
-bool groupHoldsRight(const Variant& groupName, const QString& right) {
+bool groupHoldsRight(const DataSession& data, const Variant& groupName, const QString& right) {
     if (groupName.isNull() || groupName.isEmpty()) return false;
     const QString wanted = runtime::RTrim(runtime::CStr(groupName));
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu"));
+    auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu"));
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant name = rs->Value(QStringLiteral("Zhu3Ming2"));
         if (name.isNull()) continue;
@@ -28,12 +27,12 @@ bool groupHoldsRight(const Variant& groupName, const QString& right) {
     return false;
 }
 
-bool currentUserHolds(const QString& right) {
-    auto rs = openStaffRecord(appState().userNumber);
+bool currentUserHolds(const DataSession& data, const QString& right) {
+    auto rs = openStaffRecord(data, data.state().userNumber);
     if (!rs) return false;
     const Variant group = rs->Value(QStringLiteral("ZHU"));
     rs->Close();
-    if (groupHoldsRight(group, right)) return true;
+    if (groupHoldsRight(data, group, right)) return true;
     platform::MsgBox(QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系"),
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("权限警告"));
     return false;
@@ -42,13 +41,13 @@ bool currentUserHolds(const QString& right) {
 
 }  // namespace
 
-bool CheckUserRight(const QString& text) {
-    if (text == QLatin1String("SetupOn")) return logOnChecks().admitTypedAccount();
+bool CheckUserRight(DataSession& data, const QString& text) {
+    if (text == QLatin1String("SetupOn")) return data.logOnChecks().admitTypedAccount();
     if (text == QLatin1String("SetupOff")) {
-        logOnChecks().countFailedAttempt();
+        data.logOnChecks().countFailedAttempt();
         return false;
     }
-    return currentUserHolds(text);
+    return currentUserHolds(data, text);
 }
 
 bool rightsListHolds(const QString& rightsList, const QString& name) {

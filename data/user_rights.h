@@ -7,6 +7,8 @@
 
 namespace biz {
 
+class DataSession;
+
 // What CheckUserRight asks of the login dialog. Without a login dialog the session's do-nothing
 // one refuses "SetupOn" and counts nothing.
 class LogOnChecks {
@@ -17,8 +19,6 @@ public:
     // "SetupOff": a failed attempt counted towards the lock-out.
     virtual void countFailedAttempt() = 0;
 };
-// The current session's log-on checks.
-LogOnChecks& logOnChecks();
 
 // "SetupOn": after a correct password, the account checks for the number typed in the login
 // dialog (disabled, expiry, log-on hours, forced password change); false when refused.
@@ -26,10 +26,14 @@ LogOnChecks& logOnChecks();
 // dialog, or the account disabled and the program ended); always false.
 // Any other text: a right name; true when the current user's group holds it, otherwise the
 // rights warning is shown (no message when the current user has no staff record).
-bool CheckUserRight(const QString& text);
+bool CheckUserRight(DataSession& data, const QString& text);
 
 // True when the rights list ("零售查询;查询;") holds the name as a whole item: an occurrence that
 // starts the list or follows a ";" and is followed at once by ";". Exact, case included.
 bool rightsListHolds(const QString& rightsList, const QString& name);
+
+// Transitional, for code not yet handed the data part: the same for the current session (goes
+// with its last caller).
+bool CheckUserRight(const QString& text);
 
 }  // namespace biz
