@@ -5,10 +5,10 @@
 
 #include "data/app_state.h"
 #include "data/databases.h"
-#include "data/operation_log.h"
+#include "data/log_on_checks.h"
+#include "data/operation_log_state.h"
 #include "data/options_slot.h"
 #include "data/session_events.h"
-#include "data/user_rights.h"
 #include "platform/platform_session.h"
 #include "runtime/held.h"
 

@@ -42,6 +42,10 @@ bool sameFile(const QString& a, const QString& b);
 QString recreationBackupPath(const QString& path);
 
 
+// The files the engine may keep beside a database file while it is open or after a crash; they
+// belong to the database and travel with it.
+inline constexpr const char* kDatabaseCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
 // Deletes a database file and the engine's companion files beside it. True when no file is left.
 bool removeDatabaseFile(const QString& path);
 

@@ -3,22 +3,13 @@
 // subject to rights. The same entry runs the log-on checks of the login dialog, which sets them on
 // the session when it is loaded (LogOnChecks).
 
+#include "data/log_on_checks.h"
+
 #include <QString>
 
 namespace biz {
 
 class DataSession;
-
-// What CheckUserRight asks of the login dialog. Without a login dialog the session's do-nothing
-// one refuses "SetupOn" and counts nothing.
-class LogOnChecks {
-public:
-    virtual ~LogOnChecks() = default;
-    // "SetupOn": the account checks for the typed number; false when refused.
-    virtual bool admitTypedAccount() = 0;
-    // "SetupOff": a failed attempt counted towards the lock-out.
-    virtual void countFailedAttempt() = 0;
-};
 
 // "SetupOn": after a correct password, the account checks for the number typed in the login
 // dialog (disabled, expiry, log-on hours, forced password change); false when refused.

@@ -47,16 +47,8 @@ list(JOIN _shorthands "|" _names)
 set(_call_regex "(^|[^A-Za-z0-9_.>])(${_names})[ \t]*\\(")
 
 set(_shorthand_users
-  data/app_state.cpp
   data/app_state.h
-  data/databases.cpp
-  data/databases.h
-  data/operation_log.cpp
   data/operation_log.h
-  data/options.h
-  data/session_events.h
-  data/user_rights.cpp
-  data/user_rights.h
   workspace/property_bar.cpp
   workspace/property_bar.h
 )

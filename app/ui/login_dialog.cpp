@@ -6,6 +6,7 @@
 #include "data/data_session.h"
 #include "data/databases.h"
 #include "data/settings.h"
+#include "data/user_rights.h"
 #include "platform/ui/grid_common.h"
 #include "platform/ui/unload.h"
 #include "platform/platform.h"

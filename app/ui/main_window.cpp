@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 #include "app/ui/change_of_user.h"
+#include "data/user_rights.h"
 #include "documents/reader.h"
 
 #include "app/dispatch.h"

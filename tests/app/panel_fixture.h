@@ -4,6 +4,7 @@
 // bar reach replaced by a recorder: the tests of the function panel, the dispatch and the task
 // bar start from here.
 
+#include "data/user_rights.h"
 #include "tests/support/fresh_session.h"
 #include "tests/app/dispatch_fixture.h"
 #include "tests/support/fake_line_grid_view.h"

@@ -1,3 +1,4 @@
+#include "data/user_rights.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 

@@ -3,6 +3,7 @@
 
 #include "app/ui/program_routines.h"
 #include "app/ui/query_menus.h"
+#include "data/operation_log.h"
 #include "documents/closing.h"
 #include "platform/platform.h"
 #include "platform/ui/grid_common.h"

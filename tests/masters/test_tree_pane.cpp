@@ -2,6 +2,7 @@
 // onto another, a label edit typed into the view's edit box, Enter and the right button.
 
 #include "data/field_dictionary.h"
+#include "data/operation_log.h"
 #include "masters/ui/tree_pane.h"
 #include "workspace/main_window_view.h"
 #include "tests/support/fake_line_grid_view.h"

@@ -4,6 +4,7 @@
 // function panel against the function dispatch, the pane layouts against the kinds.
 
 #include "dao/dao.h"
+#include "data/user_rights.h"
 #include "schema/catalogue.h"
 #include "tests/resources/shipped_test_data.h"
 

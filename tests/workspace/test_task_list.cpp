@@ -1,6 +1,7 @@
 // The task list and the lifecycle of tasks: registering and listing, resuming a suspended task
 // or starting a new one, discarding and deleting with everything a task reserved.
 
+#include "data/operation_log.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/workspace/display_pane_view_fixture.h"

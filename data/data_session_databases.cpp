@@ -1,0 +1,363 @@
+// The data part's databases: opening, handing out and closing the files the run holds.
+#include "data/data_session.h"
+
+#include "dao/adodata.h"
+#include "data/databases.h"
+#include "data/seeding.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+#include "runtime/clock.h"
+#include "runtime/variant.h"
+#include "schema/data_database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <functional>
+#include <future>
+
+namespace biz {
+
+namespace {
+
+enum class NameKind { None, Settings, Temp, Data };
+
+NameKind kindOfName(const AppState& state, const QString& name) {
+    const QString& folder = state.programFolder;
+    auto is = [&](const QString& file) {
+        return name == file || name == QStringLiteral(".\\") + file || name == folder + file;
+    };
+    if (is(kSettingsDbKey)) return NameKind::Settings;
+    if (is(kTempDbKey)) return NameKind::Temp;
+    if (is(kDataDbKey)) return NameKind::Data;
+    return NameKind::None;
+}
+
+[[noreturn]] void callerFault(const char* what, const QString& name) {
+    qCritical("%s: unknown database name \"%s\"", what, qUtf8Printable(name));
+    platform::EndProgram(1);
+}
+
+dao::DatabasePtr openShared(const QString& path, const QString& password) {
+    return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + password);
+}
+
+// An opening begun on a thread of its own, on a connection of its own: the password check costs a
+// key derivation, and the files need not wait for each other. The connection is handed over once
+// made; it is used on one thread at a time.
+class OpeningAside {
+public:
+    OpeningAside(const QString& path, const QString& password)
+        : path_(path), password_(password), opening_(std::async(std::launch::async, openShared, path, password)) {}
+
+    // The database opened aside, or its error, the first time; a retry opens it again here.
+    dao::DatabasePtr take() {
+        if (!opening_.valid()) return openShared(path_, password_);
+        return opening_.get();
+    }
+    void wait() const {
+        if (opening_.valid()) opening_.wait();
+    }
+
+private:
+    QString path_, password_;
+    std::future<dao::DatabasePtr> opening_;
+};
+
+// One call of OpenDatabases: the retry budget and the error table that every operation shares.
+class OpeningRun {
+public:
+    explicit OpeningRun(AppState& state) : state_(state) {}
+
+    // Performs one operation: retried, skipped or ended by the error table.
+    void operator()(const std::function<void()>& operation) {
+        for (;;) {
+            int number = 0;
+            QString description;
+            try {
+                operation();
+                return;
+            } catch (const dao::DaoError& e) {
+                number = e.number();
+                description = e.description();
+            } catch (const runtime::RuntimeError& e) {
+                number = e.number();
+                description = e.description();
+            }
+            if (!retryAfter(number, description)) return;
+        }
+    }
+
+private:
+    // True: perform the failed operation again; false: skip it.
+    bool retryAfter(int number, const QString& description) {
+        AppState& s = state_;
+        switch (number) {
+        case 3031:
+            platform::MsgBox(QStringLiteral("数据库密码无效，清尝试从新运行或安装程序。"), platform::vbOKOnly);
+            platform::EndProgram(1);
+        case 3343:
+            platform::MsgBox(
+                QStringLiteral("不可识别的数据库格式，请尝试进行修复。数据库将指向为 .\\DataVOV.mdb"),
+                platform::vbOKOnly, platform::identity::productName());
+            s.dataPath = kFallbackDataPath;
+            return spendRetry();
+        case 3356:
+            return false;
+        case 70:
+            platform::MsgBox(QStringLiteral("新建数据库时DataVOV.mdb被其他程序占用，导致退出，请您尝试重新启动WINDOWS。"),
+                             platform::vbOKOnly);
+            platform::EndProgram(1);
+        default:
+            platform::MsgBox(description + QStringLiteral("    ") + QString::number(number), platform::vbOKOnly);
+            if (s.dataPath == kFallbackDataPath) {
+                platform::MsgBox(QStringLiteral("数据库或网络指向错误，系统无法打开数据库。"), platform::vbOKOnly,
+                                 platform::identity::productName());
+            } else {
+                platform::MsgBox(QStringLiteral("数据库或网络指向错误，将把数据库指向为 .\\DataVOV.mdb"),
+                                 platform::vbOKOnly, platform::identity::productName());
+                s.dataPath = kFallbackDataPath;
+            }
+            return spendRetry();
+        }
+    }
+
+    bool spendRetry() {
+        if (budget_ > 0) {
+            --budget_;
+            return true;
+        }
+        platform::MsgBox(QStringLiteral("数据库重新定向为'.\\DataVOV.mdb'时失败，请您尝试重新启动或，重新安装系统。"),
+                         platform::vbOKOnly);
+        platform::EndProgram(1);
+    }
+
+    AppState& state_;
+    int budget_ = 1;
+};
+
+
+const QString kTriggerQuery = QStringLiteral(
+    "Select * From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
+const QString kTriggerDelete = QStringLiteral(
+    "Delete From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
+
+DatabaseFileRenamer fileRenamer(const DataSession& data) {
+    if (const DatabaseFileRenamer& rename = data.databaseFileRenamer()) return rename;
+    return [](const QString& from, const QString& to) { return QFile::rename(from, to); };
+}
+
+// The business database opened exclusively before it is moved aside. Another connection to it
+// (another station, or another program) raises 70; a file that is no database this program can
+// open is moved without a lock, as nobody can be working in it through the program.
+dao::DatabasePtr lockForRecreation(const QString& path, const QString& password) {
+    try {
+        return dao::DBEngine::OpenDatabase(path, true, false, QStringLiteral(";pwd=") + password);
+    } catch (const dao::DaoError& e) {
+        switch (e.number()) {
+        case 3045:  // in use by others
+        case 3356:  // held exclusively by another
+        case 3008:
+        case 3262:
+        case 3050:  // could not lock
+            runtime::raise(70);
+        default:
+            return nullptr;
+        }
+    }
+}
+
+// The re-creation check as operations of the opening run. `creationFailed` lets the steps after
+// a failed creation stand aside: the trigger row stays for the next start, nothing is seeded.
+void recreationOperations(DataSession& session, OpeningRun& run) {
+    AppState& s = session.state();
+    auto held = [&s](const QString& key) -> dao::DatabasePtr& { return s.databases[key]; };
+    bool triggered = false;
+    bool created = false;
+    std::unique_ptr<dao::Recordset> rs;
+    run([&] {
+        rs = session.settingsDatabase()->OpenRecordset(kTriggerQuery);
+        triggered = rs->RecordCount() > 0;
+    });
+    if (!triggered) return;
+    run([&] { rs->Close(); });
+    run([&] {
+        // A business database of this run that lies at the path is let go before its file moves.
+        dao::DatabasePtr& data = held(kDataDbKey);
+        if (data && sameFile(data->Name(), session.dataFilePath())) {
+            data->Close();
+            data.reset();
+        }
+        const QString path = session.dataFilePath();
+        if (!QFileInfo::exists(path)) return;  // nothing to put aside (a fresh program folder)
+        // A station that has the file open would go on writing into what becomes the backup (a
+        // rename does not stop it here): the file moves only under the database's exclusive
+        // lock, and a file in use is a file held by another program.
+        const dao::DatabasePtr lock = lockForRecreation(path, s.dataPassword);
+        const QString backup = recreationBackupPath(path);
+        if (!fileRenamer(session)(path, backup)) runtime::raise(70);
+        for (const char* suffix : kDatabaseCompanionSuffixes) {
+            const QString companion = path + QLatin1String(suffix);
+            if (QFileInfo::exists(companion)) fileRenamer(session)(companion, backup + QLatin1String(suffix));
+        }
+        if (lock) lock->Close();
+        qInfo("business database kept as %s before its re-creation", qUtf8Printable(backup));
+    });
+    run([&] {
+        created = CreateDataDatabase(session.dataFilePath(), s.dataPassword);
+        // A half-made file is no business database: it goes, so the open that follows fails
+        // and falls back as for a missing file, and the next start tries again.
+        if (!created) removeDatabaseFile(session.dataFilePath());
+    });
+    if (!created) return;
+    run([&] { session.settingsDatabase()->Execute(kTriggerDelete, 64); });
+    run([&] { held(kDataDbKey) = openShared(session.dataFilePath(), s.dataPassword); });
+    run([&] { SeedDataDatabase(*session.businessDatabase(), *session.settingsDatabase()); });
+    run([&] {
+        dao::DatabasePtr& data = held(kDataDbKey);
+        if (data) data->Close();
+        data.reset();
+    });
+}
+
+}  // namespace
+
+bool DataSession::OpenDatabases() {
+    AppState& s = state_;
+    auto held = [&s](const QString& key) -> dao::DatabasePtr& { return s.databases[key]; };
+    OpeningRun run(s);
+    OpeningAside settings(programPath(s, kSettingsDbKey), s.sysPassword);
+    OpeningAside temp(programPath(s, kTempDbKey), s.tempPassword);
+    // Both are made before either's error is handled: an error may end the program, and no
+    // opening is left running then.
+    settings.wait();
+    temp.wait();
+    run([&] { held(kSettingsDbKey) = settings.take(); });
+    run([&] { held(kTempDbKey) = temp.take(); });
+    std::unique_ptr<dao::Recordset> rs;
+    run([&] {
+        rs = settingsDatabase()->OpenRecordset(QStringLiteral(
+            "Select * From SysInIs Where Index = '系统参数' and Name = '资料数据库位置' "));
+    });
+    run([&] {
+        if (!rs) runtime::raise(91);
+        s.dataPath = rs->Value(QStringLiteral("Shape")).toString();
+    });
+    run([&] {
+        if (rs) rs->Close();
+    });
+    rs.reset();
+    recreationOperations(*this, run);
+    run([&] { held(kDataDbKey) = openShared(dataFilePath(), s.dataPassword); });
+    this->shareDatabasesWithBoundSources();
+    return true;
+}
+
+namespace {
+
+const QString& keyOf(HeldDatabase database) {
+    switch (database) {
+    case HeldDatabase::Settings:
+        return kSettingsDbKey;
+    case HeldDatabase::Temp:
+        return kTempDbKey;
+    case HeldDatabase::Business:
+        break;
+    }
+    return kDataDbKey;
+}
+
+dao::DatabasePtr openOrRaise(const AppState& state, HeldDatabase database) {
+    dao::DatabasePtr db = state.databases.value(keyOf(database));
+    if (!db) runtime::raise(91);
+    return db;
+}
+
+}  // namespace
+
+dao::DatabasePtr DataSession::settingsDatabase() const { return openOrRaise(state_, HeldDatabase::Settings); }
+dao::DatabasePtr DataSession::tempDatabase() const { return openOrRaise(state_, HeldDatabase::Temp); }
+dao::DatabasePtr DataSession::businessDatabase() const { return openOrRaise(state_, HeldDatabase::Business); }
+
+bool DataSession::databaseIsOpen(HeldDatabase database) const {
+    return state_.databases.value(keyOf(database)) != nullptr;
+}
+
+dao::DatabasePtr DataSession::requireDatabase(const QString& fileName) const {
+    switch (kindOfName(state_, fileName)) {
+    case NameKind::Settings:
+        return settingsDatabase();
+    case NameKind::Temp:
+        return tempDatabase();
+    case NameKind::Data:
+        return businessDatabase();
+    case NameKind::None:
+        break;
+    }
+    callerFault("requireDatabase", fileName);
+}
+
+QString DataSession::businessConnectionString() const {
+    return dao::adoConnectionString(dataFilePath(), state_.dataPassword);
+}
+
+QString DataSession::tempConnectionString() const {
+    return dao::adoConnectionString(programPath(state_, kTempDbKey), state_.tempPassword);
+}
+
+QString DataSession::GetAdoConnectionString(const QString& fileName) const {
+    switch (kindOfName(state_, fileName)) {
+    case NameKind::Data:
+        return businessConnectionString();
+    case NameKind::Temp:
+        return tempConnectionString();
+    case NameKind::Settings:
+    case NameKind::None:
+        break;
+    }
+    callerFault("GetAdoConnectionString", fileName);
+}
+
+QString DataSession::dataFilePath() const { return resolvePath(state_, state_.dataPath); }
+
+bool DataSession::isProgramDatabaseFile(const QString& path) const {
+    QStringList held = {programPath(state_, kSettingsDbKey), programPath(state_, kTempDbKey),
+                        programPath(state_, QStringLiteral("Only.mdb"))};
+    if (state_.onlyDb) held << state_.onlyDb->Name();
+    for (const QString& file : held) {
+        if (sameFile(path, file)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The held databases in their order of closing.
+QList<dao::DatabasePtr*> heldInClosingOrder(AppState& s) {
+    QList<dao::DatabasePtr*> held;
+    for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey})
+        if (s.databases.contains(key)) held << &s.databases[key];
+    held << &s.onlyDb;
+    return held;
+}
+
+}  // namespace
+
+void DataSession::CloseDatabases() {
+    AppState& s = state_;
+    for (dao::DatabasePtr* db : heldInClosingOrder(s)) {
+        if (*db) (*db)->Close();
+        db->reset();
+    }
+    for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey}) s.databases.remove(key);
+}
+
+void DataSession::CheckpointDatabases() {
+    for (dao::DatabasePtr* db : heldInClosingOrder(state_)) {
+        // A file another station is busy in stays as it is: that station's own end completes it.
+        if (*db && (*db)->IsOpen()) (*db)->Checkpoint();
+    }
+}
+
+
+}  // namespace biz
