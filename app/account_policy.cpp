@@ -1,7 +1,7 @@
 #include "app/account_policy.h"
 
 #include "data/app_state.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
@@ -40,8 +40,6 @@ std::optional<double> fieldDate(dao::Recordset& rs, const QString& field) {
     }
 }
 
-// The business database; a database that is not open is an object not set (91).
-
 int secondsOfDay(const QTime& t) { return t.hour() * 3600 + t.minute() * 60 + t.second(); }
 
 void loginMessage(const QString& text, int icon) {
@@ -49,8 +47,8 @@ void loginMessage(const QString& text, int icon) {
 }
 
 // Account checks after a correct password.
-bool accountAdmits(LogOnWindow& window, const QString& number) {
-    auto rs = openStaffRecord(number);
+bool accountAdmits(DataSession& data, LogOnWindow& window, const QString& number) {
+    auto rs = openStaffRecord(data, number);
     if (!rs) return false;
 
     if (fieldNumber(*rs, QStringLiteral("ZYB")) == 1) {
@@ -97,7 +95,7 @@ bool accountAdmits(LogOnWindow& window, const QString& number) {
         // The log-on goes on only once the password was really changed: the password dialog
         // clears the flag when it stores a new password. Without a change the account would be
         // let in on a password it was told to replace.
-        auto again = openStaffRecord(number);
+        auto again = openStaffRecord(data, number);
         if (!again || fieldNumber(*again, QStringLiteral("ZYM")) == 1) {
             loginMessage(QStringLiteral("密码没有修改，不能登录。请重新登录并按要求修改密码。"),
                          platform::vbExclamation);
@@ -108,9 +106,9 @@ bool accountAdmits(LogOnWindow& window, const QString& number) {
 }
 
 // A failed attempt: count towards the lock-out of the typed number.
-void countFailure(LogOnWindow& window) {
+void countFailure(DataSession& data, LogOnWindow& window) {
     const QString number = window.typedNumber();
-    auto rs = openStaffRecord(number);
+    auto rs = openStaffRecord(data, number);
     if (!rs) return;
     if (fieldNumber(*rs, QStringLiteral("ZYW")) != 0) return;
     if (fieldNumber(*rs, QStringLiteral("ZH9")) != -1) return;
@@ -123,7 +121,7 @@ void countFailure(LogOnWindow& window) {
         // A lock of no minutes (never stored by the rules dialog) still locks for one.
         const int minutes = std::max(1, int(fieldNumber(*rs, QStringLiteral("ZH13"))));
         const int ticks = minutes * 30;
-        storeAccountLock(number, runtime::currentDateTime().addSecs(qint64(ticks) * 2));
+        storeAccountLock(data, number, runtime::currentDateTime().addSecs(qint64(ticks) * 2));
         window.lockFor(ticks, number);
         return;
     }
@@ -137,9 +135,11 @@ void countFailure(LogOnWindow& window) {
     platform::EndProgram();
 }
 
-std::unique_ptr<dao::Recordset> openLockRows(const QString& number) {
-    return businessDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS Where Index = ? And Name = ?"),
-                                             dao::dbOpenDynaset, 0, {kLockSection, number});
+// A business database that is not open is an object not set (91), as a missing table is an error:
+// both read as no lock kept.
+std::unique_ptr<dao::Recordset> openLockRows(const DataSession& data, const QString& number) {
+    return data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS Where Index = ? And Name = ?"),
+                                                  dao::dbOpenDynaset, 0, {kLockSection, number});
 }
 
 bool isLockRowOf(dao::Recordset& rs, const QString& number) {
@@ -149,13 +149,13 @@ bool isLockRowOf(dao::Recordset& rs, const QString& number) {
 
 }  // namespace
 
-bool AccountPolicyChecks::admitTypedAccount() { return accountAdmits(window_, window_.typedNumber()); }
+bool AccountPolicyChecks::admitTypedAccount() { return accountAdmits(data_, window_, window_.typedNumber()); }
 
-void AccountPolicyChecks::countFailedAttempt() { countFailure(window_); }
+void AccountPolicyChecks::countFailedAttempt() { countFailure(data_, window_); }
 
-std::optional<QDateTime> accountLockEnd(const QString& number) {
+std::optional<QDateTime> accountLockEnd(const DataSession& data, const QString& number) {
     try {
-        auto rs = openLockRows(number);
+        auto rs = openLockRows(data, number);
         const QDateTime now = runtime::currentDateTime();
         std::optional<QDateTime> end;
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -172,10 +172,10 @@ std::optional<QDateTime> accountLockEnd(const QString& number) {
     }
 }
 
-void storeAccountLock(const QString& number, const QDateTime& end) {
+void storeAccountLock(const DataSession& data, const QString& number, const QDateTime& end) {
     try {
-        clearAccountLock(number);
-        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS"));
+        clearAccountLock(data, number);
+        auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS"));
         rs->AddNew();
         rs->SetValue(QStringLiteral("Index"), Variant(kLockSection));
         rs->SetValue(QStringLiteral("Name"), Variant(number));
@@ -188,9 +188,9 @@ void storeAccountLock(const QString& number, const QDateTime& end) {
     }
 }
 
-void clearAccountLock(const QString& number) {
+void clearAccountLock(const DataSession& data, const QString& number) {
     try {
-        auto rs = openLockRows(number);
+        auto rs = openLockRows(data, number);
         while (!rs->Eof()) {
             if (isLockRowOf(*rs, number)) rs->Delete();
             rs->MoveNext();

@@ -33,19 +33,20 @@ public:
 // window; the login dialog hands its own over when it is loaded (setLogOnChecks).
 class AccountPolicyChecks : public LogOnChecks {
 public:
-    explicit AccountPolicyChecks(LogOnWindow& window) : window_(window) {}
+    AccountPolicyChecks(DataSession& data, LogOnWindow& window) : data_(data), window_(window) {}
     bool admitTypedAccount() override;
     void countFailedAttempt() override;
 
 private:
+    DataSession& data_;
     LogOnWindow& window_;
 };
 
 // Timed lock-outs outlive the login dialog and a restart: each is kept with its end in the
 // business database (table SysIniS, section "帐号锁定", key the user number).
 // The end of the lock of this user number when one is in force now.
-std::optional<QDateTime> accountLockEnd(const QString& number);
-void storeAccountLock(const QString& number, const QDateTime& end);
-void clearAccountLock(const QString& number);
+std::optional<QDateTime> accountLockEnd(const DataSession& data, const QString& number);
+void storeAccountLock(const DataSession& data, const QString& number, const QDateTime& end);
+void clearAccountLock(const DataSession& data, const QString& number);
 
 }  // namespace biz

@@ -195,7 +195,7 @@ void epilogue(AppSession& app, const FunctionRow& row) {
     app.dispatchRoutines().setupPropertyTabs();
     app.dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook(app.workspace());
-    WriteOperationLog(app.workspace().currentKind().name);
+    WriteOperationLog(app.data(), app.workspace().currentKind().name);
     app.functionCallMarker().clear();
 }
 

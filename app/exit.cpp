@@ -21,12 +21,13 @@ namespace {
 const QString kSection = QStringLiteral("系统参数");
 const QString kPaneStateKey = QStringLiteral("导航");
 
-void storeDisplayPaneState(ShellRoutines& shell) {
+void storeDisplayPaneState(DataSession& data, ShellRoutines& shell) {
     const std::optional<int> state = shell.displayPaneWindowState();
     if (!state) return;
     try {
         // Only an existing row is updated; start-up is the one that creates it.
-        if (ReadSetting(kSection, kPaneStateKey)) WriteSetting(kSection, kPaneStateKey, QString::number(*state));
+        if (ReadSetting(data, kSection, kPaneStateKey))
+            WriteSetting(data, kSection, kPaneStateKey, QString::number(*state));
     } catch (const std::runtime_error&) {
         // A state that cannot be stored must not keep the user from leaving.
     }
@@ -36,7 +37,7 @@ void storeDisplayPaneState(ShellRoutines& shell) {
 
 void ExitSystem(WorkspaceSession& workspace, int ask) {
     ShellRoutines& shell = workspace.shellRoutines();
-    storeDisplayPaneState(shell);
+    storeDisplayPaneState(workspace.data(), shell);
     if (ask == -1 &&
         platform::MsgBox(QStringLiteral("确认退出系统吗？"), platform::vbOKCancel, QStringLiteral("退出")) !=
             platform::vbOK)
@@ -48,7 +49,7 @@ void ExitSystem(WorkspaceSession& workspace, int ask) {
     workspace.clearCurrentTask();
     shell.startStopReader();
     shell.stopKeyboardHook();
-    WriteOperationLog(QStringLiteral("--------退出系统---------"));
+    WriteOperationLog(workspace.data(), QStringLiteral("--------退出系统---------"));
     shell.unloadMainWindow();
     platform::EndProgram();
 }

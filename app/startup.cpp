@@ -75,14 +75,15 @@ void OpenProgramDatabases(Session& session) {
         platform::EndProgram();
     }
 
-    state.onlyDb = OpenLockDatabase([] {
-        return dao::DBEngine::OpenDatabase(programPath(QStringLiteral("Only.mdb")), true, false);
+    state.onlyDb = OpenLockDatabase([&state] {
+        return dao::DBEngine::OpenDatabase(programPath(state, QStringLiteral("Only.mdb")), true, false);
     });
     // Whatever ends the program, each file it held is left whole on its own (a backup copies
     // the file alone), and the lock database goes last.
-    platform::addEndHandler([] { CloseDatabases(); });
+    DataSession& data = session.data();
+    platform::addEndHandler([&data] { data.CloseDatabases(); });
 
-    if (!OpenDatabases()) platform::EndProgram();
+    if (!data.OpenDatabases()) platform::EndProgram();
 }
 
 void PrepareDatabasesForLogIn(Session& session) {
@@ -92,13 +93,13 @@ void PrepareDatabasesForLogIn(Session& session) {
 
 void AfterLogin(WorkspaceSession& workspace) {
     workspace.shellRoutines().showWorkspace();
-    WriteOperationLog(QStringLiteral("----------登陆----------"));
+    WriteOperationLog(workspace.data(), QStringLiteral("----------登陆----------"));
     LoadOptions(workspace.data());
 }
 
 void ApplyDisplayPaneState(WorkspaceSession& workspace) {
-    const double state =
-        settingNumber(ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2")));
+    const double state = settingNumber(
+        ReadSettingOrAdd(workspace.data(), QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2")));
     workspace.shellRoutines().applyDisplayPaneState(state);
 }
 

@@ -29,15 +29,19 @@ const QString kStaffTag = QStringLiteral("UnitsEditor.staffClicked   ");
 // The characters that may stand around a unit's own name for the formula to name it.
 const QString kBoundaries = QStringLiteral("( ) + - * / , . 1 2 3 4 5 6 7 8 9 0 ");
 
-dao::Database& business() { return *businessDatabase(); }
+// A unit of a goods item by its name; and by its name when that is not the name loaded.
+const QString kUnitNamed = QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?");
+const QString kOtherUnitNamed =
+    QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ? And T17 <> ?");
 
-bool hasRow(const QString& sql, const QList<Variant>& values) {
-    return !business().OpenRecordset(sql, dao::dbOpenSnapshot, 0, values)->Eof();
+bool hasRow(dao::Database& db, const QString& sql, const QList<Variant>& values) {
+    return !db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, values)->Eof();
 }
 
 // The goods item's smallest unit (Shang1Pin3.T17): Null or blank, or no goods row, is none.
-QString smallestUnitOf(const QString& code) {
-    auto rs = business().OpenRecordset(QStringLiteral("Select T17 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
+QString smallestUnitOf(dao::Database& db, const QString& code) {
+    auto rs =
+        db.OpenRecordset(QStringLiteral("Select T17 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
     if (rs->Eof()) return QString();
     return Trim(rs->Value(QStringLiteral("T17")).displayText());
 }
@@ -69,11 +73,11 @@ QString UnitSummary(const QStringList& names, int room) {
     return summary;
 }
 
-UnitRowGoods goodsOnUnitRow(PropertyValues& bar) {
+UnitRowGoods goodsOnUnitRow(const DataSession& data, PropertyValues& bar) {
     QString caption, code = QStringLiteral("T97");
-    LookupFieldPair(caption, code);
+    LookupFieldPair(data, caption, code);
     if (caption != bar.captionAt(bar.currentRow())) return {};
-    return {true, Trim(bar.value(FieldCaption(QStringLiteral("T5")))), Trim(bar.value(FieldCaption(QStringLiteral("T10"))))};
+    return {true, Trim(bar.value(FieldCaption(data, "T5"))), Trim(bar.value(FieldCaption(data, "T10")))};
 }
 
 bool FormulaNamesItself(const QString& formula, const QString& unitName) {
@@ -93,6 +97,8 @@ UnitsEditor::UnitsEditor(WorkspaceSession& session) : session_(session) {}
 
 UnitsEditor::~UnitsEditor() = default;
 
+dao::Database& UnitsEditor::business() const { return *session_.data().businessDatabase(); }
+
 bool UnitsEditor::goodsKind() const {
     return taskKind(session_.currentTask().kind).clicks.unitsDialog.contains(QStringLiteral("T97"));
 }
@@ -105,7 +111,7 @@ bool UnitsEditor::setUp() {
     if (kind.is(TaskKindId::Departments)) {
         mode_ = Mode::Departments;
         runDatabaseStep(kSetUpTag, [&] {
-            data_.SetConnectionString(businessConnectionString());
+            data_.SetConnectionString(session_.data().businessConnectionString());
             data_.SetRecordSource(QStringLiteral("Select T20,T37,T40 From Zhi2Yuan2"));
             data_.Refresh();
         });
@@ -115,11 +121,11 @@ bool UnitsEditor::setUp() {
     if (!goodsKind()) return true;
     mode_ = Mode::Goods;
     const char* labelCodes[BoxCount] = {"T17", "T318", "T96", "T5", "T98"};
-    for (int box = 0; box < BoxCount; ++box) labels_[box] = FieldCaption(QString::fromLatin1(labelCodes[box]));
-    setBox(CodeBox, Trim(bar.value(FieldCaption(QStringLiteral("T5")))));
+    for (int box = 0; box < BoxCount; ++box) labels_[box] = FieldCaption(session_.data(), labelCodes[box]);
+    setBox(CodeBox, Trim(bar.value(FieldCaption(session_.data(), QStringLiteral("T5")))));
     Q_EMIT panelChanged();
 
-    const UnitRowGoods shown = goodsOnUnitRow(bar);
+    const UnitRowGoods shown = goodsOnUnitRow(session_.data(), bar);
     if (!shown.onRow) return true;
     const QString& goods = shown.code;
     const QString& name = shown.name;
@@ -132,7 +138,7 @@ bool UnitsEditor::setUp() {
         // The goods item is found by its code alone: a goods row of that code under another name
         // is the same goods item, never a second row with the code.
         dao::Transaction transaction(business());
-        if (!hasRow(QStringLiteral("Select T5 From Shang1Pin3 Where T5 = ?"), {goods}))
+        if (!hasRow(business(), QStringLiteral("Select T5 From Shang1Pin3 Where T5 = ?"), {goods}))
             business().Execute(QStringLiteral("Insert Into Shang1Pin3(T5,T10,DeleteKey) Values(?,?,?)"), 0,
                                {goods, name, StationKey()});
         transaction.commit();
@@ -146,7 +152,7 @@ void UnitsEditor::bindUnits(const QString& code) {
     // The record source is text kept with the data source, so the code goes in quoted.
     const QString source =
         QStringLiteral("Select T17,T318,T98,T96,T5   From Ji4Liang2Gui1Ge2   Where T5 = ") + dao::SqlQuote(code);
-    data_.SetConnectionString(businessConnectionString());
+    data_.SetConnectionString(session_.data().businessConnectionString());
     data_.SetRecordSource(source);
     data_.SetTag(source);
     data_.Refresh();
@@ -226,7 +232,8 @@ void UnitsEditor::rowChanged() {
                 tags_[box] = texts_[box];
             }
         }
-        smallest_ = hasRow(QStringLiteral("Select T5 From Shang1Pin3 Where T17 = ? And T5 = ?"), {unit, code});
+        smallest_ =
+            hasRow(business(), QStringLiteral("Select T5 From Shang1Pin3 Where T17 = ? And T5 = ?"), {unit, code});
     });
     addCaption_ = QStringLiteral("修改");
     deleteEnabled_ = true;
@@ -234,7 +241,7 @@ void UnitsEditor::rowChanged() {
 }
 
 QString UnitsEditor::entryCheck(int checks, int* emptyBox) const {
-    const QString unitCaption = FieldCaption(QStringLiteral("T17"));
+    const QString unitCaption = FieldCaption(session_.data(), QStringLiteral("T17"));
     const struct {
         int box;
         const char* code;
@@ -242,7 +249,7 @@ QString UnitsEditor::entryCheck(int checks, int* emptyBox) const {
     for (const auto& r : required) {
         if (Trim(texts_[r.box]).isEmpty()) {
             if (emptyBox) *emptyBox = r.box;
-            return FieldCaption(QString::fromLatin1(r.code)) + QStringLiteral("不能为Null值");
+            return FieldCaption(session_.data(), QString::fromLatin1(r.code)) + QStringLiteral("不能为Null值");
         }
     }
     const QString& unit = texts_[UnitBox];
@@ -297,10 +304,8 @@ void UnitsEditor::addOrChange() {
         dao::Transaction transaction(db);
         // A name another unit of the goods item carries is refused, for a change as for an add:
         // two rows of one name would make every formula naming it ambiguous.
-        const bool taken =
-            adding ? hasRow(QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"), {code, Trim(unit)})
-                   : hasRow(QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ? And T17 <> ?"),
-                            {code, Trim(unit), loaded});
+        const bool taken = adding ? hasRow(db, kUnitNamed, {code, Trim(unit)})
+                                  : hasRow(db, kOtherUnitNamed, {code, Trim(unit), loaded});
         if ((adding || changing) && taken) {
             refused = Refusal::SameName;
             return;
@@ -312,7 +317,8 @@ void UnitsEditor::addOrChange() {
         } else if (changing) {
             // Renaming the smallest unit renames the goods item's smallest unit with it, which must
             // then fit its field.
-            const bool wasSmallest = !Trim(loaded).isEmpty() && docdb::textKey(smallestUnitOf(code)) == docdb::textKey(loaded);
+            const bool wasSmallest =
+                !Trim(loaded).isEmpty() && docdb::textKey(smallestUnitOf(db, code)) == docdb::textKey(loaded);
             if (wasSmallest && Trim(unit).size() > unitstext::kSmallestUnitLength) {
                 refused = Refusal::TooLong;
                 return;
@@ -374,7 +380,9 @@ void UnitsEditor::chooseSmallestUnit() {
     const QString unit = texts_[UnitBox];
     bool already = false;
     runDatabaseStep(kOptionTag, [&] {
-        already = !Trim(unit).isEmpty() && hasRow(QStringLiteral("Select T5 From Shang1Pin3 Where T5 = ? And T17 = ?"), {code, unit});
+        already = !Trim(unit).isEmpty() &&
+                  hasRow(business(), QStringLiteral("Select T5 From Shang1Pin3 Where T5 = ? And T17 = ?"),
+                         {code, unit});
     });
     if (already) return;
     const QString refusal = entryCheck(3, nullptr);
@@ -400,12 +408,10 @@ void UnitsEditor::chooseSmallestUnit() {
         taken = false;
         dao::Database& db = business();
         dao::Transaction transaction(db);
-        const bool loadedRow = !Trim(loaded).isEmpty() &&
-                               hasRow(QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"), {code, loaded});
+        const bool loadedRow = !Trim(loaded).isEmpty() && hasRow(db, kUnitNamed, {code, loaded});
         // The unit may not take the name of another unit of the goods item.
-        taken = loadedRow ? hasRow(QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ? And T17 <> ?"),
-                                   {code, Trim(unit), loaded})
-                          : hasRow(QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"), {code, Trim(unit)});
+        taken = loadedRow ? hasRow(db, kOtherUnitNamed, {code, Trim(unit), loaded})
+                          : hasRow(db, kUnitNamed, {code, Trim(unit)});
         if (taken) return;
         const Variant floatValue(runtime::Val(Variant(texts_[FloatBox])));
         if (loadedRow)
@@ -430,7 +436,7 @@ void UnitsEditor::chooseSmallestUnit() {
 }
 
 void UnitsEditor::focusGained(int) {
-    setBox(CodeBox, Trim(session_.propertyBar().values().value(FieldCaption(QStringLiteral("T5")))));
+    setBox(CodeBox, Trim(session_.propertyBar().values().value(FieldCaption(session_.data(), QStringLiteral("T5")))));
     Q_EMIT panelChanged();
 }
 
@@ -495,8 +501,8 @@ bool UnitsEditor::mayClose() {
     setUp();
     if (!goodsKind()) return true;
     PropertyValues& bar = session_.propertyBar().values();
-    const QString summaryCaption = FieldCaption(QStringLiteral("T97"));
-    const QString unitCaption = FieldCaption(QStringLiteral("T17"));
+    const QString summaryCaption = FieldCaption(session_.data(), QStringLiteral("T97"));
+    const QString unitCaption = FieldCaption(session_.data(), QStringLiteral("T17"));
     if (!gridHasRows()) {
         bar.setValue(summaryCaption, Variant(QString()));
         bar.setValue(unitCaption, Variant(QString()));
@@ -505,7 +511,7 @@ bool UnitsEditor::mayClose() {
     const QString code = goodsCode();
     // A blank smallest unit is none, as a Null one is.
     QString smallest;
-    runDatabaseStep(kCloseTag, [&] { smallest = smallestUnitOf(code); });
+    runDatabaseStep(kCloseTag, [&] { smallest = smallestUnitOf(business(), code); });
     if (smallest.isEmpty()) {
         platform::MsgBox(unitstext::kNoSmallestUnit, platform::vbOKOnly);
         return false;
@@ -539,7 +545,7 @@ bool UnitsEditor::mayClose() {
         summary = UnitSummary(names);
         db.Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set TextAll = ? Where T5 = ?"), 0, {summary, code});
         db.Execute(QStringLiteral("Update Shang1Pin3 Set T97 = ? Where T5 = ?"), 0, {summary, code});
-        smallest = smallestUnitOf(code);
+        smallest = smallestUnitOf(db, code);
         transaction.commit();
     });
     bar.setValue(summaryCaption, Variant(summary));
@@ -561,7 +567,7 @@ void UnitsEditor::staffClicked() {
         dao::Database& db = business();
         const QString members = dao::SqlName(QStringLiteral("Bu4Men2_") + department);
         dao::Transaction transaction(db);
-        if (!hasRow(QStringLiteral("Select T20 From %1 Where T20 = ?").arg(members), {number}))
+        if (!hasRow(db, QStringLiteral("Select T20 From %1 Where T20 = ?").arg(members), {number}))
             db.Execute(QStringLiteral("Insert Into %1 (T20,T37,T40) Values(?,?,?)").arg(members), 0, {number, name, description});
         transaction.commit();
     });

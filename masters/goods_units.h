@@ -25,6 +25,7 @@
 
 namespace biz {
 
+class DataSession;
 class PropertyValues;
 class WorkspaceSession;
 
@@ -61,7 +62,7 @@ struct UnitRowGoods {
     QString name;
     bool complete() const { return !code.isEmpty() && !name.isEmpty(); }
 };
-UnitRowGoods goodsOnUnitRow(PropertyValues& bar);
+UnitRowGoods goodsOnUnitRow(const DataSession& data, PropertyValues& bar);
 
 class UnitsEditor : public QObject {
     Q_OBJECT
@@ -151,6 +152,7 @@ private:
     bool gridHasRows() const;
     QString goodsCode() const { return text(CodeBox); }
     void bindUnits(const QString& code);
+    dao::Database& business() const;
 
     WorkspaceSession& session_;
     dao::AdoData data_;

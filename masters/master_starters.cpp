@@ -116,7 +116,7 @@ bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
 
 void propertyRows(DocumentSession& session, const MasterStarter& starter) {
     const QString key = session.workspace().currentTask().key;
-    dao::DatabasePtr temp = tempDatabase();
+    dao::DatabasePtr temp = session.data().tempDatabase();
     {
         dao::Transaction layout(*temp);
         ResetPropertyTable(key);
@@ -124,7 +124,7 @@ void propertyRows(DocumentSession& session, const MasterStarter& starter) {
         if (starter.textBoxEditors)
             temp->Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set OpenFang1Shi4 = 1"),
                           dao::dbFailOnError);
-        if (!starter.hiddenField.isEmpty()) SetPropertyPage(key, FieldCaption(starter.hiddenField), 0);
+        if (!starter.hiddenField.isEmpty()) SetPropertyPage(key, FieldCaption(session.data(), starter.hiddenField), 0);
         layout.commit();
     }
     FillPropertyGrid(session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
@@ -182,8 +182,8 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
         // The bar is written back only into a trader it showed: a key recorded by another list
         // (places and departments have keys of the same form) must not reach Ke4Shang1.
         session.workspace().taskBarList().setShownRecordKey(QString());
-        businessDatabase()->Execute(QStringLiteral("Update Shang1Pin3     Set Shang1Pin3.Visible = 0         "),
-                                  dao::dbFailOnError);
+        session.data().businessDatabase()->Execute(
+            QStringLiteral("Update Shang1Pin3     Set Shang1Pin3.Visible = 0         "), dao::dbFailOnError);
     } else if (starter.kind == TaskKindId::AccountBooks) {
         lists.neighbours().buildSettlementList();
     }
@@ -221,18 +221,19 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     if (session.workspace().lineGridView().isPresent()) session.workspace().lineGridState().setAllowAddNew(false);
     NewTask(session.workspace());
     QString fields;
-    GetDisplayedFields(kindName(kind), fields);
+    GetDisplayedFields(session.data(), kindName(kind), fields);
     // Without the settings' column list the journal's own columns are shown, so that the grid opens.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
     if (session.workspace().lineGridView().isPresent())
-        session.workspace().lineGridView().bind(businessConnectionString(),
-                                    QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM Jie2Suan4_Menu Where NoS < 0 "));
+        session.workspace().lineGridView().bind(
+            session.data().businessConnectionString(),
+            QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM Jie2Suan4_Menu Where NoS < 0 "));
     MasterStarter rows;
     rows.propertyFields = codes("T157,T122,T47,T21,T37,T31,T24,T5,T10,T118,T119,T120,T121,T125,T124,T126,T127,T96");
     rows.shownCount = 9;
     propertyRows(session, rows);
-    XGShu3Xing4Lan2(session.workspace().currentTaskKey(), QStringLiteral("Name"), FieldCaption(QStringLiteral("T47")), QStringLiteral("RecordsetName"),
-                    QStringLiteral("Jie2Suan4_Menu"));
+    XGShu3Xing4Lan2(session.workspace().currentTaskKey(), QStringLiteral("Name"), FieldCaption(session.data(), "T47"),
+                    QStringLiteral("RecordsetName"), QStringLiteral("Jie2Suan4_Menu"));
     PropertyBar& bar = session.workspace().propertyBar();
     if (bar.values().rowCount() > 0) {
         bar.values().setCurrentRow(0);
@@ -253,8 +254,8 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     bar.setOptionEnabled(1, false);
     PropertyValues& values = bar.values();
     values.setValue(Variant(QStringLiteral("开单日期")), runtime::Date());
-    values.setValue(Variant(FieldCaption(QStringLiteral("T122"))), Variant(QStringLiteral("按明细")));
-    values.setValue(Variant(FieldCaption(QStringLiteral("T157"))), Variant(QStringLiteral("不显示")));
+    values.setValue(Variant(FieldCaption(session.data(), "T122")), Variant(QStringLiteral("按明细")));
+    values.setValue(Variant(FieldCaption(session.data(), "T157")), Variant(QStringLiteral("不显示")));
     values.setValue(Variant(QStringLiteral("结算金额")), Variant(QStringLiteral("0")));
     neighbours.buildSettlementList();
     SyncTaskList(session.workspace(), TaskListSync::Register);

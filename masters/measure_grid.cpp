@@ -35,7 +35,7 @@ bool MeasureGrid::setUp() {
     if (!listsUnits(taskKind(session_.currentTask().kind))) return true;
     editable_ = true;
     PropertyValues& bar = session_.propertyBar().values();
-    const UnitRowGoods shown = goodsOnUnitRow(bar);
+    const UnitRowGoods shown = goodsOnUnitRow(session_.data(), bar);
     if (!shown.onRow) return true;
     if (!shown.complete()) {
         Q_EMIT hideRequested();
@@ -47,7 +47,7 @@ bool MeasureGrid::setUp() {
     const QString& goods = shown.code;
     const QString& name = shown.name;
     runDatabaseStep(kSetUpTag, [&] {
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *session_.data().businessDatabase();
         dao::Transaction transaction(db);
         if (db.OpenRecordset(QStringLiteral("Select T5 From Ji4Liang2Gui1Ge2 Where T5 = ? and T10 = ?"), dao::dbOpenSnapshot, 0,
                              {goods, name})
@@ -55,7 +55,7 @@ bool MeasureGrid::setUp() {
             db.Execute(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T10) Values(?,?)"), 0, {goods, name});
         transaction.commit();
         // The code and name come last, for the rows typed in to take them.
-        data_.SetConnectionString(businessConnectionString());
+        data_.SetConnectionString(session_.data().businessConnectionString());
         data_.SetRecordSource(QStringLiteral("Select T17,T99,T98,T96,T5,T10   From Ji4Liang2Gui1Ge2   Where T5 = ") + dao::SqlQuote(goods));
         data_.Refresh();
     });

@@ -18,10 +18,10 @@ QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : 
 
 }  // namespace
 
-QuotationPlanHeader loadQuotationPlan(const QString& key) {
+QuotationPlanHeader loadQuotationPlan(dao::Database& db, const QString& key) {
     QuotationPlanHeader header;
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *    From Biao4Jia4Dan1    Where T143 = ?"),
-                                              dao::dbOpenSnapshot, 0, {Variant(key)});
+    auto rs = db.OpenRecordset(QStringLiteral("Select *    From Biao4Jia4Dan1    Where T143 = ?"),
+                               dao::dbOpenSnapshot, 0, {Variant(key)});
     if (!rs->Eof()) {
         header.found = true;
         const Variant date = rs->Value(QStringLiteral("T49"));
@@ -36,12 +36,12 @@ QuotationPlanHeader loadQuotationPlan(const QString& key) {
 
 QString storedPlanText(const QString& typed) { return runtime::Trim(typed) + QStringLiteral(" "); }
 
-bool saveQuotationPlan(TaskBarList& list, const QString& key, const QuotationPlanHeader& header) {
+bool saveQuotationPlan(dao::Database& db, TaskBarList& list, const QString& key, const QuotationPlanHeader& header) {
     bool taken = false;
     runDatabaseStep(kSaveTag, [&] {
         // The stored names end in a blank: the typed name is looked for with and without it.
         const QString name = runtime::Trim(header.name);
-        auto rs = businessDatabase()->OpenRecordset(
+        auto rs = db.OpenRecordset(
             QStringLiteral("Select *    From Biao4Jia4Dan1    Where T90 = ? Or T90 = ?"), dao::dbOpenSnapshot, 0,
             {Variant(name), Variant(name + QStringLiteral(" "))});
         taken = false;
@@ -54,7 +54,6 @@ bool saveQuotationPlan(TaskBarList& list, const QString& key, const QuotationPla
         return false;
     }
     runDatabaseStep(kSaveTag, [&] {
-        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("Update Biao4Jia4Dan1 Set T49 = ?, T90 = ?, T37 = ?, T92 = ? Where T143 = ?"),
                    dao::dbFailOnError,

@@ -252,7 +252,7 @@ RecordLists::RecordLists(DocumentSession& session, RecordNeighbours& neighbours)
 
 void RecordLists::fillList(const RecordKind& kind) {
     QList<TaskListItem> items;
-    dao::Database& db = *businessDatabase();
+    dao::Database& db = *session_.data().businessDatabase();
     // The two columns the list shows, in table order. Read as the table's own rows, a block at a
     // time, rather than as a copy of every row made before the first is listed.
     auto rs = db.OpenRecordset(QStringLiteral("Select ") + dao::SqlName(kind.keyField) + QStringLiteral(", ") +
@@ -268,7 +268,8 @@ void RecordLists::fillList(const RecordKind& kind) {
     // A second record under a key already listed cannot be told apart in the list: it is left out
     // (and left alone in the table) and noted for whoever keeps the data.
     for (const QString& key : session_.workspace().taskBarList().setItemsDroppingRepeats(std::move(items)))
-        WriteOperationLog(kindName(kind.kind) + QStringLiteral("：重复的记录“") + key + QStringLiteral("”未列出"));
+        WriteOperationLog(session_.data(),
+                          kindName(kind.kind) + QStringLiteral("：重复的记录“") + key + QStringLiteral("”未列出"));
 }
 
 void RecordLists::command(const QString& menu, const QString& item) {
@@ -294,7 +295,7 @@ void RecordLists::command(const QString& menu, const QString& item) {
 }
 
 void RecordLists::openStaffManager() {
-    if (CheckUserRight(QStringLiteral("用户管理器"))) neighbours_.showStaffManager();
+    if (CheckUserRight(session_.data(), QStringLiteral("用户管理器"))) neighbours_.showStaffManager();
 }
 
 // ---------------------------------------------------------------- adding
@@ -325,7 +326,7 @@ void RecordLists::add(const RecordKind& kind) {
 // One transaction: the placeholder check, the row, its number and its own table. Empty when a
 // placeholder record exists already (nothing written).
 QString RecordLists::addRecord(const RecordKind& kind) {
-    dao::Database& db = *businessDatabase();
+    dao::Database& db = *session_.data().businessDatabase();
     dao::Transaction transaction(db);
     if (kind.refusesSecondPlaceholder) {
         auto existing = db.OpenRecordset(kind.placeholderCheck, dao::dbOpenSnapshot);
@@ -431,7 +432,7 @@ void RecordLists::remove(const RecordKind& kind) {
     }
     if (kind.view == RecordView::PlanLines && list.count() == 0) {
         QString fields;
-        GetDisplayedFields(kindName(kind.kind), fields);
+        GetDisplayedFields(session_.data(), kindName(kind.kind), fields);
         if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
         bindLineGrid(QStringLiteral("Select ") + fields + QStringLiteral(" From Biao4Jia4Dan1_All Where T143 = ''"));
         barInNewLineMode(kind);
@@ -445,7 +446,7 @@ void RecordLists::remove(const RecordKind& kind) {
 bool RecordLists::refusesDelete(const RecordKind& kind, const QString& key) {
     bool held = false;
     runDatabaseStep(kind.deleteTag, [&] {
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *session_.data().businessDatabase();
         std::unique_ptr<dao::Recordset> rs;
         if (kind.guard == DeleteGuard::EmptyOwnTable) {
             rs = db.OpenRecordset(QStringLiteral("Select * From ") + ownTable(kind, key), dao::dbOpenSnapshot);
@@ -473,7 +474,7 @@ bool RecordLists::refusesDelete(const RecordKind& kind, const QString& key) {
 // One transaction: the record's row, its entries and its own table. A statement that fails is
 // an error of the step, never passed over.
 void RecordLists::deleteRecord(const RecordKind& kind, const QString& key, const QString& name) {
-    dao::Database& db = *businessDatabase();
+    dao::Database& db = *session_.data().businessDatabase();
     dao::Transaction transaction(db);
     // A book is keyed by its name; the others by their key.
     const QString value = kind.keySuffix.isEmpty() ? key : name;
@@ -495,14 +496,14 @@ void RecordLists::deleteRecord(const RecordKind& kind, const QString& key, const
 void RecordLists::releaseLineGrid() {
     LineGridView& grid = session_.workspace().lineGridView();
     if (!grid.isPresent()) return;
-    grid.bind(businessConnectionString(), QStringLiteral("Temp"));
+    grid.bind(session_.data().businessConnectionString(), QStringLiteral("Temp"));
     grid.repaint();
 }
 
 void RecordLists::bindLineGrid(const QString& recordSource) {
     LineGridView& grid = session_.workspace().lineGridView();
     if (!grid.isPresent()) return;
-    grid.bind(businessConnectionString(), recordSource);
+    grid.bind(session_.data().businessConnectionString(), recordSource);
 }
 
 void RecordLists::moveToLastLine() {
@@ -522,7 +523,7 @@ void RecordLists::barInNewLineMode(const RecordKind& kind) {
 void RecordLists::bookAdded(const QString& name) {
     const RecordKind* kind = findRecordKind(TaskKindId::AccountBooks);
     if (!kind) return;
-    session_.workspace().propertyBar().values().setValue(FieldCaption(QStringLiteral("T148")), name);
+    session_.workspace().propertyBar().values().setValue(FieldCaption(session_.data(), "T148"), name);
     TaskBarList& list = session_.workspace().taskBarList();
     const QString key = name + kind->keySuffix;
     list.add(TaskListItem{key, name, QString()});
@@ -571,14 +572,14 @@ void RecordLists::showPlace(const QString& key, const QString& text) {
     PropertyBar& bar = session_.workspace().propertyBar();
     if (key == bar.text2()) return;
     PropertyValues& values = bar.values();
-    values.setValue(Variant(FieldCaption(QStringLiteral("T22"))), Variant(text));
-    values.setValue(Variant(FieldCaption(QStringLiteral("T296"))), Variant(QStringLiteral(" ")));
+    values.setValue(Variant(FieldCaption(session_.data(), "T22")), Variant(text));
+    values.setValue(Variant(FieldCaption(session_.data(), "T296")), Variant(QStringLiteral(" ")));
     const QString stock = dao::SqlName(QStringLiteral("Huo4Wei4_") + key);
     // The place shown before lets go of its lines first: the clean-up below writes, and a write
     // would first read every line of a view still open.
     session_.workspace().lineGridState().data().Close();
-    businessDatabase()->Execute(QStringLiteral("Delete From ") + stock + QStringLiteral("            Where T55 = 0"),
-                              dao::dbFailOnError);
+    session_.data().businessDatabase()->Execute(
+        QStringLiteral("Delete From ") + stock + QStringLiteral("            Where T55 = 0"), dao::dbFailOnError);
     bindLineGrid(QStringLiteral(" Select ") + stock + QStringLiteral(".T55 ,Shang1Pin3.T5,Shang1Pin3.T16,Shang1Pin3.T10,"
                  "Shang1Pin3.T17,Shang1Pin3.T19,Shang1Pin3.T15,Shang1Pin3.T23,Shang1Pin3.T42,Shang1Pin3.T52,"
                  "Shang1Pin3.T54,(") + stock + QStringLiteral(".T55 * Shang1Pin3.T54) As [T56],Shang1Pin3.T58,"
@@ -594,14 +595,14 @@ void RecordLists::showTrader(const QString& key) {
     // is emptied when a trader task starts.
     if (!list.shownRecordKey().isEmpty()) UpdateTraderFromProperties(list.shownRecordKey());
 
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *    From Ke4Shang1    Where Index = ?"),
-                                              dao::dbOpenSnapshot, 0, {Variant(key)});
+    auto rs = session_.data().businessDatabase()->OpenRecordset(
+        QStringLiteral("Select *    From Ke4Shang1    Where Index = ?"), dao::dbOpenSnapshot, 0, {Variant(key)});
     if (!rs->Eof()) {
         const QStringList fields = rs->FieldNames();
         for (int row = 0; row < values.rowCount(); ++row) {
             QString caption = values.captionAt(row);
             QString code;
-            LookupFieldPair(caption, code);
+            LookupFieldPair(session_.data(), caption, code);
             if (code.isEmpty() || !fields.contains(code, Qt::CaseInsensitive)) continue;
             const QString value = text(rs->Value(code));
             values.setValueAt(row, value.isEmpty() ? QStringLiteral(" ") : value);
@@ -625,9 +626,9 @@ void RecordLists::showBook(const QString& text) {
     session_.ledgerBalances().recompute(text);
     PropertyValues& values = session_.workspace().propertyBar().values();
     values.setAllValues(QString());
-    values.setValue(Variant(FieldCaption(QStringLiteral("T148"))), Variant(text));
+    values.setValue(Variant(FieldCaption(session_.data(), "T148")), Variant(text));
     QString fields;
-    GetDisplayedFields(kindName(TaskKindId::AccountBooks), fields);
+    GetDisplayedFields(session_.data(), kindName(TaskKindId::AccountBooks), fields);
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
     bindLineGrid(QStringLiteral("Select ") + fields + QStringLiteral(" From Zhang4Bu2_All Where T148 = ") +
                  dao::SqlQuote(text) + QStringLiteral(" Order By T144"));
@@ -637,7 +638,7 @@ void RecordLists::showBook(const QString& text) {
 
 void RecordLists::showLines(const RecordKind& kind, const QString& table, const QString& key, bool lastCurrent) {
     QString fields;
-    GetDisplayedFields(kindName(kind.kind), fields);
+    GetDisplayedFields(session_.data(), kindName(kind.kind), fields);
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
     bindLineGrid(QStringLiteral("Select ") + fields + QStringLiteral(" From ") + table + QStringLiteral(" Where ") +
                  kind.keyField + QStringLiteral(" = ") + dao::SqlQuote(key));

@@ -1,6 +1,6 @@
 #include "masters/supervision.h"
 
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "runtime/functions.h"
@@ -21,24 +21,24 @@ QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : 
 // A date in the short date form (as text turns it, "2004-2-29"); other values as text.
 QString shown(const Variant& v) { return text(v); }
 
-std::unique_ptr<dao::Recordset> contractRow(const QString& contract) {
-    return businessDatabase()->OpenRecordset(QStringLiteral("Select * From ZSGC Where T196 = ?"), dao::dbOpenSnapshot, 0,
-                                           {Variant(contract)});
+std::unique_ptr<dao::Recordset> contractRow(dao::Database& business, const QString& contract) {
+    return business.OpenRecordset(QStringLiteral("Select * From ZSGC Where T196 = ?"), dao::dbOpenSnapshot, 0,
+                                  {Variant(contract)});
 }
 
 // The texts of a category's items in the inspection `t`.
-QStringList items(const QString& contract, const QString& category, int t) {
+QStringList items(dao::Database& business, const QString& contract, const QString& category, int t) {
     QStringList texts;
-    auto rs = businessDatabase()->OpenRecordset(kRecords + QStringLiteral(" And T250 = ? And T251 = ?"), dao::dbOpenSnapshot,
-                                              0, {Variant(contract), Variant(category), Variant(qint32(t))});
+    auto rs = business.OpenRecordset(kRecords + QStringLiteral(" And T250 = ? And T251 = ?"), dao::dbOpenSnapshot, 0,
+                                     {Variant(contract), Variant(category), Variant(qint32(t))});
     for (; !rs->Eof(); rs->MoveNext()) texts << text(rs->Value(QStringLiteral("T138")));
     rs->Close();
     return texts;
 }
 
-int lastInspection(const QString& contract) {
+int lastInspection(dao::Database& business, const QString& contract) {
     int t = 0;
-    auto rs = businessDatabase()->OpenRecordset(kRecords, dao::dbOpenSnapshot, 0, {Variant(contract)});
+    auto rs = business.OpenRecordset(kRecords, dao::dbOpenSnapshot, 0, {Variant(contract)});
     for (; !rs->Eof(); rs->MoveNext()) {
         const double n = runtime::Val(rs->Value(QStringLiteral("T251")));
         if (n > t) t = int(std::lround(n));
@@ -49,9 +49,9 @@ int lastInspection(const QString& contract) {
 
 }  // namespace
 
-QList<ContractRow> supervisedContracts() {
+QList<ContractRow> supervisedContracts(dao::Database& business) {
     QList<ContractRow> rows;
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From ZSGC"), dao::dbOpenSnapshot);
+    auto rs = business.OpenRecordset(QStringLiteral("Select * From ZSGC"), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext())
         rows << ContractRow{shown(rs->Value(QStringLiteral("T187"))), text(rs->Value(QStringLiteral("T196"))),
                             text(rs->Value(QStringLiteral("T197")))};
@@ -59,12 +59,12 @@ QList<ContractRow> supervisedContracts() {
     return rows;
 }
 
-InspectionCounts inspectionCounts(const QString& contract) {
+InspectionCounts inspectionCounts(dao::Database& business, const QString& contract) {
     InspectionCounts counts;
-    counts.last = lastInspection(contract);
-    counts.recurring = int(items(contract, kRecurringFailures, counts.last).size());
-    counts.lastRecheck = int(items(contract, kLastRecheckFailures, counts.last).size());
-    counts.found = int(items(contract, kFoundFailures, counts.last).size());
+    counts.last = lastInspection(business, contract);
+    counts.recurring = int(items(business, contract, kRecurringFailures, counts.last).size());
+    counts.lastRecheck = int(items(business, contract, kLastRecheckFailures, counts.last).size());
+    counts.found = int(items(business, contract, kFoundFailures, counts.last).size());
     return counts;
 }
 
@@ -78,8 +78,8 @@ QString supervisionSummary(const QString& contract, const InspectionCounts& c) {
            QString::number(c.last + 1) + QStringLiteral("次监理。");
 }
 
-QString contractDetails(const QString& contract) {
-    auto rs = contractRow(contract);
+QString contractDetails(const DataSession& data, const QString& contract) {
+    auto rs = contractRow(*data.businessDatabase(), contract);
     QStringList lines;
     if (!rs->Eof()) {
         const char* fields[] = {"T196", "T197", "T198", "T199", "T200", "T201", "T202",
@@ -92,23 +92,25 @@ QString contractDetails(const QString& contract) {
                 // The settled flag: a number other than 0 is settled; a blank (a new project) is not.
                 value = runtime::Val(v) != 0 ? QStringLiteral("是") : QStringLiteral("否");
             }
-            lines << FieldCaption(code) + QStringLiteral("： ") + value;
+            lines << FieldCaption(data, code) + QStringLiteral("： ") + value;
         }
     }
     rs->Close();
     return lines.join(QChar(13));
 }
 
-SupervisionSheet buildSupervisionSheet(const QString& contract, const QString& maker, const QString& dateLabel) {
+SupervisionSheet buildSupervisionSheet(const DataSession& data, const QString& contract, const QString& maker,
+                                       const QString& dateLabel) {
+    dao::Database& business = *data.businessDatabase();
     SupervisionSheet sheet;
     {
-        auto rs = contractRow(contract);
+        auto rs = contractRow(business, contract);
         if (!rs->Eof()) {
             const auto part = [&](std::initializer_list<const char*> fields, bool lastSeparated) {
                 QStringList parts;
                 for (const char* f : fields) {
                     const QString code = QString::fromLatin1(f);
-                    parts << FieldCaption(code) + QStringLiteral(":") + shown(rs->Value(code));
+                    parts << FieldCaption(data, code) + QStringLiteral(":") + shown(rs->Value(code));
                 }
                 return parts.join(QStringLiteral(" | ")) + (lastSeparated ? QStringLiteral(" | ") : QString());
             };
@@ -117,17 +119,17 @@ SupervisionSheet buildSupervisionSheet(const QString& contract, const QString& m
         }
         rs->Close();
     }
-    const int t = lastInspection(contract);
+    const int t = lastInspection(business, contract);
     sheet.title = QStringLiteral("监理纪录单（") + QString::number(t + 1) + QStringLiteral("）");
 
     QString first = QStringLiteral("历次复检不和格项目：");
     int k = 1;
     for (const QString& category : {kRecurringFailures, kLastRecheckFailures})
-        for (const QString& item : items(contract, category, t))
+        for (const QString& item : items(business, contract, category, t))
             first += QChar(10) + QStringLiteral("(") + QString::number(k++) + QStringLiteral(")") + item;
     QString second = QStringLiteral("上次复检不和格项目：");
     int m = 1;
-    for (const QString& item : items(contract, kFoundFailures, t))
+    for (const QString& item : items(business, contract, kFoundFailures, t))
         second += QChar(10) + QStringLiteral("(") + QString::number(m++) + QStringLiteral(")") + item;
 
     sheet.signOff = QStringLiteral("开单人：") + maker + QStringLiteral(" | ") + dateLabel + QStringLiteral(" | ") +

@@ -5,8 +5,14 @@
 // contract's supervision has come; the record sheet is what the supervisor takes to the next
 // inspection.
 
+#include "dao/dao.h"
+
 #include <QList>
 #include <QString>
+
+namespace biz {
+class DataSession;
+}
 
 namespace biz::masters {
 
@@ -21,7 +27,7 @@ struct ContractRow {
 };
 
 // Every contract, in table order.
-QList<ContractRow> supervisedContracts();
+QList<ContractRow> supervisedContracts(dao::Database& business);
 
 // The last inspection of a contract (0 when none) and the failed items it recorded per category.
 struct InspectionCounts {
@@ -30,14 +36,14 @@ struct InspectionCounts {
     int lastRecheck = 0;
     int found = 0;
 };
-InspectionCounts inspectionCounts(const QString& contract);
+InspectionCounts inspectionCounts(dao::Database& business, const QString& contract);
 
 // The overview's sentence on a contract.
 QString supervisionSummary(const QString& contract, const InspectionCounts& counts);
 
 // The contract's details, one line per field (caption, "： ", value), joined by a carriage
 // return; empty when the contract has no row.
-QString contractDetails(const QString& contract);
+QString contractDetails(const DataSession& data, const QString& contract);
 
 // The record sheet of the next inspection. `sections` is how many of the three sections show
 // (1 for a contract not yet inspected, 2 after one inspection, 3 after two or more).
@@ -48,6 +54,7 @@ struct SupervisionSheet {
     int shownSections = 1;
     QString signOff;
 };
-SupervisionSheet buildSupervisionSheet(const QString& contract, const QString& maker, const QString& dateLabel);
+SupervisionSheet buildSupervisionSheet(const DataSession& data, const QString& contract, const QString& maker,
+                                       const QString& dateLabel);
 
 }  // namespace biz::masters

@@ -21,17 +21,15 @@ const QString kChangeTail = QStringLiteral("’使用确实要修改吗？");
 QString textOf(const runtime::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 runtime::Variant number(qint64 n) { return runtime::Variant(double(n)); }
 
-dao::Database& db() { return *businessDatabase(); }
-
 struct AccountRow {
     QString number;
     QString name;
     QString side;
 };
 
-std::optional<AccountRow> readAccount(qint64 nos) {
-    auto rs = db().OpenRecordset(QStringLiteral("Select [Index], Name, T86 From Zhang4Ben3 Where NoS = ?"), dao::dbOpenSnapshot, 0,
-                                 {number(nos)});
+std::optional<AccountRow> readAccount(dao::Database& db, qint64 nos) {
+    auto rs = db.OpenRecordset(QStringLiteral("Select [Index], Name, T86 From Zhang4Ben3 Where NoS = ?"),
+                               dao::dbOpenSnapshot, 0, {number(nos)});
     if (rs->Eof()) return std::nullopt;
     return AccountRow{textOf(rs->Value(QStringLiteral("Index"))), textOf(rs->Value(QStringLiteral("Name"))),
                       textOf(rs->Value(QStringLiteral("T86")))};
@@ -46,10 +44,12 @@ TreeController::TreeController(WorkspaceSession& session, TreeWindow& window, QO
 
 TreeController::~TreeController() = default;
 
+dao::Database& TreeController::db() const { return *session_.data().businessDatabase(); }
+
 void TreeController::setMessage(const QString& text) {
     message_ = text;
     Q_EMIT messageChanged(text);
-    WriteOperationLog(text);
+    WriteOperationLog(session_.data(), text);
 }
 
 void TreeController::beep() { platform::Beep(); }
@@ -145,14 +145,14 @@ void TreeController::goodsPick() {
     const QStringList blanked = {QStringLiteral("计量单位"), QStringLiteral("计量规格"), QStringLiteral("税率"),
                                  QStringLiteral("进价"),     QStringLiteral("含税进价"), QStringLiteral("售价"),
                                  QStringLiteral("含税售价"), QStringLiteral("零售价"),   QStringLiteral("购进数量"),
-                                 FieldCaption(QStringLiteral("T16")), FieldCaption(QStringLiteral("T100"))};
+                                 FieldCaption(session_.data(), "T16"), FieldCaption(session_.data(), "T100")};
     for (const QString& caption : blanked) values.setValue(caption, QString());
 }
 
 void TreeController::accountPick(bool settlement) {
     const qint64 nos = selectedNoS();
     if (!holdsAccounts() || nos == 0) return;
-    const auto row = readAccount(nos);
+    const auto row = readAccount(db(), nos);
     if (!row) {
         reload();
         return;
@@ -161,8 +161,8 @@ void TreeController::accountPick(bool settlement) {
         Q_EMIT methodAccountPicked(row->number, row->name);
     } else {
         PropertyValues& values = session_.propertyBar().values();
-        values.setValue(FieldCaption(QStringLiteral("T150")), row->name);
-        values.setValue(FieldCaption(QStringLiteral("T155")), row->number);
+        values.setValue(FieldCaption(session_.data(), "T150"), row->name);
+        values.setValue(FieldCaption(session_.data(), "T155"), row->number);
     }
     window_.hidePane();
 }
@@ -176,9 +176,9 @@ std::optional<TreePopup> TreeController::popupForKind() {
     case KindTree::Accounts:
         if (const qint64 nos = holdsAccounts() ? selectedNoS() : 0) {
             runDatabaseStep(QStringLiteral("Form6.tvwDB_MouseDown   "), [&] {
-                if (const auto row = readAccount(nos)) {
-                    debitTicked_ = row->side == FieldCaption(QStringLiteral("T146"));
-                    creditTicked_ = !debitTicked_ && row->side == FieldCaption(QStringLiteral("T147"));
+                if (const auto row = readAccount(db(), nos)) {
+                    debitTicked_ = row->side == FieldCaption(session_.data(), "T146");
+                    creditTicked_ = !debitTicked_ && row->side == FieldCaption(session_.data(), "T147");
                 }
             });
         }
@@ -405,7 +405,7 @@ void TreeController::startAccountEdit(TreeEditMode mode) {
     const qint64 nos = selectedNoS();
     if (nos == 0) return;
     std::optional<AccountRow> row;
-    runDatabaseStep(QStringLiteral("Form6.tvwDB_AfterLabelEdit   "), [&] { row = readAccount(nos); });
+    runDatabaseStep(QStringLiteral("Form6.tvwDB_AfterLabelEdit   "), [&] { row = readAccount(db(), nos); });
     if (!row) {
         reload();
         return;
@@ -458,7 +458,7 @@ void TreeController::deleteAccount() {
     const qint64 nos = selectedNoS();
     if (nos == 0) return;
     std::optional<AccountRow> row;
-    runDatabaseStep(QStringLiteral("Menu.delkm   "), [&] { row = readAccount(nos); });
+    runDatabaseStep(QStringLiteral("Menu.delkm   "), [&] { row = readAccount(db(), nos); });
     // The question comes before anything is locked; the delete and the lifting of the children
     // are one write.
     if (row && ledgerUseAllows(QStringLiteral("T155"), row->number, QStringLiteral("’使用确定删除吗？"), QStringLiteral("科目"))) {
@@ -479,7 +479,7 @@ void TreeController::setSide(bool debit) {
     if (nos == 0) return;
     const QString tag = debit ? QStringLiteral("Menu.jf   ") : QStringLiteral("Menu.df   ");
     std::optional<AccountRow> row;
-    runDatabaseStep(tag, [&] { row = readAccount(nos); });
+    runDatabaseStep(tag, [&] { row = readAccount(db(), nos); });
     if (!row) {
         reload();
         return;
@@ -488,7 +488,7 @@ void TreeController::setSide(bool debit) {
     if (!runtime::Trim(row->side).isEmpty() &&
         !ledgerUseAllows(QStringLiteral("T155"), row->number, kChangeTail, QStringLiteral("科目")))
         return;
-    const QString side = FieldCaption(debit ? QStringLiteral("T146") : QStringLiteral("T147"));
+    const QString side = FieldCaption(session_.data(), debit ? "T146" : "T147");
     runDatabaseStep(tag, [&] {
         db().Execute(QStringLiteral("Update Zhang4Ben3 Set T86 = ? Where NoS = ?"), dao::dbFailOnError, {side, number(nos)});
     });
@@ -503,7 +503,7 @@ void TreeController::setFlag(const QString& field, const QString& value) {
     if (nos == 0) return;
     std::optional<AccountRow> row;
     runDatabaseStep(field == QLatin1String("T85") ? QStringLiteral("Menu.kezf   ") : QStringLiteral("Menu.ke   "), [&] {
-        row = readAccount(nos);
+        row = readAccount(db(), nos);
         if (row)
             db().Execute(QStringLiteral("Update Zhang4Ben3 Set %1 = ? Where NoS = ?").arg(field), dao::dbFailOnError,
                          {value, number(nos)});
@@ -603,7 +603,7 @@ LabelEditResult TreeController::finishClassEdit(int node, const QString& text) {
 }
 
 bool TreeController::showAccountRow(int node) {
-    const auto row = readAccount(model_.nodeNoS(node));
+    const auto row = readAccount(db(), model_.nodeNoS(node));
     if (!row) return false;
     model_.setText(node, accountNodeText(row->number, row->name));
     model_.setTag(node, row->number);

@@ -136,6 +136,7 @@ private:
     bool showAccountRow(int node);
     // The ledger-use warning: true when no entry has `value` in `field`, or the user says OK.
     bool ledgerUseAllows(const QString& field, const QString& value, const QString& tail, const QString& title);
+    dao::Database& db() const;
 
     WorkspaceSession& session_;
     TreeModel model_;

@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/variant.h"
@@ -29,15 +30,16 @@ struct RunFile {
     bool beside = false;  // the copy is copied back beside the source rather than renamed over it
 };
 
-RunFile runFile(const AppState& s, int index, const QString& otherFile, const QString& typedPassword) {
+RunFile runFile(const DataSession& data, int index, const QString& otherFile, const QString& typedPassword) {
+    const AppState& s = data.state();
     RunFile f;
     f.index = index;
-    f.copy = programPath(compactionCopyName(index));
+    f.copy = programPath(s, compactionCopyName(index));
     switch (index) {
-    case 0: f.source = programPath(QStringLiteral("SysNC.mdb")), f.password = s.sysPassword; break;
-    case 1: f.source = programPath(QStringLiteral("Only.mdb")); break;
-    case 2: f.source = programPath(QStringLiteral("Temp.mdb")), f.password = s.tempPassword; break;
-    case 3: f.source = dataFilePath(), f.password = s.dataPassword, f.beside = true; break;
+    case 0: f.source = programPath(s, QStringLiteral("SysNC.mdb")), f.password = s.sysPassword; break;
+    case 1: f.source = programPath(s, QStringLiteral("Only.mdb")); break;
+    case 2: f.source = programPath(s, QStringLiteral("Temp.mdb")), f.password = s.tempPassword; break;
+    case 3: f.source = data.dataFilePath(), f.password = s.dataPassword, f.beside = true; break;
     default: f.source = otherFile, f.password = typedPassword, f.beside = true; break;
     }
     return f;
@@ -116,16 +118,17 @@ QString compactionCopyName(int file) {
     return QString::fromLatin1(names[file]);
 }
 
-ClosedDatabases::ClosedDatabases(AppState& state) : state_(state) {
-    state_.databasesClosed = true;
-    CloseDatabases();
+ClosedDatabases::ClosedDatabases(DataSession& data) : data_(data) {
+    data_.state().databasesClosed = true;
+    data_.CloseDatabases();
 }
 
 ClosedDatabases::~ClosedDatabases() noexcept(false) {
-    AppState& s = state_;
-    OpenDatabases();
+    AppState& s = data_.state();
+    data_.OpenDatabases();
     try {
-        s.onlyDb = dao::DBEngine::OpenDatabase(programPath(QStringLiteral("Only.mdb")), true, false, QStringLiteral(";pwd="));
+        s.onlyDb = dao::DBEngine::OpenDatabase(programPath(s, QStringLiteral("Only.mdb")), true, false,
+                                               QStringLiteral(";pwd="));
     } catch (const dao::DaoError& e) {
         // Without the lock database a second copy of the program could start over this folder.
         s.databasesClosed = false;
@@ -137,13 +140,13 @@ ClosedDatabases::~ClosedDatabases() noexcept(false) {
 
 bool databasesClosed(const AppState& state) { return state.databasesClosed; }
 
-bool runCompaction(AppState& state, CompactionKind kind, const CompactionChoice& choice, const FileMoves& moves) {
+bool runCompaction(DataSession& data, CompactionKind kind, const CompactionChoice& choice, const FileMoves& moves) {
     platform::SetPointer(platform::Pointer::ArrowBusy);
     QString typedPassword;
     bool passwordAsked = false;
     bool ok = true;
     {
-        ClosedDatabases closed(state);
+        ClosedDatabases closed(data);
         QList<int> files;
         for (int i = 0; i < 4; ++i)
             if (choice.ticked[i]) files << i;
@@ -151,7 +154,7 @@ bool runCompaction(AppState& state, CompactionKind kind, const CompactionChoice&
         for (int index : files) {
             int number = 0;
             for (;;) {
-                const RunFile f = runFile(state, index, choice.otherFile, typedPassword);
+                const RunFile f = runFile(data, index, choice.otherFile, typedPassword);
                 number = errorNumber([&] {
                     if (kind == CompactionKind::Repair) dao::DBEngine::RepairDatabase(f.source);
                     else compact(f, moves);

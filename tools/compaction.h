@@ -11,6 +11,10 @@
 #include <QString>
 #include <functional>
 
+namespace biz {
+class DataSession;
+}
+
 namespace biz::tools {
 
 enum class CompactionKind { Repair, Compact };
@@ -39,19 +43,19 @@ QString compactionCopyName(int file);  // 0..3 own files, 4 the other file
 // ends the program. While it lives databasesClosed() is true and the program's timers skip.
 class ClosedDatabases {
 public:
-    explicit ClosedDatabases(AppState& state);
+    explicit ClosedDatabases(DataSession& data);
     ~ClosedDatabases() noexcept(false);
     ClosedDatabases(const ClosedDatabases&) = delete;
     ClosedDatabases& operator=(const ClosedDatabases&) = delete;
 
 private:
-    AppState& state_;
+    DataSession& data_;
 };
 bool databasesClosed(const AppState& state);
 
 // One run, as the two buttons start it. Shows its failures (3001: the password asked once; 3343;
 // any other number alone) and returns whether every step succeeded.
-bool runCompaction(AppState& state, CompactionKind kind, const CompactionChoice& choice,
+bool runCompaction(DataSession& data, CompactionKind kind, const CompactionChoice& choice,
                    const FileMoves& moves = FileMoves::real());
 
 }  // namespace biz::tools

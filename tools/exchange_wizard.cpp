@@ -19,9 +19,9 @@ using platform::MsgBox;
 void tell(const QString& text, int icon) { MsgBox(text, platform::vbOKOnly | icon, kWizardTitle); }
 
 // The files the program holds itself never become an exchange file, to be replaced or read.
-bool programFile(const QString& resolved) {
-    if (isProgramDatabaseFile(resolved)) return true;
-    const QString business = dataFilePath();
+bool programFile(const DataSession& data, const QString& resolved) {
+    if (data.isProgramDatabaseFile(resolved)) return true;
+    const QString business = data.dataFilePath();
     return !business.isEmpty() && sameFile(resolved, business);
 }
 
@@ -73,8 +73,9 @@ void ExchangeWizard::showSetUp() {
 
 QString ExchangeWizard::defaultPath() const {
     // The drive-root names of the original resolve into the program folder.
-    return programPath(operation_ == GoodsImport || operation_ == GoodsExport ? QStringLiteral("Commodity.mdb")
-                                                                              : QStringLiteral("Back.mdb"));
+    return programPath(session_.data().state(), operation_ == GoodsImport || operation_ == GoodsExport
+                                                    ? QStringLiteral("Commodity.mdb")
+                                                    : QStringLiteral("Back.mdb"));
 }
 
 void ExchangeWizard::chooseOperation(int row) {
@@ -191,12 +192,12 @@ bool ExchangeWizard::runExport() {
             return false;
         }
     }
-    const QString target = resolvePath(path_);
+    const QString target = resolvePath(session_.data().state(), path_);
     if (path_.trimmed().isEmpty()) {
         tell(kAbnormalMessage, platform::vbCritical);
         return false;
     }
-    if (programFile(target)) {
+    if (programFile(session_.data(), target)) {
         tell(QStringLiteral("该文件正被系统使用，不能作为交换文件。"), platform::vbCritical);
         return false;
     }
@@ -228,8 +229,9 @@ bool ExchangeWizard::runExport() {
 
     try {
         retryWhileBusy([&] {
-            dao::Database& business = *businessDatabase();
-            const auto caption = [](const QString& code) { return FieldCaption(code); };
+            const DataSession& data = session_.data();
+            dao::Database& business = *data.businessDatabase();
+            const auto caption = [&data](const QString& code) { return FieldCaption(data, code); };
             if (operation_ == BookExport) fillAccountBookFile(*file, business, chosen, caption);
             else fillGoodsFile(*file, business, caption);
         });
@@ -248,15 +250,15 @@ bool ExchangeWizard::runExport() {
 }
 
 bool ExchangeWizard::runImport() {
-    const QString source = resolvePath(path_);
-    if (!path_.trimmed().isEmpty() && programFile(source)) {
+    const QString source = resolvePath(session_.data().state(), path_);
+    if (!path_.trimmed().isEmpty() && programFile(session_.data(), source)) {
         tell(QStringLiteral("该文件正被系统使用，不能作为交换文件。"), platform::vbCritical);
         return false;
     }
     try {
         retryWhileBusy([&] {
             dao::DatabasePtr file = openExchangeFile(source);
-            dao::Database& business = *businessDatabase();
+            dao::Database& business = *session_.data().businessDatabase();
             if (operation_ == BookImport) importAccountBooks(*file, business, rule_);
             else importGoods(*file, business, rule_);
             file->Close();

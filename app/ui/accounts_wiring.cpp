@@ -21,7 +21,11 @@ namespace {
 
 class LedgerBalancesOfProgram : public LedgerBalances {
 public:
-    void recompute(const QString& book) override { accounts::RecomputeLedgerBalances(*businessDatabase(), book); }
+    explicit LedgerBalancesOfProgram(const DataSession& data) : data_(data) {}
+    void recompute(const QString& book) override { accounts::RecomputeLedgerBalances(*data_.businessDatabase(), book); }
+
+private:
+    const DataSession& data_;
 };
 
 // The currency window hands its double-clicked currency to the settlement dialog only while a
@@ -51,7 +55,9 @@ accounts::SettlementDialog* SettlementDesk::dialog() const {
     return static_cast<accounts::SettlementDialog*>(session_.accounts().settlementDialog().data());
 }
 
-void SettlementDesk::showList() { accounts::ShowSettlementList(session_.workspace(), *businessDatabase(), listing()); }
+void SettlementDesk::showList() {
+    accounts::ShowSettlementList(session_.workspace(), *session_.data().businessDatabase(), listing());
+}
 
 bool SettlementDesk::dialogShown() const { return dialog() && dialog()->isVisible(); }
 
@@ -75,8 +81,8 @@ void SettlementDesk::showDialog() {
     accounts::SettlementDialog* shown = dialog();
     if (!shown) {
         std::unique_ptr<accounts::SettlementDialogModel>& model = books.settlementModel();
-        model = std::make_unique<accounts::SettlementDialogModel>(session_.workspace(), *businessDatabase(),
-                                                                  books.settlementListing());
+        model = std::make_unique<accounts::SettlementDialogModel>(
+            session_.workspace(), *session_.data().businessDatabase(), books.settlementListing());
         model->load();
         shown = new accounts::SettlementDialog(*model, session_.app().mainWindow());
         books.settlementDialog() = shown;
@@ -84,7 +90,7 @@ void SettlementDesk::showDialog() {
                          [this] { session_.documents().propertyBarNeighbours().showAccountTree(); });
         QObject::connect(shown, &accounts::SettlementDialog::currencyWanted, shown, [this] {
             SettlementCurrencyOfDesk target(*this, session_.workspace());
-            tools::CurrencyWindow::showModal(*businessDatabase(), &target, session_.app().mainWindow());
+            tools::CurrencyWindow::showModal(*session_.data().businessDatabase(), &target, session_.app().mainWindow());
         });
         // The tree's pick in a settlement task fills the method boxes while the dialog is open.
         if (TreePane* tree = session_.masters().treePane())
@@ -100,6 +106,8 @@ void SettlementDesk::showDialog() {
 
 SettlementDesk& settlementDesk(Session& session) { return session.runtime().own<SettlementDesk>(session); }
 
-void setAccountsRoutines(Session& session) { session.documents().setLedgerBalances(&session.runtime().own<LedgerBalancesOfProgram>()); }
+void setAccountsRoutines(Session& session) {
+    session.documents().setLedgerBalances(&session.runtime().own<LedgerBalancesOfProgram>(session.data()));
+}
 
 }  // namespace biz

@@ -28,19 +28,19 @@ bool isWebAddress(const QString& address) {
 
 // The file a local address names: "file:///C:/Index.htm", "C:\Index.htm", "Dhtml\Index.htm".
 // Drive letters and relative paths lie inside the program folder.
-QString localFileOf(const QString& address) {
+QString localFileOf(const AppState& state, const QString& address) {
     QString text = address.trimmed();
     const QUrl url(text);
     if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
         text = url.path();
         if (text.size() > 2 && text.at(0) == QLatin1Char('/') && text.at(2) == QLatin1Char(':')) text.remove(0, 1);
     }
-    return resolvePath(text);
+    return resolvePath(state, text);
 }
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+BrowserWindow::BrowserWindow(const AppState& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Web 浏览器"));
     auto* layout = new QVBoxLayout(this);
@@ -133,7 +133,7 @@ void BrowserWindow::Navigate(const QString& address) {
             locationName_ = text;
             showMessagePage(opened ? QStringLiteral("该网页已在系统的浏览器中打开") : QStringLiteral("无法打开该网页"), text);
         } else {
-            const QString file = localFileOf(text);
+            const QString file = localFileOf(state_, text);
             if (QFileInfo(file).isFile()) {
                 page_->setSource(QUrl::fromLocalFile(file));
                 page_->reload();
@@ -142,7 +142,7 @@ void BrowserWindow::Navigate(const QString& address) {
                 locationName_ = text;
                 showMessagePage(QStringLiteral("找不到该网页"), text);
                 // The program's own navigation page is one click away.
-                const QString navigation = programPath(QStringLiteral("Dhtml/Index.htm"));
+                const QString navigation = programPath(state_, QStringLiteral("Dhtml/Index.htm"));
                 if (QFileInfo(navigation).isFile())
                     page_->append(QStringLiteral("<p><a href=\"%1\">打开导航页</a></p>")
                                               .arg(QUrl::fromLocalFile(navigation).toString().toHtmlEscaped()));
@@ -210,8 +210,8 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-BrowserWindow* openBrowserWindow(QWidget* owner, const QString& address) {
-    auto* window = new BrowserWindow(owner);
+BrowserWindow* openBrowserWindow(const AppState& state, QWidget* owner, const QString& address) {
+    auto* window = new BrowserWindow(state, owner);
     window->StartingAddress = address;
     window->Form_Load();
     return window;

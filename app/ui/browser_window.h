@@ -16,10 +16,13 @@ class QToolBar;
 
 namespace biz {
 
+struct AppState;
+
 class BrowserWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit BrowserWindow(QWidget* parent = nullptr);
+    // `state`: the run whose program folder local paths lie in.
+    explicit BrowserWindow(const AppState& state, QWidget* parent = nullptr);
 
     // The address loaded first, set before the window is shown (Form_Load); empty loads nothing.
     QString StartingAddress;
@@ -68,11 +71,12 @@ private:
     void downloadComplete();
     void takeLocationFromPage();
 
+    const AppState& state_;
     bool busy_ = false;
     QString locationName_;
 };
 
 // A new browser window over `owner`, opened on `address` (the main window's item).
-BrowserWindow* openBrowserWindow(QWidget* owner, const QString& address);
+BrowserWindow* openBrowserWindow(const AppState& state, QWidget* owner, const QString& address);
 
 }  // namespace biz

@@ -9,7 +9,7 @@ namespace biz {
 
 void ChongXinDengLu(Session& session) {
     // The user leaving may take a backup now: every file alone holds his work.
-    CheckpointDatabases();
+    session.data().CheckpointDatabases();
     LoginDialog* dialog = loadLoginDialog(session);
     dialog->clearPassword();
     // Only this showing decides: a flag left from an earlier log-in does not count.

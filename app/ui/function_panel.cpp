@@ -303,7 +303,7 @@ void FunctionPanel::setButtonGeometryTwips(int index, const QRect& twips) {
 
 bool FunctionPanel::smallButtons() const {
     // The options window reads the settings when it loads: without them there is no option.
-    if (!databaseIsOpen(HeldDatabase::Settings)) return false;
+    if (!session_.data().databaseIsOpen(HeldDatabase::Settings)) return false;
     return options(session_.data()).smallToolButtons;
 }
 
@@ -393,8 +393,8 @@ void FunctionPanel::Form_Resize() {
 void FunctionPanel::Frame1_Click(int index) {
     FunctionGroupFrame* frame = Frame1(index);
     if (!frame || index == 0) return;
-    if (!databaseIsOpen(HeldDatabase::Settings)) return;
-    dao::DatabasePtr db = settingsDatabase();
+    if (!session_.data().databaseIsOpen(HeldDatabase::Settings)) return;
+    dao::DatabasePtr db = session_.data().settingsDatabase();
     {
         // Both statements or neither: a failure between them would leave no group open.
         dao::Transaction transaction(*db);

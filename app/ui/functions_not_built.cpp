@@ -37,10 +37,12 @@ private:
 class QueryNeighboursOfProgram : public QueryNeighbours, private WorkbookReportHost {
 public:
     explicit QueryNeighboursOfProgram(Session& session) : session_(session) {}
-    void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
+    void buildSettlementList() override { accounts::BuildSettlementList(*session_.data().businessDatabase()); }
     void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_.queries()); }
-    void exportPaperStockPriceList() override { PaperStockPriceListExport(session_.documents().placeLookupCache(), *businessDatabase(), *this); }
-    void exportTraderNetBalance() override { TraderNetBalanceExport(*businessDatabase(), *this); }
+    void exportPaperStockPriceList() override {
+        PaperStockPriceListExport(session_.documents().placeLookupCache(), *session_.data().businessDatabase(), *this);
+    }
+    void exportTraderNetBalance() override { TraderNetBalanceExport(*session_.data().businessDatabase(), *this); }
 
 private:
     void setMainWindowEnabled(bool enabled) override {

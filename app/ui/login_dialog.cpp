@@ -43,7 +43,8 @@ const int kClientWidth = 3765;
 
 }  // namespace
 
-LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+LoginDialog::LoginDialog(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), accountChecks_(session.data(), *this) {
     setWindowTitle(QStringLiteral("登录"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -94,7 +95,7 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), s
     // Load.
     setHeightTwips(kNormalHeight);
     try {
-        if (const auto last = ReadSetting(kLastUserSection, kLastUserKey)) {
+        if (const auto last = ReadSetting(session_.data(), kLastUserSection, kLastUserKey)) {
             userName_->setText(*last);
             lastNumber_ = *last;
         }
@@ -138,7 +139,7 @@ void LoginDialog::cmdOK_Click() {
 
     // A lock that a failed series left on this number holds across restarts of the program:
     // no attempt is judged until it ends.
-    if (const auto end = accountLockEnd(number)) {
+    if (const auto end = accountLockEnd(session_.data(), number)) {
         const qint64 seconds = std::max<qint64>(1, runtime::currentDateTime().secsTo(*end));
         platform::MsgBox(QStringLiteral("登录失败。此帐号被锁定") +
                              QString::number((seconds + 59) / 60) +
@@ -155,7 +156,7 @@ void LoginDialog::cmdOK_Click() {
     }
 
     bool good = false;
-    if (auto rs = openStaffRecord(number)) {
+    if (auto rs = openStaffRecord(session_.data(), number)) {
         // Rows with the same number (the database finds them whatever their case) are tried in
         // turn; the exact number and the password decide.
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -185,7 +186,7 @@ void LoginDialog::cmdOK_Click() {
 
     if (good) {
         hide();
-        if (!CheckUserRight(QStringLiteral("SetupOn"))) {
+        if (!CheckUserRight(session_.data(), QStringLiteral("SetupOn"))) {
             loggedIn_ = false;
             return;
         }
@@ -201,7 +202,7 @@ void LoginDialog::cmdOK_Click() {
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("登录"));
     password_->setFocus();
     password_->selectAll();
-    CheckUserRight(QStringLiteral("SetupOff"));
+    CheckUserRight(session_.data(), QStringLiteral("SetupOff"));
 }
 
 void LoginDialog::cmdCancel_Click() {
@@ -237,7 +238,7 @@ void LoginDialog::Timer1_Timer() {
     setHeightTwips(kNormalHeight);
     lockTexts_[1]->setText(QString());
     lockTicksDone_ = 0;
-    clearAccountLock(lockedNumber_);
+    clearAccountLock(session_.data(), lockedNumber_);
     lockedNumber_.clear();
 }
 
@@ -245,8 +246,8 @@ bool LoginDialog::queryUnload() {
     if (isLocked()) return false;
     if (loggedIn_) {
         try {
-            if (ReadSetting(kLastUserSection, kLastUserKey))
-                WriteSetting(kLastUserSection, kLastUserKey, userName_->text());
+            if (ReadSetting(session_.data(), kLastUserSection, kLastUserKey))
+                WriteSetting(session_.data(), kLastUserSection, kLastUserKey, userName_->text());
         } catch (const std::runtime_error&) {
             // Remembering the number is a convenience; the log-on stands without it.
         }

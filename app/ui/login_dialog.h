@@ -114,7 +114,7 @@ private:
     Session& session_;
     int heightTwips_ = 0;
     QString lockedNumber_;
-    AccountPolicyChecks accountChecks_{*this};
+    AccountPolicyChecks accountChecks_;
 };
 
 // The loaded login dialog, or nullptr.

@@ -513,7 +513,7 @@ void MainWindow::saveDefaultLayout() {
 }
 
 void MainWindow::showStaffManager() {
-    if (!CheckUserRight(QStringLiteral("用户管理器"))) return;
+    if (!CheckUserRight(session_.data(), QStringLiteral("用户管理器"))) return;
     session_.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager);
 }
 
@@ -532,13 +532,13 @@ void MainWindow::showRepair() {
 }
 
 void MainWindow::emptyDatabase() {
-    if (!CheckUserRight(QStringLiteral("数据库清空"))) return;
+    if (!CheckUserRight(session_.data(), QStringLiteral("数据库清空"))) return;
     const QString kind = currentKindTrimmed(session_.workspace());
     if (!kind.isEmpty()) {
         platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return;
     }
-    dao::DatabasePtr settings = settingsDatabase();
+    dao::DatabasePtr settings = session_.data().settingsDatabase();
     {
         auto tasks = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"));
         if (!tasks->Eof()) {
@@ -556,7 +556,9 @@ void MainWindow::emptyDatabase() {
     ExitSystem(session_.workspace(), 0);
 }
 
-void MainWindow::showBrowser() { openBrowserWindow(this, QStringLiteral("file:///C:/Index.htm")); }
+void MainWindow::showBrowser() {
+    openBrowserWindow(session_.data().state(), this, QStringLiteral("file:///C:/Index.htm"));
+}
 
 void MainWindow::showHelpContents() {
     // The program has no help file.

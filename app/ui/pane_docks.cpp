@@ -158,9 +158,9 @@ QRectF layoutPlace(const CurrentTask& task, int number, const QRectF& area) {
 }
 
 // The picture of a pane's title, or a drawn one when the file is missing.
-QPixmap titlePicture(int number, bool active) {
+QPixmap titlePicture(const AppState& state, int number, bool active) {
     const QString name = QLatin1String(paneInfo(number).picture) + (active ? QStringLiteral("-X") : QString());
-    QPixmap picture(programPath(QStringLiteral("Dhtml/") + name + QStringLiteral(".bmp")));
+    QPixmap picture(programPath(state, QStringLiteral("Dhtml/") + name + QStringLiteral(".bmp")));
     if (!picture.isNull()) return picture;
     picture = QPixmap(275, 23);
     picture.fill(active ? QColor(0x0a, 0x24, 0x6a) : QColor(0x80, 0x80, 0x80));
@@ -446,7 +446,7 @@ void PaneDocks::setPaneActive(int number) {
 
 void PaneDocks::updateTitles() {
     for (int n = 1; n <= 6; ++n)
-        static_cast<PaneTitleBar*>(titles_[n])->setPicture(titlePicture(n, n == activePane_));
+        static_cast<PaneTitleBar*>(titles_[n])->setPicture(titlePicture(session_.data().state(), n, n == activePane_));
 }
 
 bool PaneDocks::eventFilter(QObject* watched, QEvent* event) {

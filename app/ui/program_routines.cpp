@@ -135,11 +135,12 @@ public:
             if (MainWindow* main = session_.app().mainWindow()) main->setEnabled(true);
         });
         else if (window == MenuWindow::StaffManager)
-            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.data().state(),
-                                          session_.app().mainWindow(), &departmentTask_);
+            StaffManagerWindow::showModal(*session_.data().businessDatabase(), *session_.data().settingsDatabase(),
+                                          session_.data().state(), session_.app().mainWindow(), &departmentTask_);
         else if (window == MenuWindow::CurrencyDialog)
-            tools::CurrencyWindow::showModal(*businessDatabase(), nullptr, session_.app().mainWindow());
-        else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.data().state(), session_.app().mainWindow());
+            tools::CurrencyWindow::showModal(*session_.data().businessDatabase(), nullptr, session_.app().mainWindow());
+        else if (window == MenuWindow::RepairDialog)
+            tools::CompactionWindow::showModal(session_.data(), session_.app().mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 

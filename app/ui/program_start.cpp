@@ -37,7 +37,7 @@ public:
     void showImportExport() override { session_.workspace().mainWindowRoutines().showWindow(MenuWindow::ImportExport); }
     bool logOnAsOther() override {
         // As at the main window's change of user: the files are whole while the dialog is up.
-        CheckpointDatabases();
+        session_.data().CheckpointDatabases();
         LoginDialog* login = loadLoginDialog(session_);
         login->forgetLogIn();
         showLoginModal(session_, *login);
@@ -45,7 +45,7 @@ public:
         unloadLoginDialog(session_);
         return ok;
     }
-    bool userHasRight(const QString& right) override { return CheckUserRight(right); }
+    bool userHasRight(const QString& right) override { return CheckUserRight(session_.data(), right); }
     void showStaffManager() override { session_.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
     void showOptions() override { OptionsDialog::instance(session_.tools(), session_.documents()).show(); }
     void showAbout(QWidget* owner) override { showAboutBox(owner); }
@@ -55,8 +55,9 @@ private:
 };
 
 // A station runs the server console in place of the main window when the options say so.
-bool runsServerConsole() {
-    const std::optional<QString> flag = ReadSetting(QStringLiteral("系统参数"), QStringLiteral("OrvantaServerMain Is Run"));
+bool runsServerConsole(const DataSession& data) {
+    const std::optional<QString> flag =
+        ReadSetting(data, QStringLiteral("系统参数"), QStringLiteral("OrvantaServerMain Is Run"));
     return flag && settingNumber(*flag) != 0;
 }
 
@@ -97,10 +98,11 @@ void Main(Session& session) {
     if (!login->loggedIn()) platform::EndProgram();
     unloadLoginDialog(session);
 
-    if (runsServerConsole()) {
+    if (runsServerConsole(session.data())) {
         // No main window on this station: the console lives until the program ends.
         auto& neighbours = session.runtime().own<ConsoleNeighboursOfProgram>(session);
-        session.tools().serverConsoleWindow() = new tools::ServerConsoleWindow(*businessDatabase(), session.data().state(), neighbours);
+        session.tools().serverConsoleWindow() =
+            new tools::ServerConsoleWindow(*session.data().businessDatabase(), session.data().state(), neighbours);
         return;
     }
     AfterLogin(session.workspace());

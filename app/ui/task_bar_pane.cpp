@@ -379,14 +379,14 @@ void TaskBarPane::showPane() {
 
 void TaskBarPane::Form_Load() {
     BianHua();
-    if (!databaseIsOpen(HeldDatabase::Settings)) return;
-    const QString stored = ReadSettingOrAdd(kViewSection, kViewKey, settingText(view_));
+    if (!session_.data().databaseIsOpen(HeldDatabase::Settings)) return;
+    const QString stored = ReadSettingOrAdd(session_.data(), kViewSection, kViewKey, settingText(view_));
     SetViewMode(int(settingNumber(stored)));
 }
 
 void TaskBarPane::storeViewMode() {
-    if (!databaseIsOpen(HeldDatabase::Settings)) return;
-    WriteSetting(kViewSection, kViewKey, settingText(view_));
+    if (!session_.data().databaseIsOpen(HeldDatabase::Settings)) return;
+    WriteSetting(session_.data(), kViewSection, kViewKey, settingText(view_));
 }
 
 void TaskBarPane::SetViewMode(int view) {
@@ -638,7 +638,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         }
         newString = name;
         if (places) {
-            session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T22"))),
+            session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(session_.data(), "T22")),
                                                                  runtime::Variant(name));
         }
         return;
@@ -657,7 +657,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         list.setTextAt(row, name);
         ListView1_Click();
         if (LineGridPane* grid = session_.documents().lineGridPane()) grid->captionColumns();
-        session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))),
+        session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(session_.data(), "T148")),
                                                              runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.
@@ -668,7 +668,7 @@ bool TaskBarPane::renameRecord(const QString& table, const QString& field, const
     runDatabaseStep(kRenameTag, [&] {
         found = false;
         // Other stations are kept from writing the table while the row changes.
-        auto rs = businessDatabase()->OpenRecordset(table, dao::dbOpenDynaset, dao::dbDenyWrite);
+        auto rs = session_.data().businessDatabase()->OpenRecordset(table, dao::dbOpenDynaset, dao::dbDenyWrite);
         // A Find's criteria take no "?", so the key is written into them.
         rs->FindFirst(QStringLiteral("Index = ") + dao::SqlQuote(key));
         if (!rs->NoMatch()) {
@@ -686,7 +686,7 @@ bool TaskBarPane::renameRecord(const QString& table, const QString& field, const
 bool TaskBarPane::renameBook(int row, const QString& name) {
     bool exists = false;
     runDatabaseStep(kRenameTag, [&] {
-        auto rs = businessDatabase()->OpenRecordset(
+        auto rs = session_.data().businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenSnapshot, 0, {name});
         exists = !rs->Eof();
         rs->Close();
@@ -699,7 +699,7 @@ bool TaskBarPane::renameBook(int row, const QString& name) {
     const QString key = session_.workspace().taskBarList().items().at(row).key;
     const QString old = runtime::Left(key, qMax(0, int(key.size()) - 2));
     runDatabaseStep(kRenameTag, [&] {
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *session_.data().businessDatabase();
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("Update Zhang4Bu2 Set T148 = ? Where T148 = ?"), dao::dbFailOnError, {name, old});
         db.Execute(QStringLiteral("Update Zhang4Bu2_All Set T148 = ? Where T148 = ?"), dao::dbFailOnError, {name, old});

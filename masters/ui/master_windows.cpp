@@ -43,9 +43,9 @@ public:
         if (bookDialog_) return;
         host_ = std::make_unique<BookListHost>(lists);
         const QString name = newBook ? QString() : session_.workspace().taskBarList().selectedText();
-        bookDialog_ = new accounts::BookDialog(*businessDatabase(), *host_,
-                                               newBook ? accounts::kNewBookMode : accounts::kChangeBookMode, name,
-                                               QApplication::activeWindow());
+        bookDialog_ = new accounts::BookDialog(*session_.data().businessDatabase(), *host_,
+                                               newBook ? accounts::kNewBookMode : accounts::kChangeBookMode,
+                                               name, QApplication::activeWindow());
         bookDialog_->show();
     }
     bool bookDialogShown() const override { return bookDialog_ && bookDialog_->isVisible(); }
@@ -59,7 +59,7 @@ public:
     // The settlement is the account books': its dialog over the listing the line grid shows, the
     // work list built on the business database; the chart of accounts is the tree pane's.
     void showSettlementDialog() override { session_.propertyBarNeighbours().showSettlementDialog(); }
-    void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
+    void buildSettlementList() override { accounts::BuildSettlementList(*session_.data().businessDatabase()); }
     void loadAccountTree() override { session_.workspace().treePaneView().loadAccountTree(); }
 
 private:
@@ -118,7 +118,8 @@ QuotationPlanDialog::QuotationPlanDialog(DocumentSession& session, QWidget* pare
 }
 
 void QuotationPlanDialog::Form8_1() {
-    const QuotationPlanHeader header = loadQuotationPlan(session_.workspace().taskBarList().selectedKey());
+    const QuotationPlanHeader header =
+        loadQuotationPlan(*session_.data().businessDatabase(), session_.workspace().taskBarList().selectedKey());
     if (!header.found) return;
     date_->setDate(dateOf(header.date));
     name_->setText(header.name);
@@ -132,7 +133,8 @@ void QuotationPlanDialog::Form8_2() {
     header.name = name_->text();
     header.maker = maker_->text();
     header.remark = remark_->toPlainText();
-    saveQuotationPlan(session_.workspace().taskBarList(), session_.workspace().taskBarList().selectedKey(), header);
+    TaskBarList& list = session_.workspace().taskBarList();
+    saveQuotationPlan(*session_.data().businessDatabase(), list, list.selectedKey(), header);
 }
 
 void QuotationPlanDialog::Command1_Click(int index) {

@@ -105,7 +105,7 @@ SupervisionOverview::SupervisionOverview(DocumentSession& session, QWidget* pare
 }
 
 void SupervisionOverview::Form_Load() {
-    const QList<ContractRow> rows = supervisedContracts();
+    const QList<ContractRow> rows = supervisedContracts(*session_.data().businessDatabase());
     {
         const QSignalBlocker quiet(grid_);
         grid_->setRowCount(int(rows.size()));
@@ -140,14 +140,14 @@ void SupervisionOverview::MSFlexGrid1_RowColChange() {
     }
     create_->setEnabled(true);
     const QString contract = currentContract();
-    const InspectionCounts counts = inspectionCounts(contract);
+    const InspectionCounts counts = inspectionCounts(*session_.data().businessDatabase(), contract);
     summary_->setText(supervisionSummary(contract, counts));
     next_->setText(QString::number(counts.last + 1));
 }
 
 void SupervisionOverview::MSFlexGrid1_DblClick() {
     if (grid_->currentRow() < 0) return;
-    platform::MsgBox(contractDetails(currentContract()), platform::vbOKOnly, QStringLiteral("合同明细"));
+    platform::MsgBox(contractDetails(session_.data(), currentContract()), platform::vbOKOnly, QStringLiteral("合同明细"));
 }
 
 void SupervisionOverview::Command1_Click(int index) {
@@ -157,7 +157,8 @@ void SupervisionOverview::Command1_Click(int index) {
     }
     if (grid_->currentRow() < 0) return;
     if (!sheet_) {
-        sheet_ = new SupervisionSheetWindow(buildSupervisionSheet(currentContract(), maker_->text(), date_->text()));
+        sheet_ = new SupervisionSheetWindow(
+            buildSupervisionSheet(session_.data(), currentContract(), maker_->text(), date_->text()));
         sheet_->setAttribute(Qt::WA_DeleteOnClose);
     }
     sheet_->show();

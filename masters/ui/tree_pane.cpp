@@ -274,7 +274,8 @@ void TreePane::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The chart of accounts at the pane's first use, unless a task loaded its tree before (or the
     // business database is not open yet).
-    if (!loadedOnce_ && controller_.model().content() == KindTree::None && databaseIsOpen(HeldDatabase::Business)) {
+    if (!loadedOnce_ && controller_.model().content() == KindTree::None &&
+        session_.data().databaseIsOpen(HeldDatabase::Business)) {
         loadedOnce_ = true;
         runDatabaseStep(QStringLiteral("Form6.Form_Load   "), [this] { controller_.loadAccountTree(); });
     }

@@ -35,7 +35,7 @@ public:
     std::function<void(const QString&)> onNewPassword;
 
 private:
-    biz::AccountPolicyChecks checks_{*this};
+    biz::AccountPolicyChecks checks_{testsupport::session().data(), *this};
 };
 
 }  // namespace testsupport

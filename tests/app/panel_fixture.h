@@ -76,7 +76,7 @@ protected:
             calls << QStringLiteral("start:") + kind;
             if (testsupport::session().workspace().currentKind().name != kind) {
                 testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), testsupport::session().workspace().currentTaskKey()});
-                if (!biz::CheckUserRight(kind)) {
+                if (!biz::CheckUserRight(testsupport::session().data(), kind)) {
                     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::None, testsupport::session().workspace().currentTaskKey()});
                     return;
                 }

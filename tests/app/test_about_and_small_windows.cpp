@@ -65,8 +65,9 @@ TEST_F(SmallWindowsTest, BrowserShowsLocalPagesAndNamesThemInItsCaption) {
 
     // Two choices of the menu item give two windows, each on the start address.
     QWidget owner;
-    biz::BrowserWindow* first = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
-    biz::BrowserWindow* second = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
+    const biz::AppState& run = testsupport::session().data().state();
+    biz::BrowserWindow* first = biz::openBrowserWindow(run, &owner, QStringLiteral("file:///C:/Index.htm"));
+    biz::BrowserWindow* second = biz::openBrowserWindow(run, &owner, QStringLiteral("file:///C:/Index.htm"));
     EXPECT_NE(first, second);
     for (biz::BrowserWindow* b : {first, second}) {
         EXPECT_TRUE(b->isVisible());
@@ -97,7 +98,7 @@ TEST_F(SmallWindowsTest, BrowserShowsLocalPagesAndNamesThemInItsCaption) {
     }
 
     // No starting address: no page, an empty address box.
-    biz::BrowserWindow* empty = biz::openBrowserWindow(&owner, QString());
+    biz::BrowserWindow* empty = biz::openBrowserWindow(run, &owner, QString());
     EXPECT_TRUE(empty->probe().page->toPlainText().isEmpty());
     EXPECT_TRUE(empty->probe().address->currentText().isEmpty());
     EXPECT_FALSE(empty->probe().toolBar->findChild<QAction*>(QStringLiteral("Search"))->isEnabled());

@@ -17,6 +17,9 @@ using testsupport::OnNextDialog;
 
 namespace {
 
+// The data part of the case's session.
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
 const QString kDisabled = QStringLiteral("禁用的帐号。您的帐号被禁止使用，请确认您的\r用户名及口令是否无误或请您与系统管理员联系。");
 const QString kExpired = QStringLiteral("您的帐号已经过期。请确认您的用户名及口令是否无误\r或请您与系统管理员联系。");
 const QString kHours = QStringLiteral("您不允许在这个时间段内登录。请确认您的用户名及口令是否无误\r或请您与系统管理员联系。");
@@ -46,7 +49,7 @@ protected:
         addStaff(number, QStringLiteral("pw"), fields);
         fixClock(QDateTime(kToday, now));
         biz::loadLoginDialog(testsupport::session())->probe().userName->setText(number);
-        return biz::CheckUserRight(QStringLiteral("SetupOn"));
+        return biz::CheckUserRight(dataPart(), QStringLiteral("SetupOn"));
     }
 };
 
@@ -170,29 +173,29 @@ TEST_F(AccountPolicyTest, RightCheckFindsTheGroupIgnoringTrailingBlanks) {
     addStaff(QStringLiteral("lost"), QStringLiteral("pw"), {}, QStringLiteral("没有的组 "));
     testsupport::session().data().state().userNumber = QStringLiteral("clerk");
 
-    EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("查询")));
-    EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("零售查询")));
+    EXPECT_TRUE(biz::CheckUserRight(dataPart(), QStringLiteral("查询")));
+    EXPECT_TRUE(biz::CheckUserRight(dataPart(), QStringLiteral("零售查询")));
     EXPECT_TRUE(ui().messages().isEmpty());
 
-    EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("购进制单")));
+    EXPECT_FALSE(biz::CheckUserRight(dataPart(), QStringLiteral("购进制单")));
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, kNoRight);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbExclamation);
 
     testsupport::session().data().state().userNumber = QStringLiteral("lost");  // group missing: the warning too
-    EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("查询")));
+    EXPECT_FALSE(biz::CheckUserRight(dataPart(), QStringLiteral("查询")));
     EXPECT_EQ(ui().messages().size(), 2);
 
     testsupport::session().data().state().userNumber = QStringLiteral("CLERK");  // no record with exactly this number
-    EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("查询")));
+    EXPECT_FALSE(biz::CheckUserRight(dataPart(), QStringLiteral("查询")));
     EXPECT_EQ(ui().messages().size(), 2);
 }
 
 TEST_F(AccountPolicyTest, SeededAdministratorHoldsTheCatalogue) {
     testsupport::session().data().state().userNumber = adminNumber();
-    EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("购进制单")));
-    EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("查询")));
+    EXPECT_TRUE(biz::CheckUserRight(dataPart(), QStringLiteral("购进制单")));
+    EXPECT_TRUE(biz::CheckUserRight(dataPart(), QStringLiteral("查询")));
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
@@ -203,7 +206,7 @@ TEST_F(AccountPolicyTest, FailureOfAnUnknownOrExemptNumberDoesNothing) {
     for (const char* number : {"nobody", "free"}) {
         dialog->probe().userName->setText(QString::fromUtf8(number));
         dialog->probe().attempts() = 99;
-        EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("SetupOff")));
+        EXPECT_FALSE(biz::CheckUserRight(dataPart(), QStringLiteral("SetupOff")));
     }
     EXPECT_FALSE(dialog->isLocked());
     EXPECT_FALSE(ui().ended());
@@ -242,13 +245,14 @@ TEST_F(AccountPolicyTest, FailedAttemptsCountThroughTheLogOnWindow) {
         window.number = number;
         window.attempts = c.attempts;
         if (c.ended) {
-            EXPECT_THROW(biz::CheckUserRight(QStringLiteral("SetupOff")), platform::ProgramEnded);
+            EXPECT_THROW(biz::CheckUserRight(dataPart(), QStringLiteral("SetupOff")), platform::ProgramEnded);
         } else {
-            EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("SetupOff")));
+            EXPECT_FALSE(biz::CheckUserRight(dataPart(), QStringLiteral("SetupOff")));
         }
         EXPECT_EQ(window.calls, c.calls);
         EXPECT_EQ(ui().messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        EXPECT_EQ(bool(biz::accountLockEnd(number)), !c.calls.isEmpty()) << "the lock is kept for a restart";
+        EXPECT_EQ(bool(biz::accountLockEnd(dataPart(), number)), !c.calls.isEmpty())
+            << "the lock is kept for a restart";
         EXPECT_EQ(staffField(number, QStringLiteral("ZYB")), c.ended ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
@@ -256,8 +260,8 @@ TEST_F(AccountPolicyTest, FailedAttemptsCountThroughTheLogOnWindow) {
     addStaff(QStringLiteral("m"), QStringLiteral("pw"), {{"ZYM", "1"}});
     testsupport::RecordingLogOnWindow window;
     window.number = QStringLiteral("m");
-    EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("SetupOn")));
+    EXPECT_FALSE(biz::CheckUserRight(dataPart(), QStringLiteral("SetupOn")));
     EXPECT_EQ(window.calls, QStringList{QStringLiteral("new password m")});
     window.onNewPassword = [](const QString& number) { setStaffField(number, QStringLiteral("ZYM"), QStringLiteral("0")); };
-    EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("SetupOn")));
+    EXPECT_TRUE(biz::CheckUserRight(dataPart(), QStringLiteral("SetupOn")));
 }

@@ -18,6 +18,9 @@ using paneltest::findAction;
 
 namespace {
 
+// The data part of the case's session.
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
 const QString kRightsWarning = QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
 const QString kOpeningStockNotice =
     QStringLiteral("商品初装提供了一种商品入库的途径，没有对由此入库的商品进行款流和货流的计算。");
@@ -124,7 +127,7 @@ TEST_F(DispatchTest, DirectStartersStartAnewWhileResumeOrStartResumesTheParkedTa
     EXPECT_TRUE(calls.contains(QStringLiteral("restore:JHD00000007")));
     EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("购进制单"));
     EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000007"));
-    EXPECT_EQ(lastLoggedAction(), QStringLiteral("购进制单"));
+    EXPECT_EQ(dataPart().operationLog().lastAction, QStringLiteral("购进制单"));
 }
 
 TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
@@ -136,7 +139,7 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
     EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
     EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
-    EXPECT_EQ(lastLoggedAction(), QString());
+    EXPECT_EQ(dataPart().operationLog().lastAction, QString());
 
     // The 商品初装 notice comes only before a start: a refusal shows the warning alone.
     ui().clear();
@@ -176,14 +179,14 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
         SCOPED_TRACE(number);
         ui().clear();
         calls.clear();
-        const QString logged = lastLoggedAction();
+        const QString logged = dataPart().operationLog().lastAction;
         RunFunction(testsupport::session().app(), number);
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + name + QStringLiteral("”在本版本中尚未提供。")});
         EXPECT_EQ(testsupport::session().workspace().currentKind().name, QStringLiteral("购进制单"));
         EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), document);
         EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char(' ')).toStdString();  // no state saved, no pane touched
         EXPECT_EQ(parkedKeys(), parked);
-        EXPECT_EQ(lastLoggedAction(), logged);
+        EXPECT_EQ(dataPart().operationLog().lastAction, logged);
     }
 
     // Without a task current it says the same.
@@ -277,7 +280,7 @@ TEST_F(DispatchTest, SettlementAndQueryStayCurrentThroughTheProlugue) {
         EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString::fromUtf8(c.kind));
         EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(c.key));
         EXPECT_EQ(calls.contains(QStringLiteral("hideResult")), c.resultHidden);
-        EXPECT_EQ(lastLoggedAction(), QString::fromUtf8(c.kind));
+        EXPECT_EQ(dataPart().operationLog().lastAction, QString::fromUtf8(c.kind));
     }
 }
 

@@ -19,6 +19,10 @@
 using namespace shelltest;
 
 namespace {
+
+// The data part of the case's session.
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
 const QString kBye = QStringLiteral("--------退出系统---------");
 const QString kNoRight = QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
 }  // namespace
@@ -29,7 +33,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         logInAsAdministrator();
-        biz::ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2"));
+        biz::ReadSettingOrAdd(dataPart(), QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2"));
 
         // The main window, its panes and the reader, as far as the exit sees them.
         testsupport::RecordingShell& shell = testsupport::recordingShell();
@@ -48,7 +52,8 @@ protected:
     }
 
     QString storedPaneState() {
-        return biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("导航")).value_or(QStringLiteral("<none>"));
+        return biz::ReadSetting(dataPart(), QStringLiteral("系统参数"), QStringLiteral("导航"))
+            .value_or(QStringLiteral("<none>"));
     }
 
     std::optional<int>& paneState = testsupport::recordingShell().paneState;
@@ -78,7 +83,7 @@ TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
         SCOPED_TRACE(c.ask);
         ui().clear();
         calls.clear();
-        biz::resetOperationLog();
+        dataPart().operationLog() = {};
         testsupport::session().data().state().programExiting = 0;
         testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001")});
         paneState = 2;
@@ -94,7 +99,7 @@ TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
 }
 
 TEST_F(ExitTest, NoPaneStateRowMeansNothingIsAdded) {
-    biz::settingsDatabase()
+    dataPart().settingsDatabase()
         ->Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '导航'"));
     ui().answer(platform::vbCancel);
     biz::ExitSystem(testsupport::session().workspace(), -1);
@@ -149,7 +154,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
         calls << QStringLiteral("save ") + testsupport::session().workspace().currentTaskKey();
     };
     const QString key = QStringLiteral("JHD00000001");
-    biz::settingsDatabase()
+    dataPart().settingsDatabase()
         ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, key});
 
@@ -197,9 +202,9 @@ TEST_F(NewLogInTest, EachFileAloneHoldsTheWorkOfTheUserLeaving) {
         QString file, password;
         dao::Database& db;
     } files[] = {
-        {biz::dataFilePath(), s.dataPassword, *biz::businessDatabase()},
-        {path(biz::kSettingsDbKey), s.sysPassword, *biz::settingsDatabase()},
-        {path(biz::kTempDbKey), s.tempPassword, *biz::tempDatabase()},
+        {dataPart().dataFilePath(), s.dataPassword, *dataPart().businessDatabase()},
+        {path(biz::kSettingsDbKey), s.sysPassword, *dataPart().settingsDatabase()},
+        {path(biz::kTempDbKey), s.tempPassword, *dataPart().tempDatabase()},
         {path(QStringLiteral("Only.mdb")), QString(), *s.onlyDb},
     };
     for (const auto& f : files) {
@@ -243,7 +248,7 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
         c.before();
         ui().clear();
         calls.clear();
-        biz::resetOperationLog();
+        dataPart().operationLog() = {};
         testsupport::session().app().setLoginModalRunner(c.user);
         EXPECT_THROW(biz::ChongXinDengLu(testsupport::session()), platform::ProgramEnded);
         const platform::ShownMessage failed = ui().lastMessage();

@@ -14,6 +14,9 @@ using namespace shelltest;
 
 namespace {
 
+// The data part of the case's session.
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
 const QString kWrong = QStringLiteral("系统无法让您登陆。请确定您的编号无误后再次输入密码。编号与密码\r"
                                       "必须使用正确的大小写。请确定是否因疏忽按下了 Caps Lock ");
 const QString kLocked30 = QStringLiteral("登录失败。此帐号被锁定30 分钟，请在系统解除锁定后重新登录 。");
@@ -36,7 +39,7 @@ protected:
 };
 
 TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
-    biz::WriteSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号"), QStringLiteral("someone"));
+    biz::WriteSetting(dataPart(), QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号"), QStringLiteral("someone"));
     EXPECT_EQ(dialog().probe().userName->text(), QStringLiteral("someone"));
     EXPECT_EQ(dialog().probe().lastNumber(), QStringLiteral("someone"));
     EXPECT_EQ(dialog().heightTwips(), 1850);
@@ -48,7 +51,7 @@ TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
     EXPECT_TRUE(ui().messages().isEmpty());
 
     ASSERT_TRUE(biz::unloadLoginDialog(testsupport::session()));
-    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")), adminNumber());
+    EXPECT_EQ(biz::ReadSetting(dataPart(), QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")), adminNumber());
     EXPECT_EQ(dialog().probe().userName->text(), adminNumber());
 }
 

@@ -39,6 +39,9 @@ using namespace shelltest;
 
 namespace {
 
+// The data part of the case's session.
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
 const QString kProduct = platform::identity::productName();
 
 QDateTime at(int seconds) { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(seconds); }
@@ -364,7 +367,7 @@ protected:
         return count(QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '创建数据库'"));
     }
     int count(const QString& sql) {
-        auto rs = biz::settingsDatabase()->OpenRecordset(sql);
+        auto rs = dataPart().settingsDatabase()->OpenRecordset(sql);
         int n = 0;
         for (; !rs->Eof(); rs->MoveNext()) ++n;
         return n;
@@ -392,9 +395,9 @@ TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
         ui().clear();
         testsupport::session().data().state().userNumber = c.user;
         setTask(c.kind, c.kind.isEmpty() ? QString() : QStringLiteral("JHD00000001"));
-        biz::settingsDatabase()->Execute(QStringLiteral("Delete From WorkStatus"));
+        dataPart().settingsDatabase()->Execute(QStringLiteral("Delete From WorkStatus"));
         if (c.openTask)
-            biz::settingsDatabase()
+            dataPart().settingsDatabase()
                 ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
         if (c.answer) ui().answer(c.answer);
         window->emptyDatabase();
@@ -409,7 +412,7 @@ TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
 }
 
 TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAsking) {
-    biz::settingsDatabase()->Execute(QStringLiteral("Delete From WorkStatus"));
+    dataPart().settingsDatabase()->Execute(QStringLiteral("Delete From WorkStatus"));
     ui().answer(platform::vbOK);
     EXPECT_THROW(window->emptyDatabase(), platform::ProgramEnded);
     ASSERT_EQ(ui().messages().size(), 2) << ui().messageTexts().join('|').toStdString();
@@ -419,7 +422,7 @@ TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAski
                   biz::seededAdministratorPassword() + QStringLiteral(" 和 ") + biz::seededTemporaryUserPassword() +
                   QStringLiteral(" 。请您重新启动系统。"));
     EXPECT_EQ(triggerRows(), 1);
-    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
+    EXPECT_EQ(biz::ReadSetting(dataPart(), QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
     EXPECT_EQ(logActions().value(logActions().size() - 1), QStringLiteral("--------退出系统---------"));
     EXPECT_EQ(testsupport::session().data().state().programExiting, 1);
     testsupport::session().data().state().programExiting = 0;
@@ -593,7 +596,7 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         {"treePaneView", !dynamic_cast<biz::TreePane*>(&testsupport::session().workspace().treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;
-    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")),
+    EXPECT_EQ(biz::ReadSetting(dataPart(), QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")),
               QStringLiteral("0"));
     for (QTimer* timer : main->findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive()) << timer->interval();
 

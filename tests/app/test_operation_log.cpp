@@ -8,6 +8,13 @@
 
 using namespace shelltest;
 
+namespace {
+
+// The data part of the case's session.
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
+}  // namespace
+
 class OperationLogTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -23,7 +30,7 @@ protected:
 
 TEST_F(OperationLogTest, RowAndEchoLineCarryUserActionAndMoment) {
     fixClock(QDateTime(QDate(2003, 3, 3), QTime(8, 5, 41)));
-    biz::WriteOperationLog(QStringLiteral("----------登陆----------"));
+    biz::WriteOperationLog(dataPart(), QStringLiteral("----------登陆----------"));
 
     auto rs = testsupport::session().data().state().onlyDb->OpenRecordset(QStringLiteral("Select * From 日志"));
     ASSERT_FALSE(rs->Eof());
@@ -36,7 +43,7 @@ TEST_F(OperationLogTest, RowAndEchoLineCarryUserActionAndMoment) {
     EXPECT_LT(time, 1.0);
     EXPECT_EQ(runtime::timeFromSerial(time), QTime(8, 5, 41));
 
-    EXPECT_EQ(biz::operationLogText(), QStringLiteral("----------登陆----------|系统管理员|2003/03/03 08:05\r\n"));
+    EXPECT_EQ(dataPart().operationLog().text, QStringLiteral("----------登陆----------|系统管理员|2003/03/03 08:05\r\n"));
     ASSERT_EQ(echoed.size(), 1);
 }
 
@@ -44,12 +51,12 @@ TEST_F(OperationLogTest, RepeatedAndBlankActionsAreIgnored) {
     // A, A, B, A gives three rows; blanks are nothing and do not replace the last action;
     // a leading blank makes another action.
     for (const char* action : {"购进制单", "购进制单", "  ", "", "查询", "   ", "查询", " 查询", "购进制单"})
-        biz::WriteOperationLog(QString::fromUtf8(action));
+        biz::WriteOperationLog(dataPart(), QString::fromUtf8(action));
     EXPECT_EQ(logActions(), (QStringList{QStringLiteral("购进制单"), QStringLiteral("查询"),
                                          QStringLiteral(" 查询"), QStringLiteral("购进制单")}));
-    EXPECT_EQ(biz::lastLoggedAction(), QStringLiteral("购进制单"));
+    EXPECT_EQ(dataPart().operationLog().lastAction, QStringLiteral("购进制单"));
     // Newest first, each line ending in CR LF.
-    const QStringList lines = biz::operationLogText().split(QStringLiteral("\r\n"));
+    const QStringList lines = dataPart().operationLog().text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("购进制单|")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral(" 查询|")));
@@ -59,24 +66,24 @@ TEST_F(OperationLogTest, RepeatedAndBlankActionsAreIgnored) {
 }
 
 TEST_F(OperationLogTest, FailedWriteLeavesNothingAndIsTriedAgain) {
-    biz::WriteOperationLog(QStringLiteral("A"));
+    biz::WriteOperationLog(dataPart(), QStringLiteral("A"));
     const QString path = testsupport::session().data().state().onlyDb->Name();
     testsupport::session().data().state().onlyDb->Close();
 
-    biz::WriteOperationLog(QStringLiteral("B"));  // the lock database is gone: nothing, quietly
-    EXPECT_EQ(biz::lastLoggedAction(), QStringLiteral("A"));
+    biz::WriteOperationLog(dataPart(), QStringLiteral("B"));  // the lock database is gone: nothing, quietly
+    EXPECT_EQ(dataPart().operationLog().lastAction, QStringLiteral("A"));
     EXPECT_EQ(echoed.size(), 1);
     EXPECT_TRUE(ui().messages().isEmpty());
 
     testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path, true, false);
-    biz::WriteOperationLog(QStringLiteral("B"));  // not taken as written before: logged now
+    biz::WriteOperationLog(dataPart(), QStringLiteral("B"));  // not taken as written before: logged now
     EXPECT_EQ(logActions(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(echoed.size(), 2);
 }
 
 TEST_F(OperationLogTest, NewRunLogsItsFirstActionEvenWhenItRepeatsTheLastRun) {
-    biz::WriteOperationLog(QStringLiteral("--------退出系统---------"));
-    biz::resetOperationLog();
-    biz::WriteOperationLog(QStringLiteral("--------退出系统---------"));
+    biz::WriteOperationLog(dataPart(), QStringLiteral("--------退出系统---------"));
+    dataPart().operationLog() = {};
+    biz::WriteOperationLog(dataPart(), QStringLiteral("--------退出系统---------"));
     EXPECT_EQ(logActions().size(), 2);
 }

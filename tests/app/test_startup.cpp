@@ -27,6 +27,9 @@ using namespace shelltest;
 
 namespace {
 
+// The data part of the case's session.
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
 // Another copy of the program: holds what it is asked to hold until its input closes.
 int holdUntilInputCloses() {
     std::printf("ready\n");
@@ -117,9 +120,9 @@ TEST_F(StartupTest, GoodStartLogsInAndGivesTheDisplayPaneItsState) {
     EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("Administrator"));
     EXPECT_EQ(testsupport::session().data().state().userName, QStringLiteral("系统管理员"));
     EXPECT_EQ(biz::loginDialog(testsupport::session()), nullptr);  // unloaded after the good log-in
-    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")),
+    EXPECT_EQ(biz::ReadSetting(dataPart(), QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")),
               QStringLiteral("Administrator"));
-    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("导航")), QStringLiteral("2"));
+    EXPECT_EQ(biz::ReadSetting(dataPart(), QStringLiteral("系统参数"), QStringLiteral("导航")), QStringLiteral("2"));
     EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
     EXPECT_TRUE(testsupport::session().data().state().onlyDb && testsupport::session().data().state().onlyDb->IsExclusive());
     EXPECT_FALSE(ui().ended());
@@ -130,8 +133,8 @@ TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
     {
         // The row as an earlier exit left it.
         biz::LoadDatabasePasswords(testsupport::session().data().state());
-        ASSERT_TRUE(biz::OpenDatabases());
-        biz::WriteSetting(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("0"));
+        ASSERT_TRUE(dataPart().OpenDatabases());
+        biz::WriteSetting(dataPart(), QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("0"));
         session().resetState();
     }
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
@@ -174,12 +177,12 @@ TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
     const struct {
         QString key, file, password;
     } files[] = {
-        {biz::kDataDbKey, biz::dataFilePath(), s.dataPassword},
+        {biz::kDataDbKey, dataPart().dataFilePath(), s.dataPassword},
         {biz::kSettingsDbKey, path(biz::kSettingsDbKey), s.sysPassword},
         {biz::kTempDbKey, path(biz::kTempDbKey), s.tempPassword},
     };
     for (const auto& f : files) {
-        dao::DatabasePtr db = biz::requireDatabase(f.key);
+        dao::DatabasePtr db = dataPart().requireDatabase(f.key);
         db->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
         db->Execute(QStringLiteral("Insert Into 当天 (A) Values ('销售')"));
     }
@@ -205,7 +208,7 @@ TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("没有找到Only.mdb 。"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
-    EXPECT_FALSE(biz::databaseIsOpen(biz::HeldDatabase::Settings));
+    EXPECT_FALSE(dataPart().databaseIsOpen(biz::HeldDatabase::Settings));
     EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr);
 }
 
@@ -215,7 +218,7 @@ TEST_F(StartupTest, LockDatabaseHeldByAnotherCopyEndsTheProgram) {
     EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Only.mdb已经打开。")});
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
-    EXPECT_FALSE(biz::databaseIsOpen(biz::HeldDatabase::Settings));
+    EXPECT_FALSE(dataPart().databaseIsOpen(biz::HeldDatabase::Settings));
 }
 
 TEST_F(StartupTest, SecondCopyOnTheWorkstationEndsWithoutTouchingTheDatabases) {

@@ -38,7 +38,8 @@ protected:
         setTask(kindName(TaskKindId::StoragePlaces), taskKind(TaskKindId::StoragePlaces).fixedKey);
         testsupport::session().workspace().propertyBar().values().setRows({PropertyRow{QStringLiteral("货位"), QStringLiteral("一号库"), {}},
                                         PropertyRow{QStringLiteral("目标货位"), QString(), {}}});
-        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Huo4Wei4_1"));
+        testsupport::session().workspace().lineGridState().reopen(
+            testsupport::session().data().businessConnectionString(), QStringLiteral("Select * From Huo4Wei4_1"));
         list().addItem(QStringLiteral("1"), QStringLiteral("一号库"));
         list().addItem(QStringLiteral("2"), QStringLiteral("二号库"));
         bar->show();

@@ -290,7 +290,7 @@ void ProgramDriver::withDatabasesOpen(Body&& body) {
     }
     testsupport::session().data().state().programFolder = QDir::currentPath() + QLatin1Char('/');
     biz::LoadDatabasePasswords(testsupport::session().data().state());
-    if (!biz::OpenDatabases()) {
+    if (!testsupport::session().data().OpenDatabases()) {
         ADD_FAILURE() << "the databases of the program folder did not open";
         testsupport::session().resetState();
         return;
@@ -458,7 +458,7 @@ void ProgramDriver::endOfProcess() {
     forgetProcessRoutines();
     testsupport::session().workspace().propertyBar().reset();
     biz::resetSpoolEngine(testsupport::session().printing());
-    biz::resetOperationLog();
+    testsupport::session().data().operationLog() = {};
     testsupport::session().app().setLoginModalRunner(nullptr);
     testsupport::session().resetState();
     platform::releaseSingleInstance(instance_);
@@ -1433,7 +1433,8 @@ QList<QStringList> ProgramDriver::queryFlexGridRows() const {
 QList<QStringList> ProgramDriver::printTableRows() {
     QList<QStringList> rows;
     withDatabasesOpen([&] {
-        rows = testsupport::queryRows(*biz::tempDatabase(), QStringLiteral("Select * From PrintTempTable"));
+        rows = testsupport::queryRows(*testsupport::session().data().tempDatabase(),
+                                      QStringLiteral("Select * From PrintTempTable"));
     });
     return rows;
 }
@@ -1888,7 +1889,7 @@ void ProgramDriver::forgetMessages() { ui_.clear(); }
 
 QList<QStringList> ProgramDriver::query(const QString& sql) {
     QList<QStringList> rows;
-    withDatabasesOpen([&] { rows = testsupport::queryRows(*biz::businessDatabase(), sql); });
+    withDatabasesOpen([&] { rows = testsupport::queryRows(*testsupport::session().data().businessDatabase(), sql); });
     return rows;
 }
 
@@ -1896,12 +1897,13 @@ int ProgramDriver::count(const QString& sql) { return int(query(sql).size()); }
 
 bool ProgramDriver::tableExists(const QString& table) {
     bool exists = false;
-    withDatabasesOpen([&] { exists = biz::businessDatabase()->TableDefs().Exists(table); });
+    withDatabasesOpen([&] { exists = testsupport::session().data().businessDatabase()->TableDefs().Exists(table); });
     return exists;
 }
 
 void ProgramDriver::writeBehindTheProgram(const QString& sql, const QList<runtime::Variant>& parameters) {
-    withDatabasesOpen([&] { biz::businessDatabase()->Execute(sql, dao::dbFailOnError, parameters); });
+    withDatabasesOpen(
+        [&] { testsupport::session().data().businessDatabase()->Execute(sql, dao::dbFailOnError, parameters); });
 }
 
 void ProgramDriver::addGoodsBehindTheProgram(const QString& code, const QString& name, const QString& barcode) {
@@ -1926,7 +1928,7 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         QList<biz::PropertyRow> rows;
         for (const QString& code : fields) {
-            const QString caption = biz::FieldCaption(code);
+            const QString caption = biz::FieldCaption(testsupport::session().data(), code);
             rows << biz::PropertyRow{caption, code == QStringLiteral("T22") ? place : QString(), biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption)};
         }
         testsupport::session().workspace().propertyBar().values().setRows(rows);
@@ -1948,8 +1950,8 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         list->setCurrentIndex(list->findKey(index));
         testsupport::session().workspace().taskBarList().setShownRecordKey(index);
         testsupport::session().workspace().propertyBar().setText2(index);
-        testsupport::session().workspace().lineGridView().bind(biz::businessConnectionString(),
-                                 QStringLiteral("Select * From Huo4Wei4_") + index);
+        testsupport::session().workspace().lineGridView().bind(testsupport::session().data().businessConnectionString(),
+                                                               QStringLiteral("Select * From Huo4Wei4_") + index);
     });
 }
 

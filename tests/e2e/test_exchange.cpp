@@ -97,7 +97,8 @@ TEST_F(Exchange, BooksGoOutAndComeBackRenamedAndGoodsMoveToAnotherDatabase) {
         app->pressButton(u("确定"));
     });
     app->chooseMenu({u("设置"), u("参数设置")});
-    ASSERT_TRUE(biz::sameFile(biz::dataFilePath(), shop2)) << biz::dataFilePath().toStdString();
+    const QString inUse = testsupport::session().data().dataFilePath();
+    ASSERT_TRUE(biz::sameFile(inUse, shop2)) << inUse.toStdString();
     EXPECT_EQ(app->count(u("Select * From Shang1Pin3 Where T5 In ('G001', 'G002')")), 0);
 
     runWizard(u("商品明细导入"), [&] {

@@ -124,7 +124,7 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     app->screenshot(QStringLiteral("new-book"));
     app->clickInto(book->probe().okButton());
     EXPECT_TRUE(app->taskBar().contains(QStringLiteral("现金日记帐"))) << app->taskBar().join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(app->barValue(biz::FieldCaption(testsupport::session().data(), "T148")), QStringLiteral("现金日记帐"));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Zhang4Bu2 Where T148 = '现金日记帐' And T154 = 500")), 1);
     app->clickToolStrip(QStringLiteral("退出<<帐簿维护>>"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
@@ -153,10 +153,10 @@ TEST_F(MasterLists, ABookAndAProjectOpenOnTheirLastEntry) {
     app->clickTaskBarEntry(QStringLiteral("现金日记帐"));
     ASSERT_EQ(app->lineGridRows().size(), 3);
     app->chooseBarMode(QStringLiteral("编辑"));
-    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("3"));
+    EXPECT_EQ(app->barValue(biz::FieldCaption(testsupport::session().data(), "T156")), QStringLiteral("3"));
     // 500 + 100 - 30 + 50 stood at 620; the last entry's debit 50 becomes 80.
-    app->typeIntoBar(biz::FieldCaption(QStringLiteral("T146")), QStringLiteral("80"));
-    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T149"))), QStringLiteral("650"));
+    app->typeIntoBar(biz::FieldCaption(testsupport::session().data(), "T146"), QStringLiteral("80"));
+    EXPECT_EQ(app->barValue(biz::FieldCaption(testsupport::session().data(), "T149")), QStringLiteral("650"));
     app->screenshot(QStringLiteral("book-last-entry"));
     app->clickToolStrip(QStringLiteral("退出<<帐簿维护>>"));
 
@@ -164,7 +164,7 @@ TEST_F(MasterLists, ABookAndAProjectOpenOnTheirLastEntry) {
     app->clickTaskBarEntry(QStringLiteral("新居"));
     ASSERT_EQ(app->lineGridRows().size(), 3);
     app->chooseBarMode(QStringLiteral("编辑"));
-    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T194"))), QStringLiteral("油漆"));
+    EXPECT_EQ(app->barValue(biz::FieldCaption(testsupport::session().data(), "T194")), QStringLiteral("油漆"));
     app->screenshot(QStringLiteral("project-last-entry"));
     app->clickToolStrip(QStringLiteral("退出<<装饰工程单>>"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();

@@ -101,7 +101,7 @@ TEST_F(Posting, AVoucherWhoseProgramDiedRightAfterItsPostingStaysPostedOnce) {
     bool died = false;
     std::function<void()> dieOnceCommitted;
     dieOnceCommitted = [&] {
-        if (biz::businessDatabase()->TableDefs().Exists(voucher)) {
+        if (testsupport::session().data().businessDatabase()->TableDefs().Exists(voucher)) {
             testsupport::session().dao().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
             return;
         }

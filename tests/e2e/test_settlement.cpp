@@ -35,7 +35,7 @@
 namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
-QString caption(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+QString caption(const char* code) { return biz::FieldCaption(testsupport::session().data(), code); }
 
 class Settlement : public PostingScenario {
 protected:

@@ -30,7 +30,7 @@ protected:
 }  // namespace
 
 namespace {
-QString caption(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+QString caption(const char* code) { return biz::FieldCaption(testsupport::session().data(), code); }
 }  // namespace
 
 TEST_F(StockPosting, CounterRetailSaleInABoxUnitIsPostedWithConfirm) {

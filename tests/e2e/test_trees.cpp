@@ -94,7 +94,7 @@ TEST_F(Trees, AccountsAreNumberedNamedMovedAndGivenASide) {
 
     app->chooseTreePopupItem(QStringLiteral("100201: 银行"), {QStringLiteral("借贷方向"), QStringLiteral("借方")});
     EXPECT_EQ(app->query(QStringLiteral("Select [Index], Name, T86 From Zhang4Ben3 Where [Index] = '100201'")),
-              (QList<QStringList>{{"100201", "银行", biz::FieldCaption(QStringLiteral("T146"))}}));
+              (QList<QStringList>{{"100201", "银行", biz::FieldCaption(testsupport::session().data(), "T146")}}));
     app->screenshot(QStringLiteral("chart-of-accounts"));
 }
 

@@ -79,8 +79,8 @@ TEST_F(AccountTreeTest, PopupsByKindAndKey) {
 }
 
 TEST_F(AccountTreeTest, TicksFollowTheSelectedAccountsSide) {
-    const QString debit = biz::FieldCaption(QStringLiteral("T146"));
-    const QString credit = biz::FieldCaption(QStringLiteral("T147"));
+    const QString debit = biz::FieldCaption(session().data(), "T146");
+    const QString credit = biz::FieldCaption(session().data(), "T147");
     ASSERT_FALSE(debit.isEmpty());
     ASSERT_NE(debit, credit);
     data(QStringLiteral("Update Zhang4Ben3 Set T86 = ? Where NoS = ?"), {debit, runtime::Variant(double(cash))});
@@ -101,8 +101,8 @@ TEST_F(AccountTreeTest, TicksFollowTheSelectedAccountsSide) {
 }
 
 TEST_F(AccountTreeTest, Sides) {
-    const QString debit = biz::FieldCaption(QStringLiteral("T146"));
-    const QString credit = biz::FieldCaption(QStringLiteral("T147"));
+    const QString debit = biz::FieldCaption(session().data(), "T146");
+    const QString credit = biz::FieldCaption(session().data(), "T147");
     entry(QStringLiteral("日记帐"), QStringLiteral("1001"), QStringLiteral("现金"));
     entry(QStringLiteral("总帐"), QStringLiteral("1001"), QStringLiteral("现金"));
     select(QStringLiteral("1001: 现金"));
@@ -309,8 +309,8 @@ TEST_F(AccountTreeTest, Picks) {
     QStringList methodAccounts;
     QObject::connect(tree.get(), &biz::TreeController::methodAccountPicked,
                      [&](const QString& number, const QString& name) { methodAccounts << number + QLatin1Char('/') + name; });
-    const QString nameCaption = biz::FieldCaption(QStringLiteral("T150"));
-    const QString numberCaption = biz::FieldCaption(QStringLiteral("T155"));
+    const QString nameCaption = biz::FieldCaption(session().data(), "T150");
+    const QString numberCaption = biz::FieldCaption(session().data(), "T155");
 
     kind(biz::TaskKindId::Settlement);
     testsupport::setBarLines({{nameCaption, ""}, {numberCaption, ""}});

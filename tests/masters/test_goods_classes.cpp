@@ -269,7 +269,7 @@ TEST_F(GoodsClassTest, PickGivesTheNextFreeGoodsCode) {
     data(QStringLiteral("Insert Into KEY00000001 (T5) Values ('0100100002')"));
     goods(QStringLiteral("旧品"));
     data(QStringLiteral("Update Shang1Pin3 Set T10 = '旧品'"));
-    const QString barcode = biz::FieldCaption(QStringLiteral("T16"));
+    const QString barcode = biz::FieldCaption(session().data(), "T16");
     testsupport::setBarLines({{"商品编号", ""}, {"商品名称", "旧品"}, {"计量单位", "个"}, {"进价", "3"}, {barcode, "690"}, {"备注", "留"}});
     select(QStringLiteral("小说: 001"));
     tree->pick();

@@ -18,7 +18,7 @@ namespace text = biz::unitstext;
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-QString caption(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+QString caption(const char* code) { return biz::FieldCaption(testsupport::session().data(), code); }
 
 class UnitsEditorTest : public DatabaseTest {
 protected:

@@ -151,7 +151,8 @@ TEST_F(OtherStarterTest, TradersStartWithoutWritingATrader) {
     data(QStringLiteral("Create Table Ke4Shang1_ID1 (T5 Text(50))"));
     data(QStringLiteral("Update Shang1Pin3 Set Visible = 1"));
     session().workspace().taskBarList().setShownRecordKey(QStringLiteral("ID1"));  // a storage place's key
-    session().workspace().propertyBar().values().setRows({PropertyRow{FieldCaption(QStringLiteral("T31")), QStringLiteral("别的"), {}}});
+    session().workspace().propertyBar().values().setRows(
+        {PropertyRow{FieldCaption(session().data(), "T31"), QStringLiteral("别的"), {}}});
     ASSERT_TRUE(StartMasterData(session().documents(), lists, *findMasterStarter(TaskKindId::Traders)));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T31, T24 From Ke4Shang1")), (QList<QStringList>{{"甲商", "A"}}));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where Visible <> 0")), 0);
@@ -167,8 +168,8 @@ TEST_F(OtherStarterTest, TheSettlementIsAnOpenTaskWithItsSearchRows) {
     PropertyBar& bar = session().workspace().propertyBar();
     EXPECT_EQ(bar.values().rowCount(), 9);
     EXPECT_EQ(bar.message(), QStringLiteral("当前单据号: JSD00000001"));
-    EXPECT_EQ(bar.values().value(runtime::Variant(FieldCaption(QStringLiteral("T122")))), QStringLiteral("按明细"));
-    EXPECT_EQ(bar.values().value(runtime::Variant(FieldCaption(QStringLiteral("T157")))), QStringLiteral("不显示"));
+    EXPECT_EQ(bar.values().value(runtime::Variant(FieldCaption(session().data(), "T122"))), QStringLiteral("按明细"));
+    EXPECT_EQ(bar.values().value(runtime::Variant(FieldCaption(session().data(), "T157"))), QStringLiteral("不显示"));
     EXPECT_EQ(bar.buttonCaption(0), QStringLiteral("查询"));
     EXPECT_FALSE(bar.optionEnabled(0));
     EXPECT_TRUE(grid.calls.value(0).endsWith(QStringLiteral(" FROM Jie2Suan4_Menu Where NoS < 0 ")));

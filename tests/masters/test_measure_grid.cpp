@@ -24,9 +24,9 @@ protected:
         biz::UpgradeDatabases(testsupport::session().data().state());
         session().workspace().setCurrentTask({biz::TaskKindId::OpeningStock, QStringLiteral("SPCZ00000001")});
         QList<biz::PropertyRow> rows;
-        rows << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("G1"), {}}
-             << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T10")), u("螺丝钉"), {}}
-             << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T97")), QString(), {}};
+        rows << biz::PropertyRow{biz::FieldCaption(session().data(), "T5"), QStringLiteral("G1"), {}}
+             << biz::PropertyRow{biz::FieldCaption(session().data(), "T10"), u("螺丝钉"), {}}
+             << biz::PropertyRow{biz::FieldCaption(session().data(), "T97"), QString(), {}};
         session().workspace().propertyBar().values().setRows(rows);
         session().workspace().propertyBar().values().setCurrentRow(2);
     }
@@ -81,7 +81,8 @@ TEST_F(MeasureGridTest, OutsideItsKindsOrRowItDoesNothing) {
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Ji4Liang2Gui1Ge2")), c.binds ? 1 : 0) << int(c.kind);
     }
     // Without a goods name: the message, nothing written.
-    session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant(QString()));
+    session().workspace().propertyBar().values().setValue(biz::FieldCaption(session().data(), "T10"),
+                                                          Variant(QString()));
     data(QStringLiteral("Delete From Ji4Liang2Gui1Ge2"));
     biz::MeasureGrid grid(session().workspace());
     EXPECT_FALSE(grid.setUp());

@@ -1,6 +1,7 @@
 // A quotation plan's properties stored and refused; the supervision overview's sentence and the
 // record sheet's sections after none, one and two inspections.
 
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "masters/quotation_plan.h"
 #include "masters/supervision.h"
@@ -23,7 +24,7 @@ protected:
                        TaskListItem{QStringLiteral("BJD00000002"), QStringLiteral("乙"), QString()}});
     }
     QuotationPlanHeader header(const QString& name) {
-        QuotationPlanHeader h = loadQuotationPlan(QStringLiteral("BJD00000001"));
+        QuotationPlanHeader h = loadQuotationPlan(dataDb(), QStringLiteral("BJD00000001"));
         h.name = name;
         return h;
     }
@@ -45,7 +46,7 @@ TEST_F(PlanTest, SavingStoresTrimmedTextsWithOneBlankAndRenamesTheItem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         ui().clear();
-        EXPECT_EQ(saveQuotationPlan(list, QStringLiteral("BJD00000001"), header(c.typed)), c.stored);
+        EXPECT_EQ(saveQuotationPlan(dataDb(), list, QStringLiteral("BJD00000001"), header(c.typed)), c.stored);
         EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T90, T37 From Biao4Jia4Dan1 Where T143 = 'BJD00000001'")),
                   (QList<QStringList>{{c.t90, QStringLiteral("张三 ")}}));
         EXPECT_EQ(list.items().at(0).text, c.item);
@@ -55,16 +56,17 @@ TEST_F(PlanTest, SavingStoresTrimmedTextsWithOneBlankAndRenamesTheItem) {
         }
     }
     // Opening again shows the name as stored; saving it again stores it once more as it was.
-    const QuotationPlanHeader again = loadQuotationPlan(QStringLiteral("BJD00000001"));
+    const QuotationPlanHeader again = loadQuotationPlan(dataDb(), QStringLiteral("BJD00000001"));
     EXPECT_EQ(again.name, QStringLiteral(" "));
-    EXPECT_TRUE(saveQuotationPlan(list, QStringLiteral("BJD00000001"), header(QStringLiteral("A "))));
-    EXPECT_TRUE(saveQuotationPlan(list, QStringLiteral("BJD00000001"), loadQuotationPlan(QStringLiteral("BJD00000001"))));
+    EXPECT_TRUE(saveQuotationPlan(dataDb(), list, QStringLiteral("BJD00000001"), header(QStringLiteral("A "))));
+    EXPECT_TRUE(saveQuotationPlan(dataDb(), list, QStringLiteral("BJD00000001"),
+                                  loadQuotationPlan(dataDb(), QStringLiteral("BJD00000001"))));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T90 From Biao4Jia4Dan1 Where T143 = 'BJD00000001'")),
               QList<QStringList>{{QStringLiteral("A ")}});
 }
 
 TEST_F(PlanTest, ANameWithAQuoteIsStoredAsTyped) {
-    EXPECT_TRUE(saveQuotationPlan(list, QStringLiteral("BJD00000002"), header(QStringLiteral("O'Neil"))));
+    EXPECT_TRUE(saveQuotationPlan(dataDb(), list, QStringLiteral("BJD00000002"), header(QStringLiteral("O'Neil"))));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Biao4Jia4Dan1 Where T90 = ?"), {QStringLiteral("O'Neil ")}), 1);
 }
 
@@ -76,6 +78,7 @@ protected:
         data(QStringLiteral("Delete From JianLiJiLuDan_All"));
         data(QStringLiteral("Insert Into ZSGC(T192,T196,T197,T187) Values('ZSGC00000001','HT-1','王先生',#2-1-2004#)"));
     }
+    const DataSession& held() { return testsupport::session().data(); }
     void record(int inspection, const QString& category, const QString& item) {
         data(QStringLiteral("Insert Into JianLiJiLuDan_All(T196,T251,T250,T138) Values('HT-1',?,?,?)"),
              {runtime::Variant(qint32(inspection)), category, item});
@@ -84,10 +87,11 @@ protected:
 
 TEST_F(SupervisionTest, TheSentenceAndTheSheetFollowTheInspectionsMade) {
     // No inspection yet: one section, for this inspection's failed items.
-    InspectionCounts none = inspectionCounts(QStringLiteral("HT-1"));
+    InspectionCounts none = inspectionCounts(dataDb(), QStringLiteral("HT-1"));
     EXPECT_EQ(none.last, 0);
     EXPECT_EQ(supervisionSummary(QStringLiteral("HT-1"), none), QStringLiteral("    合同HT-1没进行过监查。"));
-    SupervisionSheet sheet = buildSupervisionSheet(QStringLiteral("HT-1"), QStringLiteral("张三"), QStringLiteral("日期：2004-02-29"));
+    SupervisionSheet sheet =
+        buildSupervisionSheet(held(), QStringLiteral("HT-1"), QStringLiteral("张三"), QStringLiteral("日期：2004-02-29"));
     EXPECT_EQ(sheet.title, QStringLiteral("监理纪录单（1）"));
     EXPECT_EQ(sheet.shownSections, 1);
     EXPECT_EQ(sheet.sections[0], QStringLiteral("本次监理不和格项目："));
@@ -97,7 +101,7 @@ TEST_F(SupervisionTest, TheSentenceAndTheSheetFollowTheInspectionsMade) {
     // One inspection: its list, then the section for this one.
     record(1, kRecurringFailures, QStringLiteral("墙面开裂"));
     record(1, kFoundFailures, QStringLiteral("地砖空鼓"));
-    sheet = buildSupervisionSheet(QStringLiteral("HT-1"), QString(), QString());
+    sheet = buildSupervisionSheet(held(), QStringLiteral("HT-1"), QString(), QString());
     EXPECT_EQ(sheet.shownSections, 2);
     EXPECT_EQ(sheet.sections[0], QStringLiteral("历次复检不和格项目：\n(1)墙面开裂"));
     EXPECT_EQ(sheet.sections[1], QStringLiteral("本次监理不和格项目："));
@@ -108,11 +112,11 @@ TEST_F(SupervisionTest, TheSentenceAndTheSheetFollowTheInspectionsMade) {
     record(2, kFoundFailures, QStringLiteral("吊顶不平"));
     record(2, kRecurringFailures, QStringLiteral("墙面开裂"));
     record(2, kRecurringFailures, QStringLiteral("窗缝漏风"));
-    const InspectionCounts two = inspectionCounts(QStringLiteral("HT-1"));
+    const InspectionCounts two = inspectionCounts(dataDb(), QStringLiteral("HT-1"));
     EXPECT_EQ(supervisionSummary(QStringLiteral("HT-1"), two),
               QStringLiteral("    合同HT-1已经进行了2次监查，再第2次监查当中，历次复检还不合格项目有2项 上次复检不合格项目有1项 "
                              "此次检验出的不合格项目有2项，您现在应该进行第3次监理。"));
-    sheet = buildSupervisionSheet(QStringLiteral("HT-1"), QString(), QString());
+    sheet = buildSupervisionSheet(held(), QStringLiteral("HT-1"), QString(), QString());
     EXPECT_EQ(sheet.title, QStringLiteral("监理纪录单（3）"));
     EXPECT_EQ(sheet.shownSections, 3);
     EXPECT_EQ(sheet.sections[0], QStringLiteral("历次复检不和格项目：\n(1)墙面开裂\n(2)窗缝漏风\n(3)门框松动"));
@@ -121,16 +125,16 @@ TEST_F(SupervisionTest, TheSentenceAndTheSheetFollowTheInspectionsMade) {
 }
 
 TEST_F(SupervisionTest, DetailsListTheContractsFieldsOrNothing) {
-    const QString details = contractDetails(QStringLiteral("HT-1"));
+    const QString details = contractDetails(held(), QStringLiteral("HT-1"));
     const QStringList lines = details.split(QChar(13));
     ASSERT_EQ(lines.size(), 14);
-    EXPECT_EQ(lines[0], FieldCaption(QStringLiteral("T196")) + QStringLiteral("： HT-1"));
-    EXPECT_EQ(lines[1], FieldCaption(QStringLiteral("T197")) + QStringLiteral("： 王先生"));
+    EXPECT_EQ(lines[0], FieldCaption(held(), "T196") + QStringLiteral("： HT-1"));
+    EXPECT_EQ(lines[1], FieldCaption(held(), "T197") + QStringLiteral("： 王先生"));
     // A new project's blank settled flag is not settled.
-    EXPECT_EQ(lines[12], FieldCaption(QStringLiteral("T121")) + QStringLiteral("： 否"));
-    EXPECT_EQ(contractDetails(QStringLiteral("HT-9")), QString());
-    ASSERT_EQ(supervisedContracts().size(), 1);
-    EXPECT_EQ(supervisedContracts()[0].number, QStringLiteral("HT-1"));
+    EXPECT_EQ(lines[12], FieldCaption(held(), "T121") + QStringLiteral("： 否"));
+    EXPECT_EQ(contractDetails(held(), QStringLiteral("HT-9")), QString());
+    ASSERT_EQ(supervisedContracts(dataDb()).size(), 1);
+    EXPECT_EQ(supervisedContracts(dataDb())[0].number, QStringLiteral("HT-1"));
 }
 
 }  // namespace

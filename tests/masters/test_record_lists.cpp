@@ -69,7 +69,7 @@ protected:
         QList<PropertyRow> traderRows;
         for (const char* code : {"T31", "T24", "T310", "T304", "T25", "T305", "T311", "T312", "T306", "T33", "T307", "T313",
                                  "T308", "T309", "T26", "T32", "T314", "T315", "T316", "T96"})
-            traderRows << PropertyRow{FieldCaption(QString::fromLatin1(code)), QStringLiteral(" "), {}};
+            traderRows << PropertyRow{FieldCaption(session().data(), code), QStringLiteral(" "), {}};
         bar().values().setRows(traderRows);
     }
     // An insert of several rows ("Values(...),(...)"), one statement per row.
@@ -367,8 +367,8 @@ TEST_F(RecordListTest, APlaceIsShownOnceUntilItsKeyIsForgotten) {
     data(QStringLiteral("Insert Into Huo4Wei4([Index],T22) Values('ID0','甲')"));
     data(QStringLiteral("Create Table Huo4Wei4_ID0 (T5 Text(50), T55 Double)"));
     rows(QStringLiteral("Insert Into Huo4Wei4_ID0(T5,T55) Values('G1',0),('G2',3)"));
-    bar().values().setRows({PropertyRow{FieldCaption(QStringLiteral("T22")), QString(), {}},
-                            PropertyRow{FieldCaption(QStringLiteral("T296")), QStringLiteral("乙"), {}}});
+    bar().values().setRows({PropertyRow{FieldCaption(session().data(), "T22"), QString(), {}},
+                            PropertyRow{FieldCaption(session().data(), "T296"), QStringLiteral("乙"), {}}});
     open(TaskKindId::StoragePlaces);
     lists.showRecord();
     EXPECT_EQ(bar().values().valueAt(0), QStringLiteral("甲"));
@@ -437,7 +437,7 @@ TEST_F(RecordListTest, AnAddedTraderIsShownAtOnceAndWhatIsTypedNextIsItsOwn) {
 TEST_F(RecordListTest, ABookIsNotShownWhileItsDialogIsOpenAndAnEmptyListBlanksTheBar) {
     testsupport::RecordingLedgerBalances balances;
     data(QStringLiteral("Insert Into Zhang4Bu2(T148) Values('现金')"));
-    bar().values().setRows({PropertyRow{FieldCaption(QStringLiteral("T148")), QStringLiteral("旧"), {}},
+    bar().values().setRows({PropertyRow{FieldCaption(session().data(), "T148"), QStringLiteral("旧"), {}},
                             PropertyRow{QStringLiteral("其他"), QStringLiteral("x"), {}}});
     open(TaskKindId::AccountBooks);
     neighbours.dialogShown = true;

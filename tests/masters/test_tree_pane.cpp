@@ -86,7 +86,7 @@ TEST_F(TreePaneTest, FirstShownItHoldsTheChartOfAccounts) {
 TEST_F(TreePaneTest, TheMessageLineShowsAndLogs) {
     pane->setMessage(QStringLiteral("科目编号重复。"));
     EXPECT_EQ(pane->probe().message->text(), QStringLiteral("科目编号重复。"));
-    EXPECT_EQ(biz::lastLoggedAction(), QStringLiteral("科目编号重复。"));
+    EXPECT_EQ(session().data().operationLog().lastAction, QStringLiteral("科目编号重复。"));
     QTest::keyClick(view(), Qt::Key_A);
     EXPECT_EQ(pane->probe().message->text(), QString());
 }
@@ -140,7 +140,8 @@ TEST_F(TreePaneTest, LabelEditTypedIntoTheView) {
 TEST_F(TreePaneTest, EnterPicksAndDoesNotReachTheTree) {
     testsupport::FakeLineGridView grid;
     session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4")});
-    const QString name = biz::FieldCaption(QStringLiteral("T150")), number = biz::FieldCaption(QStringLiteral("T155"));
+    const QString name = biz::FieldCaption(session().data(), "T150");
+    const QString number = biz::FieldCaption(session().data(), "T155");
     testsupport::setBarLines({{name, ""}, {number, ""}});
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
     QTest::keyClick(view(), Qt::Key_Return);
@@ -214,7 +215,8 @@ TEST_F(TreePaneTest, TheRightButtonSelectsTheNodeUnderThePointerFirst) {
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + c.table), 1);
     }
     // The side ticks are those of the account clicked.
-    data(QStringLiteral("Update Zhang4Ben3 Set T86 = ? Where [Index] = '1001'"), {biz::FieldCaption(QStringLiteral("T146"))});
+    data(QStringLiteral("Update Zhang4Ben3 Set T86 = ? Where [Index] = '1001'"),
+         {biz::FieldCaption(session().data(), "T146")});
     bank = account(QStringLiteral("1002"), QStringLiteral("银行"));
     session().workspace().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
     pane->loadAccountTree();

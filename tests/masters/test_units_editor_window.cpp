@@ -32,10 +32,10 @@ protected:
         biz::UpgradeDatabases(testsupport::session().data().state());
         session().workspace().setCurrentTask({biz::TaskKindId::GoodsMaintenance, QStringLiteral("SPZ00000001")});
         QList<biz::PropertyRow> rows;
-        rows << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("G1"), {}}
-             << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T10")), u("螺丝钉"), {}}
-             << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T17")), QString(), {}}
-             << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T97")), QString(), {}};
+        rows << biz::PropertyRow{biz::FieldCaption(session().data(), "T5"), QStringLiteral("G1"), {}}
+             << biz::PropertyRow{biz::FieldCaption(session().data(), "T10"), u("螺丝钉"), {}}
+             << biz::PropertyRow{biz::FieldCaption(session().data(), "T17"), QString(), {}}
+             << biz::PropertyRow{biz::FieldCaption(session().data(), "T97"), QString(), {}};
         session().workspace().propertyBar().values().setRows(rows);
         session().workspace().propertyBar().values().setCurrentRow(3);
     }
@@ -110,7 +110,8 @@ TEST_F(UnitsWindowTest, TheEditorIsUsedThroughItsPanelAndClosesOnlyWhenTheUnitsA
     dataDb().Execute(QStringLiteral("Update Shang1Pin3 Set T17 = 'pc'"));
     button(window, u("关闭(&C)"))->click();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T97"))), u("pc、box"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(biz::FieldCaption(session().data(), "T97")),
+              u("pc、box"));
 }
 
 TEST_F(UnitsWindowTest, TheMeasureGridHidesTheGoodsCodeAndName) {

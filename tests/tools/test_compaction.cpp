@@ -42,8 +42,8 @@ protected:
     void expectWorking() {
         EXPECT_FALSE(databasesClosed(session().data().state()));
         for (const QString& key : {kSettingsDbKey, kTempDbKey, kDataDbKey}) {
-            ASSERT_TRUE(requireDatabase(key)) << key.toStdString();
-            EXPECT_TRUE(requireDatabase(key)->IsOpen()) << key.toStdString();
+            ASSERT_TRUE(session().data().requireDatabase(key)) << key.toStdString();
+            EXPECT_TRUE(session().data().requireDatabase(key)->IsOpen()) << key.toStdString();
         }
         ASSERT_TRUE(testsupport::session().data().state().onlyDb);
         EXPECT_TRUE(testsupport::session().data().state().onlyDb->IsExclusive());
@@ -78,7 +78,7 @@ TEST_F(CompactionTest, RunsKeepTheDataAndLeaveTheProgramWorking) {
         CompactionChoice choice;
         std::copy(std::begin(c.ticked), std::end(c.ticked), choice.ticked);
         choice.otherFile = c.other;
-        EXPECT_TRUE(runCompaction(session().data().state(), c.kind, choice));
+        EXPECT_TRUE(runCompaction(session().data(), c.kind, choice));
         EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(ui().inputs().isEmpty());
         EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
@@ -92,15 +92,16 @@ TEST_F(CompactionTest, RunsKeepTheDataAndLeaveTheProgramWorking) {
 // A backup taken after a run copies each file alone; another station may keep the business
 // database open meanwhile (then it cannot be compacted, but it is closed and opened again).
 TEST_F(CompactionTest, AfterARunEachFileAloneHoldsEverythingCommitted) {
-    const AppState& s = testsupport::session().data().state();
+    DataSession& held = session().data();
+    const AppState& s = held.state();
     const struct {
         QString key, file, password;
     } files[] = {
-        {kDataDbKey, dataFilePath(), s.dataPassword},
+        {kDataDbKey, held.dataFilePath(), s.dataPassword},
         {kSettingsDbKey, path(kSettingsDbKey), s.sysPassword},
         {kTempDbKey, path(kTempDbKey), s.tempPassword},
     };
-    for (const auto& f : files) requireDatabase(f.key)->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
+    for (const auto& f : files) held.requireDatabase(f.key)->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
     struct Case {
         const char* name;
         bool ticked[4];
@@ -114,14 +115,16 @@ TEST_F(CompactionTest, AfterARunEachFileAloneHoldsEverythingCommitted) {
         SCOPED_TRACE(c.name);
         const QString day = QString::fromLatin1(c.name).left(20);
         for (const auto& f : files) {
-            requireDatabase(f.key)->Execute(QStringLiteral("Delete From 当天"));
-            requireDatabase(f.key)->Execute(QStringLiteral("Insert Into 当天 (A) Values (?)"), 0, {day});
+            held.requireDatabase(f.key)->Execute(QStringLiteral("Delete From 当天"));
+            held.requireDatabase(f.key)->Execute(QStringLiteral("Insert Into 当天 (A) Values (?)"), 0, {day});
         }
         dao::DatabasePtr station;
-        if (c.station) station = dao::DBEngine::OpenDatabase(dataFilePath(), false, false, QStringLiteral(";pwd=") + s.dataPassword);
+        if (c.station)
+            station = dao::DBEngine::OpenDatabase(held.dataFilePath(), false, false,
+                                                  QStringLiteral(";pwd=") + s.dataPassword);
         CompactionChoice choice;
         std::copy(std::begin(c.ticked), std::end(c.ticked), choice.ticked);
-        EXPECT_TRUE(runCompaction(session().data().state(), CompactionKind::Compact, choice));
+        EXPECT_TRUE(runCompaction(session().data(), CompactionKind::Compact, choice));
         for (const auto& f : files) {
             SCOPED_TRACE(f.key.toStdString());
             dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
@@ -151,7 +154,7 @@ TEST_F(CompactionTest, TheOtherFilesPasswordIsAskedOncePerRun) {
     for (const Case& c : cases) {
         ui().clear();
         for (const QString& a : c.answers) a.isEmpty() ? ui().cancelInput() : ui().answerInput(a);
-        EXPECT_EQ(runCompaction(session().data().state(), CompactionKind::Compact, choice), c.ok);
+        EXPECT_EQ(runCompaction(session().data(), CompactionKind::Compact, choice), c.ok);
         ASSERT_EQ(ui().inputs().size(), 1);
         EXPECT_EQ(ui().inputs()[0].prompt, QStringLiteral("请输入密码："));
         EXPECT_EQ(ui().inputs()[0].title, QStringLiteral("密码"));
@@ -171,7 +174,7 @@ TEST_F(CompactionTest, AForeignFileStopsTheRunAfterTheFilesBeforeIt) {
     choice.ticked[3] = true;
     choice.otherFile = file;
     const QString before = snapshot(dataDb());
-    EXPECT_FALSE(runCompaction(session().data().state(), CompactionKind::Compact, choice));
+    EXPECT_FALSE(runCompaction(session().data(), CompactionKind::Compact, choice));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("不可识别的数据库格式")});
     EXPECT_EQ(snapshot(dataDb()), before);
     expectWorking();
@@ -196,18 +199,18 @@ TEST_F(CompactionTest, ASwapThatFailsPutsTheSourceBack) {
             };
         CompactionChoice choice;
         choice.ticked[3] = true;
-        EXPECT_FALSE(runCompaction(session().data().state(), CompactionKind::Compact, choice, moves));
+        EXPECT_FALSE(runCompaction(session().data(), CompactionKind::Compact, choice, moves));
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("75")}) << failing;
         EXPECT_EQ(snapshot(dataDb()), before) << failing;
         EXPECT_EQ(leftovers(), QStringList{}) << failing;
-        EXPECT_FALSE(QFile::exists(dataFilePath() + QStringLiteral(".old"))) << failing;
-        EXPECT_FALSE(QFile::exists(dataFilePath() + QStringLiteral(".compacted"))) << failing;
+        EXPECT_FALSE(QFile::exists(session().data().dataFilePath() + QStringLiteral(".old"))) << failing;
+        EXPECT_FALSE(QFile::exists(session().data().dataFilePath() + QStringLiteral(".compacted"))) << failing;
         expectWorking();
     }
     ui().clear();
     CompactionChoice choice;
     choice.ticked[3] = true;
-    EXPECT_TRUE(runCompaction(session().data().state(), CompactionKind::Compact, choice));
+    EXPECT_TRUE(runCompaction(session().data(), CompactionKind::Compact, choice));
     EXPECT_EQ(snapshot(dataDb()), before);
 }
 

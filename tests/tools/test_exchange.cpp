@@ -339,7 +339,7 @@ TEST_F(ExchangeTest, FailedImportsSayWhyAndChangeNothing) {
         {"no book tables", ExchangeWizard::BookImport, empty, invalid},
         {"T94 missing from a table with rows", ExchangeWizard::GoodsImport, noT94, invalid},
         {"not a database", ExchangeWizard::GoodsImport, notDb, kAbnormalMessage},
-        {"the business database itself", ExchangeWizard::GoodsImport, biz::dataFilePath(),
+        {"the business database itself", ExchangeWizard::GoodsImport, session().data().dataFilePath(),
          QStringLiteral("该文件正被系统使用，不能作为交换文件。")},
         {"two bad rows", ExchangeWizard::GoodsImport, badRows,
          kAbnormalMessage + QStringLiteral("\nShang1Pin3 第1行（B）：T17 “0123456789X”超过10个字符"
@@ -418,7 +418,7 @@ TEST_F(ExchangeTest, ExistingTargetIsReplacedOnlyOnYesAndOwnDatabasesNever) {
     EXPECT_EQ(queryRows(*openExchangeFile(target), QStringLiteral("Select T5 From Shang1Pin3")), (QList<QStringList>{{"A"}}));
 
     // The program's own files are refused before any question.
-    for (const QString& own : {path(QStringLiteral("SysNC.mdb")), biz::dataFilePath()}) {
+    for (const QString& own : {path(QStringLiteral("SysNC.mdb")), session().data().dataFilePath()}) {
         ui().clear();
         const QByteArray content = [&] {
             QFile f(own);

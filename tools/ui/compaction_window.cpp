@@ -12,7 +12,7 @@
 
 namespace biz::tools {
 
-CompactionWindow::CompactionWindow(AppState& state, QWidget* owner) : QDialog(owner), state_(state) {
+CompactionWindow::CompactionWindow(DataSession& data, QWidget* owner) : QDialog(owner), data_(data) {
     setWindowTitle(QStringLiteral("数据库修复、压缩"));
     setObjectName(QStringLiteral("MDBRehab"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -54,8 +54,8 @@ CompactionWindow::CompactionWindow(AppState& state, QWidget* owner) : QDialog(ow
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-int CompactionWindow::showModal(AppState& state, QWidget* owner) {
-    CompactionWindow window(state, owner);
+int CompactionWindow::showModal(DataSession& data, QWidget* owner) {
+    CompactionWindow window(data, owner);
     return window.exec();
 }
 
@@ -63,7 +63,7 @@ void CompactionWindow::run(int index) {
     CompactionChoice choice;
     for (int i = 0; i < 4; ++i) choice.ticked[i] = fileChecks_[i]->isChecked();
     choice.otherFile = otherFile_->text();
-    runCompaction(state_, index == 0 ? CompactionKind::Repair : CompactionKind::Compact, choice);
+    runCompaction(data_, index == 0 ? CompactionKind::Repair : CompactionKind::Compact, choice);
 }
 
 void CompactionWindow::browse() {

@@ -1,7 +1,7 @@
 #pragma once
 // The window "数据库修复、压缩": which files a run works on, and its two runs (tools/compaction.h).
 
-#include "data/app_state.h"
+#include "data/data_session.h"
 
 #include <QDialog>
 
@@ -16,14 +16,14 @@ namespace biz::tools {
 class CompactionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CompactionWindow(AppState& state, QWidget* owner = nullptr);
-    static int showModal(AppState& state, QWidget* owner);
+    explicit CompactionWindow(DataSession& data, QWidget* owner = nullptr);
+    static int showModal(DataSession& data, QWidget* owner);
 
     void run(int index);
     void browse();
 
 private:
-    AppState& state_;
+    DataSession& data_;
     std::array<QCheckBox*, 4> fileChecks_{};
     QLineEdit* otherFile_ = nullptr;
     QPushButton* browse_ = nullptr;     // 浏览

@@ -252,7 +252,7 @@ bool OptionsDialog::databaseChangeAllowed() {
     }
     bool tasksOpen = false;
     runEndingOnError([&] {
-        dao::DatabasePtr settings = settingsDatabase();
+        dao::DatabasePtr settings = session_.data().settingsDatabase();
         tasksOpen = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"))->RecordCount() >= 1;
     });
     if (tasksOpen) {
@@ -264,8 +264,9 @@ bool OptionsDialog::databaseChangeAllowed() {
 
 bool OptionsDialog::usableBusinessDatabase(const QString& path) {
     try {
-        dao::DatabasePtr db = dao::DBEngine::OpenDatabase(resolvePath(path), false, false,
-                                                          QStringLiteral(";pwd=") + session_.data().state().dataPassword);
+        const AppState& state = session_.data().state();
+        dao::DatabasePtr db = dao::DBEngine::OpenDatabase(resolvePath(state, path), false, false,
+                                                          QStringLiteral(";pwd=") + state.dataPassword);
         bool usable = db->OpenRecordset(QStringLiteral("Select * From Zhu"))->RecordCount() >= 1;
         db->Close();
         return usable;
@@ -285,7 +286,7 @@ void OptionsDialog::Text1_LostFocus() {
     const QString current = session_.data().state().dataPath;
     // Nothing typed: the box still names the database in use.
     if (typed == current) return;
-    if (!QFileInfo(resolvePath(typed)).isFile()) {
+    if (!QFileInfo(resolvePath(session_.data().state(), typed)).isFile()) {
         platform::MsgBox(QStringLiteral("文件不存在。"), platform::vbOKOnly, kOpenTitle);
         dataFile_->setText(current);
         return;
@@ -313,7 +314,7 @@ void OptionsDialog::Command4_Click(int index) {
         const QString file = platform::OpenFileName(QString(), QString(), filter);
         if (file.isEmpty()) return;
         dataFile_->setText(file);
-        if (!QFileInfo(resolvePath(file)).isFile()) {
+        if (!QFileInfo(resolvePath(session_.data().state(), file)).isFile()) {
             platform::MsgBox(QStringLiteral("文件不存在。"), platform::vbOKOnly, kOpenTitle);
             dataFile_->setText(current);
             return;
@@ -330,20 +331,23 @@ void OptionsDialog::Command4_Click(int index) {
     const QString file = platform::SaveFileName(QString(), QString(), filter);
     if (file.isEmpty()) return;
     dataFile_->setText(file);
+    const DataSession& data = session_.data();
+    const QString resolved = resolvePath(data.state(), file);
     // The settings, work and lock databases are in use by the program itself.
-    if (isProgramDatabaseFile(resolvePath(file))) {
+    if (data.isProgramDatabaseFile(resolved)) {
         platform::MsgBox(QStringLiteral("该文件正被系统使用，不能覆盖。"), platform::vbOKOnly, kNewTitle);
         dataFile_->setText(current);
         return;
     }
-    if (QFileInfo::exists(resolvePath(file))) {
+    if (QFileInfo::exists(resolved)) {
         if (platform::MsgBox(QStringLiteral("文件已经存在，覆盖嘛？"), platform::vbOKCancel, kNewTitle) != platform::vbOK) {
             dataFile_->setText(current);
             return;
         }
     }
     // The database in use, however its path is spelt, is never marked for replacement.
-    if (dataFile_->text() != current && !sameFile(resolvePath(file), dataFilePath())) options(session_.data()).replaceDataFile = true;
+    if (dataFile_->text() != current && !sameFile(resolved, data.dataFilePath()))
+        options(session_.data()).replaceDataFile = true;
 }
 
 void OptionsDialog::Command1_Click() {
@@ -358,13 +362,13 @@ void OptionsDialog::Command2_Click() {
         return;
     }
     const QString book =
-        session_.workspace().propertyBar().values().value(runtime::Variant(FieldCaption(QStringLiteral("T148"))));
+        session_.workspace().propertyBar().values().value(runtime::Variant(FieldCaption(session_.data(), "T148")));
     session_.ledgerBalances().recompute(book);
 }
 
 void OptionsDialog::Command3_Click() {
-    runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [] {
-        dao::DatabasePtr data = businessDatabase();
+    runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [this] {
+        dao::DatabasePtr data = session_.data().businessDatabase();
         data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
         data->RecordsetsRefresh();
     }, 1);
