@@ -39,8 +39,13 @@ public:
     explicit QueryNeighboursOfProgram(Session& session) : session_(session) {}
     void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
     void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_.queries()); }
-    void exportPaperStockPriceList() override { PaperStockPriceListExport(session_.documents().placeLookupCache(), *businessDatabase(), *this); }
-    void exportTraderNetBalance() override { TraderNetBalanceExport(*businessDatabase(), *this); }
+    void exportPaperStockPriceList() override {
+        PaperStockPriceListExport(session_.data(), session_.documents().placeLookupCache(),
+                                  *session_.data().businessDatabase(), *this);
+    }
+    void exportTraderNetBalance() override {
+        TraderNetBalanceExport(session_.data(), *session_.data().businessDatabase(), *this);
+    }
 
 private:
     void setMainWindowEnabled(bool enabled) override {
