@@ -124,10 +124,10 @@ struct Business {
         copyShippedFiles(folder);
         openProgramFolder(folder);
         benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
-        const QString debit = biz::FieldCaption(QStringLiteral("T146"));
-        const QString credit = biz::FieldCaption(QStringLiteral("T147"));
+        const QString debit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146"));
+        const QString credit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T147"));
         // The unit formula column, as the upgrade adds it to a business database of before.
-        dao::Database& layer = *biz::businessDatabase();
+        dao::Database& layer = *benchsupport::session().data().businessDatabase();
         if (!layer.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
             layer.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
         // The places' stock tables as the program makes them, its lookup index with them.
@@ -136,7 +136,7 @@ struct Business {
             layer.Execute(QStringLiteral("Create Table [%1] (T5 Text(50), T10 Text(50), T55 Double)").arg(place));
             layer.EnsureLookupIndex(place, QStringLiteral("T5"));
         }
-        sqlite3* raw = openRaw(biz::dataFilePath());
+        sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
         exec(raw, QStringLiteral("BEGIN"));
         {
             Statement g(raw, QStringLiteral("INSERT INTO Shang1Pin3 (T5, T10, T17, T54, T19) VALUES (?, ?, '个', 1.5, 0.17)"));
@@ -298,7 +298,8 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
     biz::OpenQueryTask(session, QString::fromUtf8(r->name));
     biz::PropertyValues& bar = session.workspace().propertyBar().values();
     auto set = [&](const char* code, const QString& value) {
-        bar.setValue(Variant(biz::FieldCaption(QString::fromUtf8(code))), Variant(value));
+        bar.setValue(Variant(biz::FieldCaption(benchsupport::session().data(), QString::fromUtf8(code))),
+                     Variant(value));
     };
     const auto [from, to] = range(period);
     if (r->from || r->range) set("T187", runtime::CStr(Variant::date(from)));
@@ -311,7 +312,7 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
         state.ResumeTiming();
         biz::DispatchQuery(session);
         const QString shown = session.queryPaneView().tag(2);
-        auto first = biz::businessDatabase()->OpenRecordset(
+        auto first = benchsupport::session().data().businessDatabase()->OpenRecordset(
             shown.isEmpty() ? QStringLiteral("Select * From ") + benchsupport::session().workspace().currentTaskKey() : shown, dao::dbOpenSnapshot);
         for (int n = 0; n < 64 && !first->Eof(); ++n, first->MoveNext()) benchmark::DoNotOptimize(first->Fields(0).Value());
         benchmark::DoNotOptimize(session.queryPaneView().summary());
@@ -320,7 +321,7 @@ void Dao_Report(benchmark::State& state, const Report* r, Period period, int row
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak;
-    state.counters["rows"] = biz::businessDatabase()
+    state.counters["rows"] = benchsupport::session().data().businessDatabase()
                                  ->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + benchsupport::session().workspace().currentTaskKey(), dao::dbOpenSnapshot)
                                  ->Value(QStringLiteral("N"))
                                  .toDouble();
@@ -378,7 +379,7 @@ const char* kResultColumns =
 
 void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int rows) {
     business(rows);
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const auto [from, to] = range(period);
     for (auto _ : state) {
@@ -388,7 +389,8 @@ void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int r
                                 .arg(QString::fromUtf8(g->columns), QString::fromUtf8(g->expressions), QString::fromUtf8(g->filter),
                                      QString::fromUtf8(g->groupBy)));
         fill << from << to;
-        if (QByteArray(g->filter).contains("?3")) fill << biz::FieldCaption(QStringLiteral("T146"));
+        if (QByteArray(g->filter).contains("?3"))
+            fill << biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146"));
         fill.step();
         exec(raw, QStringLiteral("COMMIT"));
         firstScreen(raw, QStringLiteral("SELECT * FROM R"),
@@ -401,7 +403,7 @@ void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int r
 // item, each row written with its snapshot's stock and, for sales, its cost.
 void Raw_GoodsLedger(benchmark::State& state, Period period, int rows) {
     business(rows);
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const double from = range(period).first;
     for (auto _ : state) {
@@ -472,7 +474,7 @@ std::optional<RawProfit> rawProfit(const Statement& row, int at, double settled)
 // row's snapshot cost, header and rate with it, and each result row written.
 void Raw_SalesStatus(benchmark::State& state, Period period, int rows) {
     business(rows);
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const auto [from, to] = range(period);
     for (auto _ : state) {
@@ -624,7 +626,7 @@ void rawRuns(benchmark::State& state, sqlite3* raw, const std::function<void()>&
 
 sqlite3* rawBusiness(int rows) {
     business(rows);
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     return raw;
 }
@@ -658,7 +660,9 @@ void Raw_Ageing(benchmark::State& state, int rows) {
             Statement grouped(raw, QStringLiteral("INSERT INTO R (T24,T31,T266,T268,T269,T270,T271) SELECT T24,T31,Sum") + open +
                                        QLatin1Char(',') + sums + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
                                        QStringLiteral(" AND T86 = ?4 GROUP BY T24,T31"));
-            (grouped << today - 30 << today - 60 << today - 90 << biz::FieldCaption(QStringLiteral("T146"))).step();
+            (grouped << today - 30 << today - 60 << today - 90
+                     << biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146")))
+                .step();
         },
         QStringLiteral("SELECT T24,T31,T266,T268,T269,T270,T271 FROM R"), QString());
 }
@@ -750,7 +754,7 @@ const RawSnapshot* rawSnapshotOf(const QHash<QString, RawSnapshot>& all, const Q
 void Raw_InOutStock(benchmark::State& state, Period period, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const auto [from, to] = range(period);
-    const QString debit = biz::FieldCaption(QStringLiteral("T146"));
+    const QString debit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146"));
     rawRuns(
         state, raw,
         [&] {
@@ -810,7 +814,8 @@ void Raw_InOutStock(benchmark::State& state, Period period, int rows) {
 void Raw_CostProfit(benchmark::State& state, Period period, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const auto [from, to] = range(period);
-    const QString debit = biz::FieldCaption(QStringLiteral("T146")), credit = biz::FieldCaption(QStringLiteral("T147"));
+    const QString debit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146"));
+    const QString credit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T147"));
     rawRuns(
         state, raw,
         [&] {
@@ -928,8 +933,8 @@ void bindUnit(sqlite3_stmt* st, int i, const TwinSnapshot* snapshot) {
 
 // 成本利润表: every journal row of the period, written as it is read.
 void twinCostProfit(sqlite3* db, const std::string& out, double from, double to, bool whole) {
-    const std::string debit = biz::FieldCaption(QStringLiteral("T146")).toStdString();
-    const std::string credit = biz::FieldCaption(QStringLiteral("T147")).toStdString();
+    const std::string debit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146")).toStdString();
+    const std::string credit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T147")).toStdString();
     const auto snapshots = twinSnapshots(db, from, to, whole);
     const auto stock = twinStock(db);
     benchtwin::Stmt insert(db, "INSERT INTO \"" + out + "\" (T5,T10,T17,T55,T274,T273,T54,T95) VALUES (?,?,?,?,?,?,?,?)");
@@ -969,7 +974,7 @@ void twinCostProfit(sqlite3* db, const std::string& out, double from, double to,
 
 // 进销存报表: the period's journal rows summed per code in the order the codes first come.
 void twinInOutStock(sqlite3* db, const std::string& out, double from, double to, bool whole) {
-    const std::string debit = biz::FieldCaption(QStringLiteral("T146")).toStdString();
+    const std::string debit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146")).toStdString();
     const auto snapshots = twinSnapshots(db, from, to, whole);
     struct Totals {
         std::string code, name;
@@ -1031,7 +1036,7 @@ void twinInOutStock(sqlite3* db, const std::string& out, double from, double to,
 // (untimed), then timed.
 void Twin_Report(benchmark::State& state, const std::function<void(sqlite3*, const std::string&)>& twin, int rows) {
     business(rows);
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     const std::string layer = benchsupport::session().workspace().currentTaskKey().toStdString();
     const std::string out = benchtwin::makeTwinTable(raw, layer, true);
     twin(raw, out);

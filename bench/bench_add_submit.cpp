@@ -54,8 +54,8 @@ struct Shop {
         biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
         biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
         biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), key, starter->lineFields);
-        benchsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
-                                    QStringLiteral("Select * From [%1]").arg(key));
+        benchsupport::session().workspace().lineGridState().reopen(
+            benchsupport::session().data().businessConnectionString(), QStringLiteral("Select * From [%1]").arg(key));
         benchsupport::session().workspace().propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         return key;
@@ -72,7 +72,7 @@ const QStringList kOptional = {QStringLiteral("T16"), QStringLiteral("T100"), QS
 void typeLine(int i) {
     biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString code = biz::FieldCode(rows.captionAt(r));
+        const QString code = biz::FieldCode(benchsupport::session().data(), rows.captionAt(r));
         QString value = QStringLiteral("1");
         if (kOptional.contains(code)) value.clear();
         else if (code == QStringLiteral("T22")) value = QStringLiteral("一号库");
@@ -97,14 +97,14 @@ QString insertLine(const QString& key, int i) {
 }
 
 void oneTransaction(const QString& key) {
-    dao::Database& db = *biz::businessDatabase();
+    dao::Database& db = *benchsupport::session().data().businessDatabase();
     dao::Transaction t(db);
     for (int i = 1; i <= kLines; ++i) db.Execute(insertLine(key, i), dao::dbFailOnError);
     t.commit();
 }
 
 void rowTransactions(const QString& key) {
-    dao::Database& db = *biz::businessDatabase();
+    dao::Database& db = *benchsupport::session().data().businessDatabase();
     for (int i = 1; i <= kLines; ++i) {
         dao::Transaction t(db);
         db.Execute(insertLine(key, i), dao::dbFailOnError);
@@ -147,7 +147,7 @@ void Raw_CommandOverRowTransactions(benchmark::State& state) {
 // without a returned quantity, some lines without a discount.
 QString startReturn() {
     const QString key = shop().startTask(biz::TaskKindId::PurchaseReturn);
-    dao::Database& db = *biz::businessDatabase();
+    dao::Database& db = *benchsupport::session().data().businessDatabase();
     dao::Transaction t(db);
     for (int i = 1; i <= kLines; ++i)
         db.Execute(QStringLiteral("Insert Into [%1] (No_S,T102,T5,T10,T70,T15,T59,T58,T22,T19,T61,T17,T101,T24,T31,T104,T52) "
@@ -178,7 +178,7 @@ void Raw_ReturnSubmit(benchmark::State& state) {
         state.PauseTiming();
         const QString key = startReturn();
         state.ResumeTiming();
-        dao::Database& db = *biz::businessDatabase();
+        dao::Database& db = *benchsupport::session().data().businessDatabase();
         dao::Transaction t(db);
         db.Execute(QStringLiteral("Update [%1] Set T52 = 100 Where T52 Is Null").arg(key), dao::dbFailOnError);
         db.Execute(QStringLiteral("Delete From [%1] Where T104 = 0 Or T104 Is Null").arg(key), dao::dbFailOnError);

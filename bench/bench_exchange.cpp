@@ -39,7 +39,7 @@ struct ProgramFolder {
         f->Close();
         business().Execute(QStringLiteral("Delete From Shang1Pin3"));
     }
-    dao::Database& business() { return *biz::businessDatabase(); }
+    dao::Database& business() { return *benchsupport::session().data().businessDatabase(); }
 };
 
 ProgramFolder& folder() {

@@ -116,7 +116,7 @@ void BM_GoodsCodeCommit(benchmark::State& state) {
     // The list the code row's editor offers: every goods code.
     s.bar->editCycle().probe().list->SetItems(s.codes[size]);
     const QString codeRow = QStringLiteral("商品编号");
-    const QString barcodeRow = biz::FieldCaption(QStringLiteral("T16"));
+    const QString barcodeRow = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T16"));
     int i = 1, refused = 0;
     for (auto _ : state) {
         refused += commit(*s.bar, codeRow, benchsupport::goodsCode(i), true);

@@ -34,7 +34,7 @@ struct ProgramFolder {
         s.programFolder = dir.path() + QLatin1Char('/');
         s.sysPassword = s.tempPassword = s.dataPassword = kPassword;
 
-        dao::DatabasePtr sys = createDatabase(biz::programPath(QStringLiteral("SysNC.mdb")), kPassword);
+        dao::DatabasePtr sys = createDatabase(biz::programPath(s, QStringLiteral("SysNC.mdb")), kPassword);
         addTable(*sys, QStringLiteral("SysInIs"),
                  {{"Index", dao::dbText}, {"Name", dao::dbText}, {"Shape", dao::dbText}});
         addTable(*sys, QStringLiteral("Shu3Xing4Lan2"),
@@ -48,9 +48,9 @@ struct ProgramFolder {
             sys->Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name,Formats) Values(?,?,?)"), 0,
                          {QString::fromUtf8(d[0]), QString::fromUtf8(d[1]), QString::fromUtf8(d[2])});
         sys->Close();
-        createDatabase(biz::programPath(QStringLiteral("Temp.mdb")), kPassword)->Close();
+        createDatabase(biz::programPath(s, QStringLiteral("Temp.mdb")), kPassword)->Close();
 
-        dao::DatabasePtr data = createDatabase(biz::programPath(QStringLiteral("DataVOV.mdb")), kPassword);
+        dao::DatabasePtr data = createDatabase(biz::programPath(s, QStringLiteral("DataVOV.mdb")), kPassword);
         dao::TableDef td = data->CreateTableDef(kTable);
         dao::FieldDef no = td.CreateField(QStringLiteral("No_S1"), dao::dbLong);
         no.Attributes |= dao::dbAutoIncrField;
@@ -76,7 +76,7 @@ struct ProgramFolder {
         tr.commit();
         data->Close();
 
-        biz::OpenDatabases();
+        benchsupport::session().data().OpenDatabases();
         benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseReturn, kTable});
     }
 };
@@ -86,7 +86,7 @@ ProgramFolder& folder() {
     return f;
 }
 
-QString connection() { return biz::businessConnectionString(); }
+QString connection() { return benchsupport::session().data().businessConnectionString(); }
 QString recordSource() { return QStringLiteral(" SELECT * FROM ") + kTable; }
 
 // The pane as the main window holds it, shown and bound to the working table.

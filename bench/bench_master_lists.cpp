@@ -34,7 +34,7 @@ struct ProgramFolder {
         folder = dir.path() + QLatin1Char('/');
         copyShippedFiles(folder);
         openProgramFolder(folder);
-        dao::Database& db = *biz::businessDatabase();
+        dao::Database& db = *benchsupport::session().data().businessDatabase();
         dao::Transaction tr(db);
         db.Execute(QStringLiteral("Delete From Ke4Shang1"));
         for (int i = 1; i <= kTraders; ++i)

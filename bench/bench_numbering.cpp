@@ -73,7 +73,7 @@ void holdRows(int rows) {
         open = true;
     }
     if (held == rows) return;
-    dao::Database& db = *biz::businessDatabase();
+    dao::Database& db = *benchsupport::session().data().businessDatabase();
     db.Execute(QStringLiteral("Delete From %1").arg(kTable));
     dao::Transaction t(db);
     auto rs = db.OpenRecordset(kTable, dao::dbOpenTable);
@@ -132,8 +132,9 @@ void BM_NewPurchaseNumber(benchmark::State& state) {
         biz::NewTask(benchsupport::session().workspace());
         memory.stop();
         state.PauseTiming();
-        biz::businessDatabase()->Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kTable, kField), 0,
-                                         {benchsupport::session().workspace().currentTaskKey()});
+        benchsupport::session().data().businessDatabase()->Execute(
+            QStringLiteral("Delete From %1 Where %2 = ?").arg(kTable, kField), 0,
+            {benchsupport::session().workspace().currentTaskKey()});
         state.ResumeTiming();
     }
     memory.report(state);

@@ -49,8 +49,9 @@ void useBusiness(int lines) {
     platform::ScriptedServices ui;
     ScopedServices scripted(ui);
     biz::OpenQueryTask(session, QStringLiteral("成品入仓库存日报表"));
-    session.workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(QStringLiteral("T187"))),
-                                            Variant(runtime::CStr(Variant::date(firstDay()))));
+    const QString from = biz::FieldCaption(session.data(), QStringLiteral("T187"));
+    session.workspace().propertyBar().values().setValue(Variant(from),
+                                                        Variant(runtime::CStr(Variant::date(firstDay()))));
 }
 
 StatementLog& lastLog() {
@@ -61,7 +62,7 @@ StatementLog& lastLog() {
 void Dao_DailyReport(benchmark::State& state, int lines) {
     useBusiness(lines);
     biz::QueriesSession& session = benchsupport::session().queries();
-    lastLog().record(biz::businessDatabase()->impl()->db, [&] { biz::DispatchQuery(session); });
+    lastLog().record(session.data().businessDatabase()->impl()->db, [&] { biz::DispatchQuery(session); });
     for (auto _ : state) biz::DispatchQuery(session);
     state.counters["statements"] = double(lastLog().size());
 }
@@ -69,7 +70,7 @@ void Dao_DailyReport(benchmark::State& state, int lines) {
 // The statements the report gave SQLite, prepared, bound and stepped through the SQLite API.
 void Raw_DailyReport(benchmark::State& state, int lines) {
     useBusiness(lines);
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     int failed = lastLog().replay(raw);
     for (auto _ : state) failed = lastLog().replay(raw);
     lastLog().forget(raw);
@@ -95,7 +96,8 @@ void Ours_PriceList(benchmark::State& state) {
         workbook_close(book);
         ui.answerFile(path);
         state.ResumeTiming();
-        biz::PaperStockPriceListExport(benchsupport::session().documents().placeLookupCache(), *biz::businessDatabase(), host);
+        biz::PaperStockPriceListExport(benchsupport::session().data(), benchsupport::session().documents().placeLookupCache(),
+                                       *benchsupport::session().data().businessDatabase(), host);
     }
 }
 

@@ -164,7 +164,7 @@ void submitted() {
     QList<biz::PropertyRow> rows;
     for (const char* code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"}) {
         const QString c = QString::fromLatin1(code);
-        rows << biz::PropertyRow{biz::FieldCaption(c),
+        rows << biz::PropertyRow{biz::FieldCaption(benchsupport::session().data(), c),
                                  c == QLatin1String("T49")    ? QStringLiteral("2004-02-29")
                                  : c == QLatin1String("T101") ? QStringLiteral("增值税")
                                                                : QStringLiteral("1"),
@@ -177,7 +177,7 @@ void saleSubmitted() {
     benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, kSale});
     QList<biz::PropertyRow> rows;
     for (const QString& c : kRetailHeader)
-        rows << biz::PropertyRow{biz::FieldCaption(c), c == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1"), {}};
+        rows << biz::PropertyRow{biz::FieldCaption(benchsupport::session().data(), c), c == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1"), {}};
     benchsupport::session().workspace().propertyBar().values().setRows(rows);
 }
 

@@ -27,7 +27,7 @@ struct PostedVouchers {
     }
 
     static void post(const QString& key, int lines) {
-        dao::DatabasePtr db = biz::businessDatabase();
+        dao::DatabasePtr db = benchsupport::session().data().businessDatabase();
         dao::Transaction t(*db);
         db->Execute(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T24, T31, T21, T37) Values (?, '华联商厦', '李四', "
                                    "'批发部', '王五')"),

@@ -50,7 +50,7 @@ struct QueryFixture {
         copyShippedFiles(folder);
         openProgramFolder(folder);
         benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
-        sqlite3* raw = openRaw(biz::dataFilePath());
+        sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
         exec(raw, "BEGIN");
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(raw,
@@ -70,8 +70,8 @@ struct QueryFixture {
         sqlite3_finalize(insert);
         exec(raw, "COMMIT");
         sqlite3_close_v2(raw);
-        biz::businessDatabase()->EnsureLookupIndex(QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4"), QStringLiteral("T49"));
-        biz::businessDatabase()->EnsureLookupIndex(QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All"), QStringLiteral("T47"));
+        benchsupport::session().data().businessDatabase()->EnsureLookupIndex(QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4"), QStringLiteral("T49"));
+        benchsupport::session().data().businessDatabase()->EnsureLookupIndex(QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All"), QStringLiteral("T47"));
 
         biz::QueriesSession& session = benchsupport::session().queries();
         pane = std::make_unique<biz::DisplayPane>(session);
@@ -82,8 +82,10 @@ struct QueryFixture {
         from = kFirstDay + 2000;
         to = from + kSelected / 100 - 1;
         biz::PropertyValues& rows = session.workspace().propertyBar().values();
-        rows.setValue(Variant(biz::FieldCaption(QStringLiteral("T187"))), Variant(runtime::CStr(Variant::date(from))));
-        rows.setValue(Variant(biz::FieldCaption(QStringLiteral("T188"))), Variant(runtime::CStr(Variant::date(to))));
+        rows.setValue(Variant(biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T187"))),
+                      Variant(runtime::CStr(Variant::date(from))));
+        rows.setValue(Variant(biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T188"))),
+                      Variant(runtime::CStr(Variant::date(to))));
         // The result is there before any benchmark reads it, whichever runs first.
         biz::DispatchQuery(session);
         settle();
@@ -92,7 +94,7 @@ struct QueryFixture {
     // The lines of the vouchers: `count` of them, ten to a voucher of the selection.
     void fillLines(int count) {
         if (lines == count) return;
-        sqlite3* raw = openRaw(biz::dataFilePath());
+        sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
         exec(raw, "BEGIN");
         exec(raw, "DELETE FROM Gui4Tai2Ling2Shou4Dan1Ju4_All");
         sqlite3_stmt* insert = nullptr;
@@ -134,7 +136,7 @@ BENCHMARK(Dao_QueryToFirstScreen)->Unit(benchmark::kMillisecond);
 
 void Raw_QueryToFirstScreen(benchmark::State& state) {
     QueryFixture& f = fixture();
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     const QByteArray table = f.key.toUtf8();
     const QByteArray fill = "INSERT INTO \"" + table +
                             "\" (T47,T49,T50,T21,T37,T69,T14,T48) SELECT T47,T49,T50,T21,T37,T69,T14,T48 FROM "
@@ -167,7 +169,7 @@ BENCHMARK(Raw_QueryToFirstScreen)->Unit(benchmark::kMillisecond);
 void Dao_ChartGrouping(benchmark::State& state) {
     QueryFixture& f = fixture();
     for (auto _ : state) {
-        auto groups = biz::chartGroups(*biz::businessDatabase(), QStringLiteral("Select * From ") + f.key, QStringLiteral("T37"),
+        auto groups = biz::chartGroups(*benchsupport::session().data().businessDatabase(), QStringLiteral("Select * From ") + f.key, QStringLiteral("T37"),
                                        QStringLiteral("T14"));
         benchmark::DoNotOptimize(groups);
     }
@@ -176,7 +178,7 @@ BENCHMARK(Dao_ChartGrouping)->Unit(benchmark::kMillisecond);
 
 void Raw_ChartGrouping(benchmark::State& state) {
     QueryFixture& f = fixture();
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     const QByteArray sql = "SELECT T37, Sum(T14) FROM \"" + f.key.toUtf8() + "\" GROUP BY T37";
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;

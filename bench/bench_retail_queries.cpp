@@ -203,7 +203,7 @@ struct RetailFixture {
         if (!copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
         openProgramFolder(folder);
         biz::UpgradeDatabases(benchsupport::session().data().state());
-        const QString path = biz::dataFilePath();
+        const QString path = benchsupport::session().data().dataFilePath();
         closeProgramFolder();
         fill(path, lines);
         openProgramFolder(folder);
@@ -631,7 +631,7 @@ void Dao_RetailQuery(benchmark::State& state) {
     lastKey() = session.workspace().currentTask().key.toStdString();
     biz::PropertyValues& rows = session.workspace().propertyBar().values();
     auto set = [&](const char* code, double day) {
-        rows.setValue(Variant(biz::FieldCaption(QString::fromLatin1(code))), Variant(runtime::CStr(Variant::date(day))));
+        rows.setValue(Variant(biz::FieldCaption(benchsupport::session().data(), QString::fromLatin1(code))), Variant(runtime::CStr(Variant::date(day))));
     };
     if (m.conditions == Measured::Range) {
         set("T187", from);
@@ -643,7 +643,7 @@ void Dao_RetailQuery(benchmark::State& state) {
     }
     settle();
     // The first run warms the caches and is recorded for the raw twin, which replays it.
-    lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); });
+    lastLog().record(session.data().businessDatabase()->impl()->db, [&] { runOnce(session); });
     paintOnce();
     double paint = 0;
     QElapsedTimer whole;
@@ -691,7 +691,7 @@ void printStatementTimes(sqlite3* raw, const char* caption) {
 // through the SQLite API on a connection of its own: each query's own yardstick.
 void Raw_RetailQuery(benchmark::State& state) {
     fixture(int(state.range(2)));
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     if (qEnvironmentVariableIsSet("BIZ_RETAIL_PLANS")) lastLog().printScans(raw, kMeasured[state.range(0)].name);
     int failed = lastLog().replay(raw);
     if (qEnvironmentVariableIsSet("BIZ_RETAIL_STATEMENTS")) printStatementTimes(raw, kMeasured[state.range(0)].name);
@@ -721,7 +721,7 @@ void Raw_RetailQuery(benchmark::State& state) {
 void Twin_RetailQuery(benchmark::State& state) {
     fixture(int(state.range(2)));
     const auto twin = twinOf(int(state.range(0)), state.range(1) == 1);
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     const std::string out = makeTwinTable(raw, lastKey());
     twin(raw, out);
     const std::string difference = firstDifference(raw, lastKey(), out);

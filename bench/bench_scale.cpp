@@ -124,7 +124,7 @@ const QString& scaleFolder() {
             QDir(f).removeRecursively();
             if (!copyShippedFiles(f)) qFatal("cannot copy the shipped files into %s", qPrintable(f));
             openProgramFolder(f);
-            fill(*biz::businessDatabase());
+            fill(*benchsupport::session().data().businessDatabase());
             biz::UpgradeDatabases(benchsupport::session().data().state());  // the indexes of the place tables, as a start would make them
             closeProgramFolder();
             QFile mark(f + QString::fromLatin1(kReadyMark));
@@ -188,7 +188,7 @@ void newDocument(benchmark::State& state, const QString& kind) {
         benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), benchsupport::session().workspace().currentTaskKey()});
         biz::NewTask(benchsupport::session().workspace());
         state.PauseTiming();
-        biz::businessDatabase()->Execute(
+        benchsupport::session().data().businessDatabase()->Execute(
             QStringLiteral("Delete From %1 Where %2 = ?").arg(dao::SqlName(k->headerTable), k->numberField), 0,
             {benchsupport::session().workspace().currentTaskKey()});
         state.ResumeTiming();
@@ -216,7 +216,7 @@ BENCHMARK(BM_GoodsLookup)->Unit(benchmark::kMicrosecond);
 // A grid bound to every archive line of the counter receipts, laid out and painted.
 void BM_ArchiveGridFirstScreen(benchmark::State& state) {
     Opened opened;
-    const QString connection = biz::businessConnectionString();
+    const QString connection = benchsupport::session().data().businessConnectionString();
     for (auto _ : state) {
         dao::AdoData data;
         platform::DataGrid grid;

@@ -99,7 +99,7 @@ struct Folder {
     ~Folder() { benchsupport::closeProgramFolder(); }
 
     void open() { benchsupport::openProgramFolder(folder); }
-    dao::Database& db() { return *biz::businessDatabase(); }
+    dao::Database& db() { return *benchsupport::session().data().businessDatabase(); }
 
     std::vector<std::vector<Variant>> readAll(const QString& sql) {
         std::vector<std::vector<Variant>> all;

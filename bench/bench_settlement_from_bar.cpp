@@ -40,8 +40,8 @@ struct Books {
         benchsupport::session().data().state().userNumber = QStringLiteral("1");
         benchsupport::session().data().state().userName = QStringLiteral("出纳");
 
-        dao::Database& db = *biz::businessDatabase();
-        const QString debit = biz::FieldCaption(QStringLiteral("T146"));
+        dao::Database& db = *benchsupport::session().data().businessDatabase();
+        const QString debit = biz::FieldCaption(benchsupport::session().data(), QStringLiteral("T146"));
         dao::Transaction t(db);
         for (int i = 1; i <= kJournalRows; ++i) {
             const bool settled = i <= kSettledRows;
@@ -67,8 +67,8 @@ struct Books {
         benchsupport::session().workspace().propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         benchsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("结算"));
-        benchsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
-                                    QStringLiteral("Select * From Jie2Suan4_Menu"));
+        benchsupport::session().workspace().lineGridState().reopen(
+            benchsupport::session().data().businessConnectionString(), QStringLiteral("Select * From Jie2Suan4_Menu"));
     }
 
     // The next unsettled row chosen, "编辑" and the amount typed.
@@ -78,7 +78,8 @@ struct Books {
         benchsupport::session().documents().editedLine().remember();
         biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
         const auto set = [&](const char* code, const QString& value) {
-            rows.setValue(runtime::Variant(biz::FieldCaption(QString::fromLatin1(code))), runtime::Variant(value));
+            const QString caption = biz::FieldCaption(benchsupport::session().data(), QString::fromLatin1(code));
+            rows.setValue(runtime::Variant(caption), runtime::Variant(value));
         };
         set("T118", QStringLiteral("100"));
         set("T119", QStringLiteral("0"));

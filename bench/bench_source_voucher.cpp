@@ -64,7 +64,7 @@ struct Shop {
         biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         QList<biz::PropertyRow> rows;
         for (const QString& code : fields) {
-            const QString caption = biz::FieldCaption(code);
+            const QString caption = biz::FieldCaption(benchsupport::session().data(), code);
             rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(benchsupport::session().workspace().currentTaskKey(), caption)};
         }
         benchsupport::session().workspace().propertyBar().values().setRows(rows);

@@ -85,7 +85,7 @@ inline void openProgramFolder(const QString& folder) {
     benchsupport::session().data().state().programFolder = folder;
     benchsupport::session().platform().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
     biz::LoadDatabasePasswords(benchsupport::session().data().state());
-    biz::OpenDatabases();
+    benchsupport::session().data().OpenDatabases();
 }
 
 inline void closeProgramFolder() { benchsupport::session().resetState(); }

@@ -110,7 +110,7 @@ inline QByteArray stamp(int lines, int goods) {
 inline void generate(int lines, int goods) {
     // The place tables are the layer's, with the columns the storage-place list gives them.
     {
-        dao::Database& db = *biz::businessDatabase();
+        dao::Database& db = *benchsupport::session().data().businessDatabase();
         db.Execute(QStringLiteral("Delete From Huo4Wei4"), dao::dbFailOnError);
         for (int p = 1; p <= kPlaces; ++p) {
             const QString table = QStringLiteral("Huo4Wei4_ID%1").arg(p);
@@ -120,7 +120,7 @@ inline void generate(int lines, int goods) {
             db.TableDefs().Append(def);
         }
     }
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     exec(raw, "BEGIN");
     exec(raw, "DELETE FROM Shang1Pin3");
     exec(raw, "DELETE FROM Ji4Liang2Gui1Ge2");
@@ -190,7 +190,7 @@ inline void generate(int lines, int goods) {
     exec(raw, "COMMIT");
     sqlite3_close_v2(raw);
     // The lookup indexes a start-up gives every place's stock table.
-    for (int p = 1; p <= kPlaces; ++p) biz::businessDatabase()->EnsureLookupIndex(QStringLiteral("Huo4Wei4_ID%1").arg(p), QStringLiteral("T5"));
+    for (int p = 1; p <= kPlaces; ++p) benchsupport::session().data().businessDatabase()->EnsureLookupIndex(QStringLiteral("Huo4Wei4_ID%1").arg(p), QStringLiteral("T5"));
 }
 
 }  // namespace detail
@@ -217,7 +217,8 @@ inline QString openTradeBusiness(const QString& owner, int lines, int goods) {
     biz::UpgradeDatabases(benchsupport::session().data().state());
     // A cached business made before an index joined the catalogue gets it here; the upgrade,
     // already recorded as done, passes it by.
-    biz::schema::ensureLookupIndexes(*biz::businessDatabase(), biz::schema::businessLookupIndexes());
+    biz::schema::ensureLookupIndexes(*benchsupport::session().data().businessDatabase(),
+                                     biz::schema::businessLookupIndexes());
     benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
     if (!cached) {
         QElapsedTimer timer;

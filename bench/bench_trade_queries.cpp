@@ -77,7 +77,8 @@ QString dayText(double serial) { return runtime::CStr(Variant::date(serial)); }
 void setConditions(const Case& c, Range range) {
     biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     auto set = [&](const char* code, const QString& value) {
-        rows.setValue(Variant(biz::FieldCaption(QString::fromLatin1(code))), Variant(value));
+        rows.setValue(Variant(biz::FieldCaption(benchsupport::session().data(), QString::fromLatin1(code))),
+                      Variant(value));
     };
     switch (c.conditions) {
     case Case::Dates:
@@ -96,7 +97,7 @@ void setConditions(const Case& c, Range range) {
 // "查询" and the first screen of the result.
 void runOnce(biz::QueriesSession& session) {
     biz::DispatchQuery(session);
-    auto first = biz::businessDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(benchsupport::session().workspace().currentTaskKey()),
+    auto first = benchsupport::session().data().businessDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(benchsupport::session().workspace().currentTaskKey()),
                                                         dao::dbOpenSnapshot);
     for (int r = 0; r < 40 && !first->Eof(); ++r, first->MoveNext())
         for (int f = 0; f < first->FieldCount(); ++f) benchmark::DoNotOptimize(first->Fields(f).Value());
@@ -114,7 +115,7 @@ StatementLog& lastWorkLog() {
     return log;
 }
 
-sqlite3* workConnection() { return biz::tempDatabase()->impl()->db; }
+sqlite3* workConnection() { return benchsupport::session().data().tempDatabase()->impl()->db; }
 
 // state.range: the case, the range, the lines, the goods.
 void Dao_TradeQuery(benchmark::State& state) {
@@ -125,9 +126,9 @@ void Dao_TradeQuery(benchmark::State& state) {
     biz::OpenQueryTask(session, QString::fromUtf8(c.query));
     setConditions(c, range);
     // The first run warms the caches and is recorded for the raw side.
-    lastWorkLog().record(workConnection(), [&] { lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); }); });
+    lastWorkLog().record(workConnection(), [&] { lastLog().record(session.data().businessDatabase()->impl()->db, [&] { runOnce(session); }); });
     for (auto _ : state) runOnce(session);
-    auto count = biz::businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + dao::SqlName(benchsupport::session().workspace().currentTaskKey()),
+    auto count = benchsupport::session().data().businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + dao::SqlName(benchsupport::session().workspace().currentTaskKey()),
                                                         dao::dbOpenSnapshot);
     state.counters["rows"] = count->Value(QStringLiteral("N")).toDouble();
     state.counters["statements"] = double(lastLog().size() + lastWorkLog().size());
@@ -139,7 +140,7 @@ void Dao_TradeQuery(benchmark::State& state) {
 }
 
 void Raw_TradeQuery(benchmark::State& state) {
-    sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
     sqlite3* rawWork = openRaw(QString::fromUtf8(sqlite3_db_filename(workConnection(), "main")));
     if (qEnvironmentVariableIsSet("BIZ_TRADE_PLANS")) lastLog().printScans(raw, kCases[state.range(0)].query);
     const auto replay = [&] { return lastLog().replay(raw) + lastWorkLog().replay(rawWork); };

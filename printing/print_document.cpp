@@ -49,8 +49,8 @@ bool reportingPrintFailures(const std::function<bool()>& step) {
     return false;
 }
 
-QString printPageTitle() {
-    auto rs = settingsDatabase()->OpenRecordset(
+QString printPageTitle(const DataSession& data) {
+    auto rs = data.settingsDatabase()->OpenRecordset(
         QStringLiteral("Select *     From SysInIs     Where Index = '系统参数' and Name = '使用者名称'"), dao::dbOpenSnapshot);
     if (!rs->Eof()) {
         const runtime::Variant shape = rs->Fields(QStringLiteral("Shape")).Value();
@@ -109,7 +109,7 @@ void WritePrintPages(PrintingSession& printing, PrintLineBuffer& buffer, const Q
 
 bool PrintDocument(PrintingSession& printing, const TaskKind& kind, const QString& key, PrintOutput output) {
     return reportingPrintFailures([&] {
-        const QString title = printPageTitle();
+        const QString title = printPageTitle(printing.data());
         if (kind.is(TaskKindId::None)) return false;
         if (!kind.is(TaskKindId::Query) && key.trimmed().isEmpty()) return false;
 

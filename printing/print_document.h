@@ -16,6 +16,8 @@
 
 namespace biz {
 
+class DataSession;
+
 // Where the pages of a printout go.
 enum class PrintOutput {
     Preview,      // left in the preview window
@@ -27,7 +29,7 @@ enum class PrintOutput {
 bool reportingPrintFailures(const std::function<bool()>& step);
 
 // The title of every page: the organisation of the settings row, or the configured text.
-QString printPageTitle();
+QString printPageTitle(const DataSession& data);
 // "页码 - " followed by the number with its sign position: "页码 -  12".
 QString printPageLabel(int page);
 

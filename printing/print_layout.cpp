@@ -53,13 +53,13 @@ struct Result {
     QList<QList<Variant>> rows;
 };
 
-Result readResult(const QString& sql, bool fromSnapshot) {
+Result readResult(const DataSession& data, const QString& sql, bool fromSnapshot) {
     Result r;
-    dao::DatabasePtr data = fromSnapshot ? tempDatabase() : businessDatabase();
-    auto rs = data->OpenRecordset(sql, dao::dbOpenSnapshot);
+    dao::DatabasePtr db = fromSnapshot ? data.tempDatabase() : data.businessDatabase();
+    auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
     r.names = rs->FieldNames();
     for (const QString& name : r.names) {
-        const QString caption = FieldCaption(name);
+        const QString caption = FieldCaption(data, name);
         r.captions << (caption.trimmed().isEmpty() ? name.trimmed() : caption.trimmed());
         r.timeColumns << caption.contains(QStringLiteral("时间"));
     }
@@ -107,13 +107,13 @@ QString rowText(const QString& row) {
 
 QString plainText(const Variant& v) { return isNullish(v) ? QString() : v.toString(); }
 
-void headerFromStatement(const QString& sql, double tableWidth, const Measure& m, PrintLineBuffer& buffer) {
-    dao::DatabasePtr data = businessDatabase();
-    auto rs = data->OpenRecordset(sql, dao::dbOpenSnapshot);
+void headerFromStatement(const DataSession& data, const QString& sql, double tableWidth, const Measure& m,
+                         PrintLineBuffer& buffer) {
+    auto rs = data.businessDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot);
     if (rs->Eof()) return;
     const QStringList names = rs->FieldNames();
     const auto piece = [&](int i) {
-        QString caption = FieldCaption(names.at(i));
+        QString caption = FieldCaption(data, names.at(i));
         if (caption.trimmed().isEmpty()) caption = names.at(i);
         return caption + QStringLiteral("：") + plainText(rs->Fields(i).Value());
     };
@@ -129,13 +129,14 @@ void headerFromStatement(const QString& sql, double tableWidth, const Measure& m
     }
 }
 
-void headerFromMasterRecord(const QueryResultView& view, const QString& codes, double tableWidth, const Measure& m,
-                            PrintLineBuffer& buffer) {
+void headerFromMasterRecord(const DataSession& data, const QueryResultView& view, const QString& codes,
+                            double tableWidth, const Measure& m, PrintLineBuffer& buffer) {
     if (!view.hasMasterRecord()) return;
     QString line = QStringLiteral(" ");
     for (const QString& item : readCommaList(codes)) {
         const QString code = item.trimmed();
-        line += QStringLiteral("   ") + FieldCaption(code) + QStringLiteral("：") + plainText(view.masterValue(code));
+        line += QStringLiteral("   ") + FieldCaption(data, code) + QStringLiteral("：") +
+                plainText(view.masterValue(code));
         if (m.width(line) >= tableWidth) {
             buffer.add(line + QLatin1Char(' '));
             line = QStringLiteral(" ");
@@ -156,7 +157,8 @@ QString printCellText(const Variant& value, bool timeColumn) {
 
 void LayoutPrintTable(PrintingSession& printing, const PrintSources& sources, PrintLineBuffer& buffer) {
     if (sources.lineSql.trimmed().isEmpty()) return;
-    const Result result = readResult(sources.lineSql, sources.linesFromSnapshot);
+    const DataSession& data = printing.data();
+    const Result result = readResult(data, sources.lineSql, sources.linesFromSnapshot);
     Measure m{printing.textMeasure()};
     m.size = 9;
     buffer.size = 9;
@@ -177,9 +179,9 @@ void LayoutPrintTable(PrintingSession& printing, const PrintSources& sources, Pr
 
     if (!sources.headerSource.isEmpty()) {
         if (sources.headerSource.startsWith(QLatin1Char('T')))
-            headerFromMasterRecord(printing.queryResultView(), sources.headerSource, double(w.table), m, buffer);
+            headerFromMasterRecord(data, printing.queryResultView(), sources.headerSource, double(w.table), m, buffer);
         else
-            headerFromStatement(sources.headerSource, double(w.table), m, buffer);
+            headerFromStatement(data, sources.headerSource, double(w.table), m, buffer);
     }
 
     const double a = m.a();

@@ -21,10 +21,9 @@ struct SettingsRow {
 };
 
 // The settings rows of a section and name, in the order the table gives them.
-QList<SettingsRow> settingsRows(const QString& section, const QString& name) {
-    dao::DatabasePtr sys = settingsDatabase();
-    auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ? And Name = ?"), dao::dbOpenSnapshot, 0,
-                                 {section, name});
+QList<SettingsRow> settingsRows(dao::Database& settings, const QString& section, const QString& name) {
+    auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ? And Name = ?"),
+                                     dao::dbOpenSnapshot, 0, {section, name});
     QList<SettingsRow> rows;
     for (; !rs->Eof(); rs->MoveNext())
         rows << SettingsRow{rs->Fields(QStringLiteral("Shape")).Value(), rs->Fields(QStringLiteral("Shape2")).Value()};
@@ -40,8 +39,8 @@ QString chosenOrDefault(const SettingsRow& row) {
 }
 
 // One printed-field list of a document kind.
-QString printedFieldList(const QString& section, const QString& kind) {
-    const QList<SettingsRow> rows = settingsRows(section, kind);
+QString printedFieldList(dao::Database& settings, const QString& section, const QString& kind) {
+    const QList<SettingsRow> rows = settingsRows(settings, section, kind);
     if (rows.isEmpty()) return QStringLiteral("*");
     const SettingsRow& row = rows.first();
     if (holdsText(row.shape2)) return row.shape2.toString();
@@ -56,8 +55,10 @@ QString printedFieldList(const QString& section, const QString& kind) {
     return kept.isEmpty() ? QStringLiteral("*") : kept.join(QLatin1Char(','));
 }
 
-QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
-QString barValue(const char* code) { return GetPropertyValue(runtime::Variant(captionOf(code))); }
+QString captionOf(const DataSession& data, const char* code) { return FieldCaption(data, QString::fromLatin1(code)); }
+QString barValue(const DataSession& data, const char* code) {
+    return GetPropertyValue(runtime::Variant(captionOf(data, code)));
+}
 
 bool isAttendanceReport(const QString& queryName) {
     return queryName == QStringLiteral("企业考勤汇总") || queryName == QStringLiteral("个人考勤统计");
@@ -71,23 +72,28 @@ void addSummaryOrName(const QueryResultView& view, const QString& queryName, Pri
     for (const QString& line : view.summaryText().split(QStringLiteral("\r\n"))) buffer.add(line);
 }
 
-PrintSources prepareQuery(const QueryResultView& view, PrintLineBuffer& buffer) {
+PrintSources prepareQuery(PrintingSession& printing, PrintLineBuffer& buffer) {
+    const QueryResultView& view = printing.queryResultView();
+    const DataSession& data = printing.data();
     PrintSources out;
-    const QString queryName = barValue("T189");
+    const QString queryName = barValue(data, "T189");
+    const dao::DatabasePtr settingsDb = data.settingsDatabase();
+    dao::Database& settings = *settingsDb;
 
     // The detail grid's list when the query has one, else the main grid's; the last row counts.
-    QList<SettingsRow> rows = settingsRows(kQueryListsSection, queryName + QStringLiteral("(1)"));
-    if (rows.isEmpty()) rows = settingsRows(kQueryListsSection, queryName);
+    QList<SettingsRow> rows = settingsRows(settings, kQueryListsSection, queryName + QStringLiteral("(1)"));
+    if (rows.isEmpty()) rows = settingsRows(settings, kQueryListsSection, queryName);
     QString columns = rows.isEmpty() ? QStringLiteral("*") : chosenOrDefault(rows.last());
     if (columns.trimmed().isEmpty()) columns = QStringLiteral("*");
 
     if (isAttendanceReport(queryName)) {
         buffer.add(queryName);
         if (queryName == QStringLiteral("企业考勤汇总")) {
-            buffer.add(barValue("T214") + captionOf("T214"));
+            buffer.add(barValue(data, "T214") + captionOf(data, "T214"));
         } else {
-            buffer.add(barValue("T214") + captionOf("T214") + barValue("T215") + captionOf("T215"));
-            buffer.add(barValue("T21") + barValue("T37"));
+            buffer.add(barValue(data, "T214") + captionOf(data, "T214") + barValue(data, "T215") +
+                       captionOf(data, "T215"));
+            buffer.add(barValue(data, "T21") + barValue(data, "T37"));
         }
         out.lineSql = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + kPrintSnapshotTable;
         out.linesFromSnapshot = true;
@@ -99,15 +105,15 @@ PrintSources prepareQuery(const QueryResultView& view, PrintLineBuffer& buffer) 
     const bool master = view.masterGridShown();
     const bool detail = view.detailGridShown();
     if (queryName == QStringLiteral("成品入仓库存日报表")) {
-        out.lineSql = RewriteResultSelect(view.detailStatement(), columns, queryName);
+        out.lineSql = RewriteResultSelect(*data.businessDatabase(), view.detailStatement(), columns, queryName);
     } else if (master && detail) {
-        out.lineSql = RewriteResultSelect(view.detailStatement(), columns, queryName);
-        const QList<SettingsRow> main = settingsRows(kQueryListsSection, queryName);
+        out.lineSql = RewriteResultSelect(*data.businessDatabase(), view.detailStatement(), columns, queryName);
+        const QList<SettingsRow> main = settingsRows(settings, kQueryListsSection, queryName);
         if (!main.isEmpty()) out.headerSource = chosenOrDefault(main.first());
     } else if (master) {
-        out.lineSql = RewriteResultSelect(view.masterStatement(), columns, queryName);
+        out.lineSql = RewriteResultSelect(*data.businessDatabase(), view.masterStatement(), columns, queryName);
     } else if (detail) {
-        out.lineSql = RewriteResultSelect(view.detailStatement(), columns, queryName);
+        out.lineSql = RewriteResultSelect(*data.businessDatabase(), view.detailStatement(), columns, queryName);
     }
     return out;
 }
@@ -115,10 +121,10 @@ PrintSources prepareQuery(const QueryResultView& view, PrintLineBuffer& buffer) 
 // The listed fields the table has. The lists come with the settings (and the upgrade's default
 // list of the sales order names a field its header table lacks): one such field would fail the
 // whole printout. A list left without any field prints every field.
-QString fieldsOfTable(const QString& list, const QString& table) {
+QString fieldsOfTable(const DataSession& data, const QString& list, const QString& table) {
     if (list.trimmed() == QLatin1String("*")) return list;
-    dao::DatabasePtr data = businessDatabase();
-    dao::TableDefs tables = data->TableDefs();
+    dao::DatabasePtr business = data.businessDatabase();
+    dao::TableDefs tables = business->TableDefs();
     if (!tables.Exists(table)) return list;
     const dao::TableDef def = tables.Item(table);
     QStringList kept;
@@ -149,17 +155,17 @@ QString replaceSelectList(const QString& sql, const QString& columns) {
     return sql.left(select + 7) + QLatin1Char(' ') + columns + QLatin1Char(' ') + sql.mid(from);
 }
 
-PrintFieldLists ReadPrintFieldLists(const TaskKind& kind) {
-    return {printedFieldList(QStringLiteral("打印的表头字段"), kind.name),
-            printedFieldList(QStringLiteral("打印的明细字段"), kind.name)};
+PrintFieldLists ReadPrintFieldLists(dao::Database& settings, const TaskKind& kind) {
+    return {printedFieldList(settings, QStringLiteral("打印的表头字段"), kind.name),
+            printedFieldList(settings, QStringLiteral("打印的明细字段"), kind.name)};
 }
 
-QString RewriteResultSelect(const QString& sql, const QString& columns, const QString& queryName) {
+QString RewriteResultSelect(dao::Database& business, const QString& sql, const QString& columns,
+                            const QString& queryName) {
     QString list = columns;
     if (queryName == QStringLiteral("成品入仓库存日报表")) {
         // The report's result table has one column per storage place, named by the place.
-        dao::DatabasePtr data = businessDatabase();
-        auto rs = data->OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
+        auto rs = business.OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
             list += QLatin1Char(',') + dao::SqlName(rs->Fields(QStringLiteral("T22")).Value().toString());
     }
@@ -169,17 +175,17 @@ QString RewriteResultSelect(const QString& sql, const QString& columns, const QS
 PrintSources PreparePrintLines(PrintingSession& printing, const TaskKind& kind, const QString& key,
                                PrintLineBuffer& buffer) {
     buffer.clear();
-    if (kind.is(TaskKindId::Query)) return prepareQuery(printing.queryResultView(), buffer);
+    if (kind.is(TaskKindId::Query)) return prepareQuery(printing, buffer);
     if (!kind.printsDocuments()) return {};
 
     buffer.add(kind.printTitle);
-    const PrintFieldLists lists = ReadPrintFieldLists(kind);
+    const PrintFieldLists lists = ReadPrintFieldLists(*printing.data().settingsDatabase(), kind);
     // A print source is statement text alone, handed on without values: the key is written into it.
     const QString where = QStringLiteral(" Where ") + kind.numberField + QStringLiteral(" = ") + dao::SqlQuote(key);
-    return {QStringLiteral("Select ") + fieldsOfTable(lists.header, kind.headerTable) + QStringLiteral(" From ") +
-                kind.headerTable + where,
-            QStringLiteral("Select ") + fieldsOfTable(lists.lines, kind.printLineTable()) + QStringLiteral(" From ") +
-                kind.printLineTable() + where};
+    return {QStringLiteral("Select ") + fieldsOfTable(printing.data(), lists.header, kind.headerTable) +
+                QStringLiteral(" From ") + kind.headerTable + where,
+            QStringLiteral("Select ") + fieldsOfTable(printing.data(), lists.lines, kind.printLineTable()) +
+                QStringLiteral(" From ") + kind.printLineTable() + where};
 }
 
 }  // namespace biz

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 // The markers of the print line buffer. The driver compares each line, trimmed, with them.
@@ -59,7 +63,7 @@ struct PrintFieldLists {
     QString header;
     QString lines;
 };
-PrintFieldLists ReadPrintFieldLists(const TaskKind& kind);
+PrintFieldLists ReadPrintFieldLists(dao::Database& settings, const TaskKind& kind);
 
 class PrintingSession;
 
@@ -74,6 +78,7 @@ PrintSources PreparePrintLines(PrintingSession& printing, const TaskKind& kind, 
 // The query branch's rewrite of a grid's statement: selects the columns `columns` (and, for the
 // daily finished-goods stock report, one column per storage place, named by the place) from
 // whatever the statement selected from.
-QString RewriteResultSelect(const QString& sql, const QString& columns, const QString& queryName);
+QString RewriteResultSelect(dao::Database& business, const QString& sql, const QString& columns,
+                            const QString& queryName);
 
 }  // namespace biz

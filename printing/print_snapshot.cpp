@@ -1,7 +1,7 @@
 #include "printing/print_snapshot.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "platform/platform.h"
 #include "printing/print_document.h"
 
@@ -24,7 +24,7 @@ QString unusableHeader(const QStringList& header) {
 
 }  // namespace
 
-bool SaveGridToPrintTable(const QList<QStringList>& grid) {
+bool SaveGridToPrintTable(const DataSession& data, const QList<QStringList>& grid) {
     const QStringList header = grid.isEmpty() ? QStringList() : grid.first();
     if (header.isEmpty()) {
         platform::MsgBox(QStringLiteral("表格没有列，不能保存打印表。"), platform::vbExclamation + platform::vbOKOnly,
@@ -37,7 +37,7 @@ bool SaveGridToPrintTable(const QList<QStringList>& grid) {
         return false;
     }
     return reportingPrintFailures([&] {
-        dao::DatabasePtr work = tempDatabase();
+        dao::DatabasePtr work = data.tempDatabase();
         // The old snapshot goes only together with the new one being written whole.
         dao::Transaction transaction(*work);
         if (work->TableDefs().Exists(kPrintSnapshotTable)) work->TableDefs().Delete(kPrintSnapshotTable);

@@ -16,10 +16,12 @@
 
 namespace biz {
 
+class DataSession;
+
 // Replaces the snapshot with `grid` (its first row the header texts). A header text that is
 // empty or that another column repeats (names compare without regard to case) cannot name a
 // column: a message says so, the previous snapshot stays and the result is false. Database
 // errors are shown in a message too (false).
-bool SaveGridToPrintTable(const QList<QStringList>& grid);
+bool SaveGridToPrintTable(const DataSession& data, const QList<QStringList>& grid);
 
 }  // namespace biz

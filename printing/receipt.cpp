@@ -35,9 +35,9 @@ qint64 roundHalfEven(double v) { return qint64(std::nearbyint(v)); }
 
 QString asText(const runtime::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
-std::unique_ptr<dao::Recordset> settingsRow(const QString& name) {
-    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS Where Index = ? And Name = ?"),
-                                             dao::dbOpenSnapshot, 0, {kSection, name});
+std::unique_ptr<dao::Recordset> settingsRow(const DataSession& data, const QString& name) {
+    return data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS Where Index = ? And Name = ?"),
+                                                  dao::dbOpenSnapshot, 0, {kSection, name});
 }
 
 QString textOf(dao::Recordset& rs, const char* field) { return asText(rs.Fields(QString::fromLatin1(field)).Value()); }
@@ -50,14 +50,15 @@ QString receiptFailureMessage(int number) {
     return QStringLiteral("异常错误") + QString::number(number) + QStringLiteral("，系统没有继续进行打印，请察看打印设置！ ");
 }
 
-ReceiptLayout receiptLayoutOf(const QString& headerTexts, const QString& lineCodes, const QString& footerCodes) {
+ReceiptLayout receiptLayoutOf(const DataSession& data, const QString& headerTexts, const QString& lineCodes,
+                              const QString& footerCodes) {
     ReceiptLayout layout;
     layout.headerTexts = readCommaList(headerTexts);
     int chosen = 0;
     for (const QString& code : readCommaList(lineCodes))
-        if (chosen < 3 && !FieldCaption(code).trimmed().isEmpty()) layout.columns[chosen++] = code;
+        if (chosen < 3 && !FieldCaption(data, code).trimmed().isEmpty()) layout.columns[chosen++] = code;
     for (const QString& code : readCommaList(footerCodes))
-        if (!FieldCaption(code).trimmed().isEmpty()) layout.footerCodes << code;
+        if (!FieldCaption(data, code).trimmed().isEmpty()) layout.footerCodes << code;
     return layout;
 }
 
@@ -68,17 +69,18 @@ QByteArray BuildReceipt(PrintingSession& printing, const TaskKind& kind, const Q
     TextMeasure& measure = printing.textMeasure();
     const QString headerSql = replaceSelectList(sources.headerSource, QStringLiteral("*"));
     const QString lineSql = replaceSelectList(sources.lineSql, QStringLiteral("*"));
-    dao::DatabasePtr data = businessDatabase();
+    const DataSession& data = printing.data();
+    dao::DatabasePtr business = data.businessDatabase();
 
     QStringList lines = {kMargin, kMargin, kMargin};
     lines += layout.headerTexts;
-    const QString captions[3] = {FieldCaption(layout.columns[0]), FieldCaption(layout.columns[1]),
-                                 FieldCaption(layout.columns[2])};
+    const QString captions[3] = {FieldCaption(data, layout.columns[0]), FieldCaption(data, layout.columns[1]),
+                                 FieldCaption(data, layout.columns[2])};
     lines << captions[0] + QLatin1Char(' ') + captions[1] + QLatin1Char(' ') + captions[2];
 
     if (!lineSql.isEmpty()) {
         const qint64 w = roundHalfEven(cells(measure, captions[0] + QLatin1Char(' ') + captions[1]));
-        auto rs = data->OpenRecordset(lineSql, dao::dbOpenSnapshot);
+        auto rs = business->OpenRecordset(lineSql, dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             QString values[3];
             for (int i = 0; i < 3; ++i) {
@@ -93,9 +95,9 @@ QByteArray BuildReceipt(PrintingSession& printing, const TaskKind& kind, const Q
     lines << QString(12, QChar(0x2014));
 
     if (!layout.footerCodes.isEmpty()) {
-        auto rs = data->OpenRecordset(headerSql, dao::dbOpenSnapshot);
+        auto rs = business->OpenRecordset(headerSql, dao::dbOpenSnapshot);
         for (const QString& code : layout.footerCodes)
-            lines << FieldCaption(code) + QStringLiteral("：") + asText(rs->Fields(code).Value());
+            lines << FieldCaption(data, code) + QStringLiteral("：") + asText(rs->Fields(code).Value());
     }
     for (int i = 0; i < 6; ++i) lines << kMargin;
 
@@ -106,14 +108,15 @@ QByteArray BuildReceipt(PrintingSession& printing, const TaskKind& kind, const Q
 bool PrintReceipt(PrintingSession& printing, const TaskKind& kind, const QString& key) {
     if (kind.is(TaskKindId::None)) return false;
     try {
-        auto layoutRow = settingsRow(kind.name);
+        const DataSession& data = printing.data();
+        auto layoutRow = settingsRow(data, kind.name);
         if (layoutRow->Eof()) {
             showOk(kReceiptNoLayoutMessage);
             return false;
         }
-        const ReceiptLayout layout =
-            receiptLayoutOf(textOf(*layoutRow, "Shape"), textOf(*layoutRow, "Shape1"), textOf(*layoutRow, "Shape2"));
-        auto portRow = settingsRow(kPortRow);
+        const ReceiptLayout layout = receiptLayoutOf(data, textOf(*layoutRow, "Shape"), textOf(*layoutRow, "Shape1"),
+                                                     textOf(*layoutRow, "Shape2"));
+        auto portRow = settingsRow(data, kPortRow);
         if (portRow->Eof()) {
             showOk(kReceiptNoPortMessage);
             return false;

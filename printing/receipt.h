@@ -12,6 +12,7 @@
 
 namespace biz {
 
+class DataSession;
 class PrintingSession;
 
 inline const QString kReceiptNoLayoutMessage = QStringLiteral("微打没有设置！");
@@ -31,7 +32,8 @@ struct ReceiptLayout {
 };
 // Reads the comma lists of a layout row: header texts not blank, the first three line codes the
 // field dictionary knows, the footer codes it knows.
-ReceiptLayout receiptLayoutOf(const QString& headerTexts, const QString& lineCodes, const QString& footerCodes);
+ReceiptLayout receiptLayoutOf(const DataSession& data, const QString& headerTexts, const QString& lineCodes,
+                              const QString& footerCodes);
 
 // The whole receipt of a posted document, in GBK. Database errors pass to the caller.
 QByteArray BuildReceipt(PrintingSession& printing, const TaskKind& kind, const QString& key, const ReceiptLayout& layout);

@@ -1,7 +1,7 @@
 #include "printing/receipt_layout_settings.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "platform/ports.h"
 #include "printing/print_preparation.h"
@@ -17,21 +17,23 @@ const QString kSection = QStringLiteral("微打设置");
 const QString kPortRow = QStringLiteral("打印端口");
 const QString kDefaultPort = QStringLiteral("LPT1");
 
-std::unique_ptr<dao::Recordset> openRow(const QString& section, const QString& name, int type = dao::dbOpenSnapshot) {
-    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = ? And Name = ?"), type, 0,
-                                             {section, name});
+std::unique_ptr<dao::Recordset> openRow(const DataSession& data, const QString& section, const QString& name,
+                                        int type = dao::dbOpenSnapshot) {
+    return data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = ? And Name = ?"),
+                                                  type, 0, {section, name});
 }
 
 // The row, made with Index and Name (and `shape` when given) when missing, open for editing.
-std::unique_ptr<dao::Recordset> editRow(const QString& name, const QString& shape = QString()) {
-    auto rs = openRow(kSection, name, dao::dbOpenDynaset);
+std::unique_ptr<dao::Recordset> editRow(const DataSession& data, const QString& name,
+                                        const QString& shape = QString()) {
+    auto rs = openRow(data, kSection, name, dao::dbOpenDynaset);
     if (rs->Eof()) {
         rs->AddNew();
         rs->SetValue(QStringLiteral("Index"), kSection);
         rs->SetValue(QStringLiteral("Name"), name);
         if (!shape.isEmpty()) rs->SetValue(QStringLiteral("Shape"), shape);
         rs->Update();
-        rs = openRow(kSection, name, dao::dbOpenDynaset);
+        rs = openRow(data, kSection, name, dao::dbOpenDynaset);
     }
     rs->Edit();
     return rs;
@@ -42,31 +44,31 @@ QString textOf(dao::Recordset& rs, const char* field) {
     return v.isNull() || v.isEmpty() ? QString() : v.toString();
 }
 
-QStringList knownCaptions(const QString& codes) {
+QStringList knownCaptions(const DataSession& data, const QString& codes) {
     QStringList captions;
     for (const QString& code : readCommaList(codes)) {
-        const QString caption = FieldCaption(code);
+        const QString caption = FieldCaption(data, code);
         if (!caption.trimmed().isEmpty()) captions << caption;
     }
     return captions;
 }
 
-QStringList defaultCaptions(const QString& section, const QString& kind) {
-    auto rs = openRow(section, kind);
-    return rs->Eof() ? QStringList() : knownCaptions(textOf(*rs, "Shape"));
+QStringList defaultCaptions(const DataSession& data, const QString& section, const QString& kind) {
+    auto rs = openRow(data, section, kind);
+    return rs->Eof() ? QStringList() : knownCaptions(data, textOf(*rs, "Shape"));
 }
 
-QString codesOf(const QStringList& captions) {
+QString codesOf(const DataSession& data, const QStringList& captions) {
     QStringList codes;
-    for (const QString& caption : captions) codes << FieldCode(caption);
+    for (const QString& caption : captions) codes << FieldCode(data, caption);
     return codes.join(QLatin1Char(','));
 }
 
 }  // namespace
 
-QStringList ReceiptLayoutSettings::kinds() {
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印的明细字段'"),
-                                                dao::dbOpenSnapshot);
+QStringList ReceiptLayoutSettings::kinds(const DataSession& data) {
+    auto rs = data.settingsDatabase()->OpenRecordset(
+        QStringLiteral("Select * From SysInis Where Index = '打印的明细字段'"), dao::dbOpenSnapshot);
     QStringList names;
     for (; !rs->Eof(); rs->MoveNext()) names << textOf(*rs, "Name");
     return names;
@@ -77,17 +79,17 @@ QStringList ReceiptLayoutSettings::ports() { return platform::portNames(); }
 void ReceiptLayoutSettings::load(const TaskKind& kind) {
     save();
     {
-        auto rs = editRow(kind.name);
+        auto rs = editRow(data_, kind.name);
         rs->CancelUpdate();
         headerTexts = readCommaList(textOf(*rs, "Shape"));
-        const QStringList columnCaptions = knownCaptions(textOf(*rs, "Shape1"));
+        const QStringList columnCaptions = knownCaptions(data_, textOf(*rs, "Shape1"));
         for (int i = 0; i < 3; ++i) columns[i] = columnCaptions.value(i);
-        footer = knownCaptions(textOf(*rs, "Shape2"));
+        footer = knownCaptions(data_, textOf(*rs, "Shape2"));
     }
-    columnChoices_ = defaultCaptions(QStringLiteral("打印的明细字段"), kind.name);
-    footerChoices_ = defaultCaptions(QStringLiteral("打印的表头字段"), kind.name);
+    columnChoices_ = defaultCaptions(data_, QStringLiteral("打印的明细字段"), kind.name);
+    footerChoices_ = defaultCaptions(data_, QStringLiteral("打印的表头字段"), kind.name);
     {
-        auto rs = editRow(kPortRow, kDefaultPort);
+        auto rs = editRow(data_, kPortRow, kDefaultPort);
         rs->CancelUpdate();
         port = textOf(*rs, "Shape");
     }
@@ -97,16 +99,16 @@ void ReceiptLayoutSettings::load(const TaskKind& kind) {
 void ReceiptLayoutSettings::save() {
     if (kind_.trimmed().isEmpty()) return;
     {
-        auto rs = editRow(kind_);
+        auto rs = editRow(data_, kind_);
         // An emptied list is stored as the blank that reads back as no item.
         const QString header = headerTexts.join(QLatin1Char(','));
         rs->SetValue(QStringLiteral("Shape"), header.trimmed().isEmpty() ? QStringLiteral(" ") : header);
-        rs->SetValue(QStringLiteral("Shape1"), codesOf({columns[0], columns[1], columns[2]}));
-        rs->SetValue(QStringLiteral("Shape2"), footer.isEmpty() ? QStringLiteral(" ") : codesOf(footer));
+        rs->SetValue(QStringLiteral("Shape1"), codesOf(data_, {columns[0], columns[1], columns[2]}));
+        rs->SetValue(QStringLiteral("Shape2"), footer.isEmpty() ? QStringLiteral(" ") : codesOf(data_, footer));
         rs->Update();
     }
     {
-        auto rs = editRow(kPortRow, kDefaultPort);
+        auto rs = editRow(data_, kPortRow, kDefaultPort);
         rs->SetValue(QStringLiteral("Shape"), port.isEmpty() ? kDefaultPort : port);
         rs->Update();
     }

@@ -11,10 +11,14 @@
 
 namespace biz {
 
+class DataSession;
+
 class ReceiptLayoutSettings {
 public:
+    explicit ReceiptLayoutSettings(const DataSession& data) : data_(data) {}
+
     // The kinds offered: the names of the "打印的明细字段" rows, in the table's order.
-    static QStringList kinds();
+    static QStringList kinds(const DataSession& data);
     // The port names offered: COM1 to COM16, then LPT1 to LPT3.
     static QStringList ports();
 
@@ -44,6 +48,7 @@ public:
 
 private:
     QStringList* listOf(int list);
+    const DataSession& data_;
     QString kind_;
     QStringList columnChoices_;
     QStringList footerChoices_;

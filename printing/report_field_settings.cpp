@@ -1,7 +1,7 @@
 #include "printing/report_field_settings.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "printing/print_preparation.h"
 #include "runtime/variant.h"
@@ -24,28 +24,28 @@ struct RowKey {
     QString name;
 };
 
-std::unique_ptr<dao::Recordset> openRow(const RowKey& key, int type) {
-    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ? And Name = ?"), type, 0,
-                                             {key.section, key.name});
+std::unique_ptr<dao::Recordset> openRow(const DataSession& data, const RowKey& key, int type) {
+    return data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ? And Name = ?"),
+                                                  type, 0, {key.section, key.name});
 }
 
-bool rowExists(const RowKey& key) { return !openRow(key, dao::dbOpenSnapshot)->Eof(); }
+bool rowExists(const DataSession& data, const RowKey& key) { return !openRow(data, key, dao::dbOpenSnapshot)->Eof(); }
 
 // The row of a mode and a name: the kind's own row first, then the query's.
-std::optional<RowKey> findRow(ReportFieldSettings::Mode mode, const QString& name) {
+std::optional<RowKey> findRow(const DataSession& data, ReportFieldSettings::Mode mode, const QString& name) {
     QList<RowKey> tries;
     if (mode == ReportFieldSettings::Header)
         tries = {{kHeaderSection, name}, {kQuerySection, name}};
     else
         tries = {{kLineSection, name}, {kQuerySection, name + kDetailSuffix}, {kQuerySection, name}};
     for (const RowKey& key : tries)
-        if (rowExists(key)) return key;
+        if (rowExists(data, key)) return key;
     return std::nullopt;
 }
 
-QStringList namesOf(const QString& section) {
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenSnapshot, 0,
-                                                {section});
+QStringList namesOf(const DataSession& data, const QString& section) {
+    auto rs = data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"),
+                                                     dao::dbOpenSnapshot, 0, {section});
     QStringList names;
     for (; !rs->Eof(); rs->MoveNext()) names << rs->Fields(QStringLiteral("Name")).Value().toString();
     return names;
@@ -53,15 +53,15 @@ QStringList namesOf(const QString& section) {
 
 QString textOf(const runtime::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
-ReportFieldSettings::Entry entryOf(const QString& item) {
-    const QString caption = FieldCaption(item);
+ReportFieldSettings::Entry entryOf(const DataSession& data, const QString& item) {
+    const QString caption = FieldCaption(data, item);
     if (!caption.isEmpty()) return {caption, true};
     return {item, false};
 }
 
-QString joined(const QList<ReportFieldSettings::Entry>& entries) {
+QString joined(const DataSession& data, const QList<ReportFieldSettings::Entry>& entries) {
     QStringList items;
-    for (const ReportFieldSettings::Entry& e : entries) items << (e.byCaption ? FieldCode(e.text) : e.text);
+    for (const ReportFieldSettings::Entry& e : entries) items << (e.byCaption ? FieldCode(data, e.text) : e.text);
     return items.isEmpty() ? QStringLiteral(" ") : items.join(QLatin1Char(','));
 }
 
@@ -69,16 +69,16 @@ int clampedAfterRemoval(int removed, qsizetype count) { return count == 0 ? -1 :
 
 }  // namespace
 
-QStringList ReportFieldSettings::headerNames() {
-    QStringList names = namesOf(kHeaderSection);
-    for (const QString& name : namesOf(kQuerySection))
+QStringList ReportFieldSettings::headerNames(const DataSession& data) {
+    QStringList names = namesOf(data, kHeaderSection);
+    for (const QString& name : namesOf(data, kQuerySection))
         if (name.contains(kDetailSuffix)) names << name.left(name.indexOf(kDetailSuffix));
     return names;
 }
 
-QStringList ReportFieldSettings::lineNames() {
-    QStringList names = namesOf(kLineSection);
-    for (const QString& name : namesOf(kQuerySection))
+QStringList ReportFieldSettings::lineNames(const DataSession& data) {
+    QStringList names = namesOf(data, kLineSection);
+    for (const QString& name : namesOf(data, kQuerySection))
         if (!name.contains(kDetailSuffix)) names << name;
     return names;
 }
@@ -89,16 +89,16 @@ void ReportFieldSettings::load(Mode mode, const QString& name) {
     mode_ = mode;
     name_ = name;
     loaded_ = true;
-    const std::optional<RowKey> key = findRow(mode, name);
+    const std::optional<RowKey> key = findRow(data_, mode, name);
     if (!key) return;
-    auto rs = openRow(*key, dao::dbOpenSnapshot);
+    auto rs = openRow(data_, *key, dao::dbOpenSnapshot);
     QString offered = textOf(rs->Fields(QStringLiteral("Shape1")).Value()).trimmed();
     QString chosen = textOf(rs->Fields(QStringLiteral("Shape2")).Value()).trimmed();
     // A row without any choice yet shows every default field as chosen.
     if (offered.isEmpty() && chosen.isEmpty()) chosen = textOf(rs->Fields(QStringLiteral("Shape")).Value());
-    for (const QString& item : readCommaList(offered)) available_ << entryOf(item);
+    for (const QString& item : readCommaList(offered)) available_ << entryOf(data_, item);
     for (const QString& item : readCommaList(chosen)) {
-        const Entry e = entryOf(item.trimmed());
+        const Entry e = entryOf(data_, item.trimmed());
         // The record number is never printed as a chosen field.
         if (!e.byCaption && e.text == QLatin1String("NoS")) continue;
         chosen_ << e;
@@ -109,12 +109,12 @@ void ReportFieldSettings::load(Mode mode, const QString& name) {
 
 void ReportFieldSettings::save() {
     if (!loaded_) return;
-    const std::optional<RowKey> key = findRow(mode_, name_);
+    const std::optional<RowKey> key = findRow(data_, mode_, name_);
     if (key) {
-        auto rs = openRow(*key, dao::dbOpenDynaset);
+        auto rs = openRow(data_, *key, dao::dbOpenDynaset);
         rs->Edit();
-        rs->SetValue(QStringLiteral("Shape1"), joined(available_));
-        rs->SetValue(QStringLiteral("Shape2"), joined(chosen_));
+        rs->SetValue(QStringLiteral("Shape1"), joined(data_, available_));
+        rs->SetValue(QStringLiteral("Shape2"), joined(data_, chosen_));
         rs->Update();
     }
     discard();

@@ -12,8 +12,12 @@
 
 namespace biz {
 
+class DataSession;
+
 class ReportFieldSettings {
 public:
+    explicit ReportFieldSettings(const DataSession& data) : data_(data) {}
+
     enum Mode { Header = 0, Lines = 1 };
 
     struct Entry {
@@ -25,8 +29,8 @@ public:
     // The names offered for the header block: the kinds of "打印的表头字段" rows and the queries
     // that have a detail-grid row ("(1)"), named without it. For the lines: the kinds of
     // "打印的明细字段" rows and every other query row's name. In the table's order.
-    static QStringList headerNames();
-    static QStringList lineNames();
+    static QStringList headerNames(const DataSession& data);
+    static QStringList lineNames(const DataSession& data);
 
     // Saves what is shown, then shows the row of the mode and name (two empty lists when there is
     // none). A row without any choice shows every default field as chosen.
@@ -53,6 +57,7 @@ public:
     void moveDown();
 
 private:
+    const DataSession& data_;
     Mode mode_ = Header;
     QString name_;
     bool loaded_ = false;

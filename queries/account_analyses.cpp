@@ -398,7 +398,7 @@ void SalesStatusAnalysis(QueryRun& run) {
 void InOutStockReport(QueryRun& run) {
     run.session().queryNeighbours().buildSettlementList();
     const QueryClause clause = reportDateClause(run);
-    const QString debit = FieldCaption(QStringLiteral("T146"));
+    const QString debit = FieldCaption(run.data(), QStringLiteral("T146"));
     run.refill([&] {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);
@@ -486,8 +486,8 @@ void InOutStockReport(QueryRun& run) {
 void CostProfitReport(QueryRun& run) {
     run.session().queryNeighbours().buildSettlementList();
     const QueryClause clause = reportDateClause(run);
-    const QString debit = FieldCaption(QStringLiteral("T146"));
-    const QString credit = FieldCaption(QStringLiteral("T147"));
+    const QString debit = FieldCaption(run.data(), QStringLiteral("T146"));
+    const QString credit = FieldCaption(run.data(), QStringLiteral("T147"));
     run.refill([&] {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);

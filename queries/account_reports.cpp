@@ -90,7 +90,7 @@ void runByDimension(QueryRun& run) {
         filter = QStringLiteral(" And T123 = '购进制单' And T118 <> T119");
     } else {
         filter = QStringLiteral(" And T86 = ?");
-        parameters << Variant(FieldCaption(QStringLiteral("T146")));
+        parameters << Variant(FieldCaption(run.data(), QStringLiteral("T146")));
     }
     parameters << clause.parameters;
 
@@ -241,7 +241,7 @@ void AgeingAnalysis(QueryRun& run) {
                        QStringLiteral(",T266,T268,T269,T270,T271) Select ") + columns + QStringLiteral(",Sum") + open +
                        QLatin1Char(',') + buckets(QStringLiteral("Sum")) + QStringLiteral(" From ") + kJournal + isOpen +
                        QStringLiteral(" And T86 = ? Group By ") + columns,
-                   0, bounds + QList<Variant>{Variant(FieldCaption(QString::fromUtf8(picked->side)))});
+                   0, bounds + QList<Variant>{Variant(FieldCaption(run.data(), QString::fromUtf8(picked->side)))});
         display = QStringLiteral("Select ") + columns + QStringLiteral(",T266,T268,T269,T270,T271 From ") + run.key();
     });
     run.bind(display);
@@ -332,7 +332,7 @@ ReportDimension readReportDimension(QueryRun& run, const QString& fallback) {
     const QString value = run.conditionValue(QStringLiteral("T267"));
     ReportDimension d = reportDimension(value, fallback);
     if (d.name != value) {
-        const QString caption = FieldCaption(QStringLiteral("T267"));
+        const QString caption = FieldCaption(run.data(), QStringLiteral("T267"));
         if (!caption.isEmpty()) run.session().workspace().propertyBar().values().setValue(Variant(caption), Variant(d.name));
     }
     return d;

@@ -81,7 +81,7 @@ QString percent(qint64 count, qint64 base) {
 
 void publish(QueryRun& run, AttendanceGrid& grid) {
     grid.publish();
-    SaveGridToPrintTable(grid.table());
+    SaveGridToPrintTable(run.data(), grid.table());
     run.session().queryPaneView().setSummary(kNoSummary);
 }
 
@@ -92,12 +92,15 @@ void runAttendanceRecord(QueryRun& run) {
     const QString month = run.conditionValue(QStringLiteral("T215"));
     const QString where = QStringLiteral("T214 = ") + dao::SqlQuote(runtime::Trim(year)) + QStringLiteral(" And T215 = ") +
                           dao::SqlQuote(runtime::Trim(month));
-    run.bind(QStringLiteral(" SELECT ") + GetQueryFieldList(run.entry().name) + QStringLiteral(" FROM KQD_Menu  Where ") + where);
+    run.bind(QStringLiteral(" SELECT ") + GetQueryFieldList(*run.data().settingsDatabase(), run.entry().name) +
+             QStringLiteral(" FROM KQD_Menu  Where ") + where);
     auto count = run.db().OpenRecordset(QStringLiteral(" SELECT Count(*) As Num_S FROM KQD_Menu Where T214 = ? And T215 = ?"),
                                         dao::dbOpenSnapshot, 0, {Variant(runtime::Trim(year)), Variant(runtime::Trim(month))});
+    const DataSession& data = run.data();
     run.session().queryPaneView().setSummary(
-        year + FieldCaption(QStringLiteral("T214")) + month + FieldCaption(QStringLiteral("T215")) + run.entry().name +
-        QStringLiteral("\r\n---查询结果----\r\n参与考勤人数: ") + runtime::CStr(count->Value(QStringLiteral("Num_S"))) +
+        year + FieldCaption(data, QStringLiteral("T214")) + month + FieldCaption(data, QStringLiteral("T215")) +
+        run.entry().name + QStringLiteral("\r\n---查询结果----\r\n参与考勤人数: ") +
+        runtime::CStr(count->Value(QStringLiteral("Num_S"))) +
         QStringLiteral("\r\n\r\n---标注----\r\n正常 √、迟到 ◎、早退 ⊙、旷工 ×、事假 ▲、病假 △、加班 §"));
 }
 
@@ -162,8 +165,10 @@ void runCompanyAttendanceSummary(QueryRun& run) {
 void runPersonalAttendanceStatistics(QueryRun& run) {
     AttendanceGrid& grid = run.session().attendanceGrid();
     grid.reset(12);
-    QStringList captions{FieldCaption(QStringLiteral("T21")), FieldCaption(QStringLiteral("T20")), FieldCaption(QStringLiteral("T37")),
-                         QStringLiteral("应出勤天数"), QStringLiteral("实际出勤天数")};
+    const DataSession& data = run.data();
+    QStringList captions{FieldCaption(data, QStringLiteral("T21")), FieldCaption(data, QStringLiteral("T20")),
+                         FieldCaption(data, QStringLiteral("T37")), QStringLiteral("应出勤天数"),
+                         QStringLiteral("实际出勤天数")};
     for (const AttendanceMark& m : attendanceMarks()) captions << m.countCaption;
     grid.setCaptions(captions);
 
@@ -199,7 +204,7 @@ void runPersonalAttendanceStatistics(QueryRun& run) {
         const QString year = runtime::CStr(sheetYear.Value());
         const QString month = runtime::CStr(sheetMonth.Value());
         if (!workDays || year != daysYear || month != daysMonth) {
-            workDays = ScheduledWorkDaysForAll(year, month);
+            workDays = ScheduledWorkDaysForAll(run.db(), year, month);
             daysYear = year;
             daysMonth = month;
         }

@@ -14,7 +14,7 @@
 
 namespace biz {
 
-QString commandFilePath() { return programPath(QStringLiteral("KEYTEST.OV")); }
+QString commandFilePath(const AppState& state) { return programPath(state, QStringLiteral("KEYTEST.OV")); }
 
 namespace {
 
@@ -63,7 +63,7 @@ int RunCommandFileName(QueriesSession& session, const QString& name) {
     case CommandTarget::Nothing:
         return 0;
     case CommandTarget::StaffManager:
-        if (!CheckUserRight(QStringLiteral("用户管理器"))) return 0;
+        if (!CheckUserRight(session.data(), QStringLiteral("用户管理器"))) return 0;
         session.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager);
         return 0;
     case CommandTarget::ReportLayout:
@@ -79,7 +79,7 @@ int RunCommandFileName(QueriesSession& session, const QString& name) {
         break;
     }
 
-    dao::DatabasePtr settings = settingsDatabase();
+    dao::DatabasePtr settings = session.data().settingsDatabase();
     int number = 0;
     {
         auto rs = settings->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ?"), dao::dbOpenDynaset, 0,

@@ -10,9 +10,10 @@
 namespace biz {
 
 class QueriesSession;
+struct AppState;
 
 // Where the file is looked for: KEYTEST.OV in the program folder.
-QString commandFilePath();
+QString commandFilePath(const AppState& state);
 
 // Reads the first line of the command file (a line ends at CR, LF or CR LF; the text is UTF-8,
 // or the Chinese code page when it is not valid UTF-8) and deletes the file. Empty when there is

@@ -1,6 +1,7 @@
 #include "queries/cumulative_sales_report.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/settings.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
@@ -270,16 +271,18 @@ private:
 
 }  // namespace
 
-SalesReportConfig ReadSalesReportConfig(dao::Database& business) {
-    const auto read = [](const char* key) {
-        return ReadSetting(kSalesReportSection, QString::fromLatin1(key)).value_or(QString());
+SalesReportConfig ReadSalesReportConfig(const DataSession& data) {
+    const auto read = [&data](const char* key) {
+        return ReadSetting(data, kSalesReportSection, QString::fromLatin1(key)).value_or(QString());
     };
     SalesReportConfig config;
     for (const QString& word : read("SalesDailyReportRegions").split(QLatin1Char(';')))
         if (!runtime::Trim(word).isEmpty() && config.regions.size() < 2) config.regions << word;
     if (config.regions.isEmpty()) config.regions << QString();
     const QString groups = read("SalesDailyReportProductGroups");
-    config.productGroups = entries(groups, 7, kGroupWidth, runtime::Trim(groups).isEmpty() ? subclassNames(business) : QStringList());
+    const bool noGroups = runtime::Trim(groups).isEmpty();
+    config.productGroups =
+        entries(groups, 7, kGroupWidth, noGroups ? subclassNames(*data.businessDatabase()) : QStringList());
     config.industrialTrader = read("SalesDailyReportIndustrialTrader");
     config.industrialGoods = entries(read("SalesDailyReportIndustrialGoods"), 3, kIndustrialWidth);
     return config;

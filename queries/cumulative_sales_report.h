@@ -21,6 +21,8 @@ class Database;
 
 namespace biz {
 
+class DataSession;
+
 // A product group or industrial goods: the goods class it counts and its header caption (18
 // display columns for a product group, 28 for an industrial goods, blanks included).
 struct SalesReportEntry {
@@ -45,7 +47,7 @@ struct SalesReportConfig {
 // they were made. A product group or industrial goods without a class name is an unused column,
 // blank and counting nothing; no industrial trader gives the industrial table no row.
 inline const QString kSalesReportSection = QStringLiteral("累计销售日报表");
-SalesReportConfig ReadSalesReportConfig(dao::Database& business);
+SalesReportConfig ReadSalesReportConfig(const DataSession& data);
 
 // Display columns: a Chinese character, a full-width sign and a box-drawing character take two.
 int displayWidth(const QString& text);

@@ -1,16 +1,16 @@
 #include "queries/distinct_values.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "runtime/functions.h"
 
 #include <QSet>
 
 namespace biz {
 
-QStringList ListDistinctValues(const QString& databaseFile, const QString& table, const QString& condition,
-                               const QString& field) {
-    auto rs = requireDatabase(databaseFile)->OpenRecordset(
+QStringList ListDistinctValues(const DataSession& data, const QString& databaseFile, const QString& table,
+                               const QString& condition, const QString& field) {
+    auto rs = data.requireDatabase(databaseFile)->OpenRecordset(
         QStringLiteral("Select ") + dao::SqlName(field) + QStringLiteral(" From ") + dao::SqlName(table) +
             QStringLiteral(" Where ") + condition,
         dao::dbOpenForwardOnly);

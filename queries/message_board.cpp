@@ -1,6 +1,6 @@
 #include "queries/message_board.h"
 
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/variant.h"
@@ -17,14 +17,14 @@ const QString kPollTag = QStringLiteral("form4.timer2.timer    ");
 
 // Makes the missing table once per action. False when it cannot be made, or when the table is
 // still reported missing after it was made: the action then gives up instead of going round.
-bool createMissingTable(bool& alreadyTried, const QString& tag) {
+bool createMissingTable(const DataSession& data, bool& alreadyTried, const QString& tag) {
     if (alreadyTried) {
         platform::MsgBox(tag + QString::number(3078), platform::vbOKOnly);
         return false;
     }
     alreadyTried = true;
     try {
-        CreateBoardTable(*businessDatabase());
+        CreateBoardTable(*data.businessDatabase());
         return true;
     } catch (const dao::DaoError& e) {
         platform::MsgBox(tag + QString::number(e.number()), platform::vbOKOnly);
@@ -42,7 +42,7 @@ QString boardLine(const QString& name, const QString& text) {
 
 void CreateBoardTable(dao::Database& db) { schema::createTable(db, QStringLiteral("BBS")); }
 
-bool PostBoardMessage(const QString& name, const QString& text) {
+bool PostBoardMessage(const DataSession& data, const QString& name, const QString& text) {
     const QString sender = runtime::Trim(name);
     const QString message = runtime::Trim(text);
     if (sender.isEmpty()) {
@@ -57,8 +57,8 @@ bool PostBoardMessage(const QString& name, const QString& text) {
     bool tableMade = false;
     for (;;) {
         try {
-            auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From BBS"), dao::dbOpenDynaset,
-                                                 dao::dbDenyWrite);
+            auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From BBS"), dao::dbOpenDynaset,
+                                                             dao::dbDenyWrite);
             rs->AddNew();
             rs->SetValue(QStringLiteral("NameS"), sender);
             rs->SetValue(QStringLiteral("TextS"), message);
@@ -71,7 +71,7 @@ bool PostBoardMessage(const QString& name, const QString& text) {
                 continue;
             }
             if (e.number() == 3078) {
-                if (createMissingTable(tableMade, kPostTag)) continue;
+                if (createMissingTable(data, tableMade, kPostTag)) continue;
                 return false;
             }
             // Another station holds the table: its lock is short, so the post goes on at once.
@@ -95,13 +95,13 @@ BoardPoll failedPoll() {
 
 }  // namespace
 
-BoardPoll PollBoard(qint32 after) {
+BoardPoll PollBoard(const DataSession& data, qint32 after) {
     bool tableMade = false;
     for (;;) {
         BoardPoll poll;
         try {
-            auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From BBS Where NoS > ") +
-                                                 QString::number(after) + QStringLiteral(" Order By NoS"));
+            auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From BBS Where NoS > ") +
+                                                             QString::number(after) + QStringLiteral(" Order By NoS"));
             for (; !rs->Eof(); rs->MoveNext()) {
                 poll.lines = boardLine(rs->Value(QStringLiteral("NameS")).displayText(),
                                        rs->Value(QStringLiteral("TextS")).displayText()) +
@@ -113,7 +113,7 @@ BoardPoll PollBoard(qint32 after) {
             return poll;
         } catch (const dao::DaoError& e) {
             if (e.number() == 3078) {
-                if (createMissingTable(tableMade, kPollTag)) continue;
+                if (createMissingTable(data, tableMade, kPollTag)) continue;
                 return failedPoll();
             }
             platform::MsgBox(kPollTag + QString::number(e.number()), platform::vbOKOnly);

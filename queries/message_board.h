@@ -8,6 +8,8 @@
 
 namespace biz {
 
+class DataSession;
+
 // The most characters of a sender's name (BBS.NameS).
 inline constexpr int kBoardNameCharacters = 50;
 
@@ -24,7 +26,7 @@ void CreateBoardTable(dao::Database& db);
 // is created and the post goes on; a row locked by another station is tried again at once; any
 // other error shows "form4.command1_chick   " and its number and gives the post up. True when
 // the row was added.
-bool PostBoardMessage(const QString& name, const QString& text);
+bool PostBoardMessage(const DataSession& data, const QString& name, const QString& text);
 
 struct BoardPoll {
     // False when the poll failed (its message has been shown).
@@ -39,6 +41,6 @@ struct BoardPoll {
 // Reads the messages numbered above `after`, in their order (DisplayPane.Timer2 tick). A missing table
 // is created and the poll goes on; any other error shows "form4.timer2.timer    " and its number
 // and ends this poll.
-BoardPoll PollBoard(qint32 after);
+BoardPoll PollBoard(const DataSession& data, qint32 after);
 
 }  // namespace biz

@@ -132,8 +132,9 @@ void FinishedGoodsDailyReport(QueryRun& run) {
         if (cumulative) wholesale(QStringLiteral("T299"), *cumulative);
     });
     run.bind();
-    run.session().queryPaneView().setSummary(finishedGoodsLabel(
-        currentQueryName(), runtime::dateFromSerial(today), start ? runtime::dateFromSerial(*start) : QDate()));
+    run.session().queryPaneView().setSummary(finishedGoodsLabel(currentQueryName(run.session().workspace()),
+                                                                runtime::dateFromSerial(today),
+                                                                start ? runtime::dateFromSerial(*start) : QDate()));
 }
 
 void SalesOrderQuery(QueryRun& run) {

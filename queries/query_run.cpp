@@ -166,14 +166,19 @@ QString querySummaryText(const QString& name, const Variant& count, const QList<
 // ---------------------------------------------------------------- the run
 
 QueryRun::QueryRun(QueriesSession& session, const QueryEntry& entry)
-    : session_(session), entry_(entry), key_(session.workspace().currentTask().key), db_(businessDatabase()) {}
+    : session_(session),
+      entry_(entry),
+      key_(session.workspace().currentTask().key),
+      db_(session.data().businessDatabase()) {}
 
 QString QueryRun::wholeTable() const { return QStringLiteral("Select * From ") + key_; }
 
-QString QueryRun::connection() const { return businessConnectionString(); }
+DataSession& QueryRun::data() const { return session_.data(); }
+
+QString QueryRun::connection() const { return session_.data().businessConnectionString(); }
 
 QString QueryRun::conditionValue(const QString& code) const {
-    const QString caption = FieldCaption(code);
+    const QString caption = FieldCaption(session_.data(), code);
     if (caption.isEmpty()) return QString();
     return session_.workspace().propertyBar().values().value(Variant(caption));
 }
@@ -185,7 +190,8 @@ QueryClause QueryRun::clause() const {
 }
 
 QStringList QueryRun::columns() const {
-    return entry_.fixedColumns.isEmpty() ? GetQueryFieldList(entry_.name).split(QLatin1Char(',')) : entry_.fixedColumns;
+    if (!entry_.fixedColumns.isEmpty()) return entry_.fixedColumns;
+    return GetQueryFieldList(*session_.data().settingsDatabase(), entry_.name).split(QLatin1Char(','));
 }
 
 void QueryRun::refill(const std::function<void()>& writes) {
@@ -264,51 +270,55 @@ private:
 
 }  // namespace
 
-QString GetQueryFieldList(const QString& name) {
-    dao::DatabasePtr settings = settingsDatabase();
+QString GetQueryFieldList(dao::Database& settings, const QString& name) {
     // Inside a transaction the one row is read rather than the whole section.
-    if (const auto lists = settings->KeptOutsideTransaction<FieldLists>(QStringLiteral("SysInIs/") + kFieldListSection,
-                                                                        [&] { return FieldLists(*settings); }))
+    if (const auto lists = settings.KeptOutsideTransaction<FieldLists>(QStringLiteral("SysInIs/") + kFieldListSection,
+                                                                       [&] { return FieldLists(settings); }))
         return lists->shapeOf(name);
-    auto rs = settings->OpenRecordset(
+    auto rs = settings.OpenRecordset(
         QStringLiteral("Select * From SysInIs Where [Index] = ? and Name = ?"), dao::dbOpenSnapshot, 0,
         {Variant(kFieldListSection), Variant(name)});
     if (rs->Eof()) return QString();
     return runtime::CStr(rs->Value(QStringLiteral("Shape")));
 }
 
-QStringList LoadTableColumns(const QString& name) {
-    QString shape = GetQueryFieldList(name);
+QStringList LoadTableColumns(const DataSession& data, const QString& name) {
+    const dao::DatabasePtr settings = data.settingsDatabase();
+    QString shape = GetQueryFieldList(*settings, name);
     if (shape.isEmpty()) {
-        createMissingFieldLists(*settingsDatabase(), name);
-        shape = GetQueryFieldList(name);
+        createMissingFieldLists(*settings, name);
+        shape = GetQueryFieldList(*settings, name);
     }
     QStringList codes = shape.split(QLatin1Char(','));
     if (!codes.isEmpty() && codes.last().isEmpty()) codes.removeLast();
     if (name == QStringLiteral("成品入仓库存日报表")) {
-        for (const PlaceColumn& place : placeColumns(*businessDatabase(), codes)) codes << place.column;
+        for (const PlaceColumn& place : placeColumns(*data.businessDatabase(), codes)) codes << place.column;
     }
     return codes;
 }
 
 // ---------------------------------------------------------------- opening a query task
 
-QString currentQueryName() { return GetPropertyValue(Variant(FieldCaption(QStringLiteral("T189")))); }
+QString currentQueryName(WorkspaceSession& workspace) {
+    return GetPropertyValue(Variant(FieldCaption(workspace.data(), QStringLiteral("T189"))));
+}
 
 namespace {
 
 // The result table: the dictionary's columns, then the storage places as number columns.
-void createResultTable(const TaskKind& kind, const QString& key, const QueryEntry& entry, const QStringList& columns) {
+void createResultTable(const DataSession& data, const TaskKind& kind, const QString& key, const QueryEntry& entry,
+                       const QStringList& columns) {
     QStringList codes = columns;
     QStringList places;
     if (entry.placeColumns) {
-        const QStringList listed = GetQueryFieldList(entry.name).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList listed =
+            GetQueryFieldList(*data.settingsDatabase(), entry.name).split(QLatin1Char(','), Qt::SkipEmptyParts);
         places = codes.mid(listed.size());
         codes = codes.mid(0, listed.size());
     }
     CreateWorkTable(kind, key, codes, int(codes.size()));
     if (places.isEmpty()) return;
-    dao::DatabasePtr db = businessDatabase();
+    dao::DatabasePtr db = data.businessDatabase();
     dao::TableDef table = db->TableDefs().Item(key);
     for (const QString& place : places)
         if (!blank(place)) table.AppendField(table.CreateField(runtime::Trim(place), dao::dbDouble));
@@ -336,13 +346,14 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // short leaves no half-made task.
     const QueryEntry* entry = findQuery(name);
     if (entry && entry->settlementListFirst) session.queryNeighbours().buildSettlementList();
-    const QStringList columns = entry ? (entry->fixedColumns.isEmpty() ? LoadTableColumns(name) : entry->fixedColumns)
-                                      : QStringList();
+    const QStringList columns =
+        entry ? (entry->fixedColumns.isEmpty() ? LoadTableColumns(session.data(), name) : entry->fixedColumns)
+              : QStringList();
     NewTask(session.workspace(), [&] {
         if (!entry) return;
         const QString key = session.workspace().currentTask().key;
-        createResultTable(session.workspace().currentKind(), key, *entry, columns);
-        dao::DatabasePtr temp = tempDatabase();
+        createResultTable(session.data(), session.workspace().currentKind(), key, *entry, columns);
+        dao::DatabasePtr temp = session.data().tempDatabase();
         dao::Transaction layout(*temp);
         ResetPropertyTable(key);
         QStringList rows{QStringLiteral("T189")};
@@ -355,7 +366,8 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     PropertyValues& rows = bar.values();
     if (entry) {
         FillPropertyGrid(session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
-        for (const QueryDefault& d : entry->defaults) rows.setValue(Variant(FieldCaption(d.code)), Variant(defaultValue(d)));
+        for (const QueryDefault& d : entry->defaults)
+            rows.setValue(Variant(FieldCaption(session.data(), d.code)), Variant(defaultValue(d)));
         if (entry->startRow != StartRow::Unchanged && rows.rowCount() > 0)
             rows.setCurrentRow(entry->startRow == StartRow::FirstCondition && rows.rowCount() > 1 ? 1 : 0);
     }
@@ -374,7 +386,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     bar.setOptionEnabled(1, false);
     bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(key));
     // 9.
-    rows.setValue(Variant(FieldCaption(QStringLiteral("T189"))), Variant(name));
+    rows.setValue(Variant(FieldCaption(session.data(), QStringLiteral("T189"))), Variant(name));
     // 10.
     SyncTaskList(session.workspace(), TaskListSync::Register);
     SyncTaskList(session.workspace(), TaskListSync::Read);
@@ -400,9 +412,9 @@ void loadDetailLines(QueriesSession& session, bool unlessLoaded);
 
 void DispatchQuery(QueriesSession& session) {
     BusyPointer busy;
-    const QString name = currentQueryName();
+    const QString name = currentQueryName(session.workspace());
     QueryPaneView& view = session.queryPaneView();
-    const QString connection = businessConnectionString();
+    const QString connection = session.data().businessConnectionString();
     view.setSource(1, connection, kPlaceholder);
     view.setSource(2, connection, kPlaceholder);
     if (const QueryEntry* entry = findQuery(name)) {
@@ -436,13 +448,15 @@ void RunQueryCommand(QueriesSession& session) {
 
 // ---------------------------------------------------------------- detail lines
 
-QString detailStatement(const QueryEntry& entry, const std::function<std::optional<QString>(const QString&)>& masterText) {
+QString detailStatement(const DataSession& data, const QueryEntry& entry,
+                        const std::function<std::optional<QString>(const QString&)>& masterText) {
     const DetailSource& d = entry.detail;
     if (d.lineTable.isEmpty() || d.stockDistribution) return QString();
     std::optional<QString> number = masterText(d.numberField);
-    if (!number) number = masterText(FieldCaption(d.numberField));
+    if (!number) number = masterText(FieldCaption(data, d.numberField));
     if (!number) return QString();
-    return QStringLiteral("Select  ") + columnList(GetQueryFieldList(entry.name + QStringLiteral("(1)")).split(QLatin1Char(','))) +
+    const QString list = GetQueryFieldList(*data.settingsDatabase(), entry.name + QStringLiteral("(1)"));
+    return QStringLiteral("Select  ") + columnList(list.split(QLatin1Char(','))) +
            QStringLiteral(" From ") + dao::SqlName(d.lineTable) + QStringLiteral(" Where ") + d.numberField + QStringLiteral(" = ") +
            dao::SqlQuote(*number);
 }
@@ -450,8 +464,8 @@ QString detailStatement(const QueryEntry& entry, const std::function<std::option
 namespace {
 
 // The stock of the master row's goods in each storage place, into CaXunTemp of Temp.mdb.
-QString fillStockDistribution(QueryPaneView& view) {
-    dao::DatabasePtr temp = tempDatabase();
+QString fillStockDistribution(const DataSession& data, QueryPaneView& view) {
+    dao::DatabasePtr temp = data.tempDatabase();
     if (!temp->TableDefs().Exists(QStringLiteral("CaXunTemp"))) {
         dao::TableDef def = temp->CreateTableDef(QStringLiteral("CaXunTemp"));
         dao::FieldDef nos = def.CreateField(QStringLiteral("NoS"), dao::dbLong);
@@ -464,8 +478,8 @@ QString fillStockDistribution(QueryPaneView& view) {
         temp->TableDefs().Append(def);
     }
     std::optional<QString> goods = view.masterText(QStringLiteral("T5"));
-    if (!goods) goods = view.masterText(FieldCaption(QStringLiteral("T5")));
-    dao::DatabasePtr business = businessDatabase();
+    if (!goods) goods = view.masterText(FieldCaption(data, QStringLiteral("T5")));
+    dao::DatabasePtr business = data.businessDatabase();
     dao::Transaction transaction(*temp);
     temp->Execute(QStringLiteral("Delete From CaXunTemp"));
     if (goods) {
@@ -504,23 +518,25 @@ void loadDetailLines(QueriesSession& session, bool unlessLoaded) {
     if (!view.gridShown(1) || !view.gridShown(2)) return;
     if (session.queryDetailLoading()) return;
     DetailLoading loading(session);
+    const DataSession& data = session.data();
     if (!view.masterHasRows()) {
-        view.bind(2, businessConnectionString(), kPlaceholder, false);
+        view.bind(2, data.businessConnectionString(), kPlaceholder, false);
         return;
     }
-    const QueryEntry* entry = findQuery(currentQueryName());
+    const QueryEntry* entry = findQuery(currentQueryName(session.workspace()));
     if (!entry || entry->detail.lineTable.isEmpty()) return;
     if (entry->detail.stockDistribution) {
-        const QString statement = fillStockDistribution(view);
-        view.bind(2, tempConnectionString(), statement);
+        const QString statement = fillStockDistribution(data, view);
+        view.bind(2, data.tempConnectionString(), statement);
         return;
     }
-    const QString statement = detailStatement(*entry, [&](const QString& column) { return view.masterText(column); });
+    const QString statement =
+        detailStatement(data, *entry, [&](const QString& column) { return view.masterText(column); });
     if (statement.isEmpty()) return;
     // A run starts the detail grid on the placeholder; showing this statement already, it was
     // bound during the run, when the master grid moved to its last row: the lines are there.
     if (unlessLoaded && view.recordSource(2) == statement) return;
-    view.bind(2, businessConnectionString(), statement);
+    view.bind(2, data.businessConnectionString(), statement);
 }
 
 }  // namespace
@@ -530,7 +546,7 @@ void LoadDetailLines(QueriesSession& session) { loadDetailLines(session, false);
 void RefreshQueryView(QueriesSession& session) {
     QueryPaneView& view = session.queryPaneView();
     view.layout();
-    const QString connection = businessConnectionString();
+    const QString connection = session.data().businessConnectionString();
     for (int data : {1, 2}) {
         if (!view.gridShown(data)) continue;
         const QString tag = view.tag(data);

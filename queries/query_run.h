@@ -28,7 +28,9 @@ class Database;
 
 namespace biz {
 
+class DataSession;
 class QueriesSession;
+class WorkspaceSession;
 
 // The condition clause of a run: its text with "?" for each value, and its values; and the same
 // clause with the values quoted in, for a statement whose text is kept.
@@ -71,6 +73,8 @@ public:
     // "Select * From " and the key, what the result grid shows.
     QString wholeTable() const;
     dao::Database& db() const { return *db_; }
+    // The data part of the run's session (the dictionary, the settings, the other databases).
+    DataSession& data() const;
     QString connection() const;
 
     // The value of the condition row of that code (by its caption); empty when the bar has none.
@@ -100,11 +104,11 @@ private:
 void runPlainQuery(QueryRun& run);
 
 // GetQueryFieldList: the Shape of the row of "查询中显示的字段" with that name; empty without one.
-QString GetQueryFieldList(const QString& name);
+QString GetQueryFieldList(dao::Database& settings, const QString& name);
 // LoadTableColumns: the codes of the column list of a query. Only the rows of the section
 // "查询中显示的字段" count; the two lists made on first use are created when missing. For
 // 成品入仓库存日报表 one entry per storage place (its T22) follows. No limit on their number.
-QStringList LoadTableColumns(const QString& name);
+QStringList LoadTableColumns(const DataSession& data, const QString& name);
 
 // OpenQueryTask: a new query task for the name. A name outside the catalogue opens a task
 // without result table and condition rows.
@@ -120,7 +124,8 @@ void RunQueryCommand(QueriesSession& session);
 void LoadDetailLines(QueriesSession& session);
 // The detail statement of a master row for a catalogue entry, its number read from the master
 // grid; empty when the entry has no detail source or the number is not there.
-QString detailStatement(const QueryEntry& entry, const std::function<std::optional<QString>(const QString&)>& masterText);
+QString detailStatement(const DataSession& data, const QueryEntry& entry,
+                        const std::function<std::optional<QString>(const QString&)>& masterText);
 // A query task taken up again from the task bar: its view shown and its grids bound again to what
 // they showed.
 void RefreshQueryView(QueriesSession& session);
@@ -128,6 +133,6 @@ void RefreshQueryView(QueriesSession& session);
 void RunQueryMenuItem(QueriesSession& session, MenuAction action, const QString& queryName);
 
 // The query name of the current task: the value of the row of T189.
-QString currentQueryName();
+QString currentQueryName(WorkspaceSession& workspace);
 
 }  // namespace biz

@@ -358,15 +358,16 @@ void decorationProjects(QueryRun& run) {
     else if (settled == QStringLiteral("未结清"))
         clause += QStringLiteral(" And T121 <> ' 1'");
     // The master list is the configured one, read from the projects table as it stands.
-    const QString master = QStringLiteral(" SELECT ") + GetQueryFieldList(run.entry().name) +
-                           QStringLiteral(" FROM ZSGC Where NoS >= 0 ") + clause;
+    const QString list = GetQueryFieldList(*run.data().settingsDatabase(), run.entry().name);
+    const QString master = QStringLiteral(" SELECT ") + list + QStringLiteral(" FROM ZSGC Where NoS >= 0 ") + clause;
     QueryPaneView& view = run.session().queryPaneView();
     if (!run.session().queryDetailLoading()) {
         view.bind(1, run.connection(), master);
         view.moveLast(1);
     }
     if (view.masterHasRows()) {
-        const QString statement = detailStatement(run.entry(), [&](const QString& column) { return view.masterText(column); });
+        const QString statement =
+            detailStatement(run.data(), run.entry(), [&](const QString& column) { return view.masterText(column); });
         if (!statement.isEmpty()) {
             // The run starts the lines on the placeholder: showing this statement already, they
             // were bound when the master moved to its last row, and are not read twice.

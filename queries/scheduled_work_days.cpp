@@ -1,6 +1,5 @@
 #include "queries/scheduled_work_days.h"
 
-#include "data/databases.h"
 #include "runtime/functions.h"
 #include "staff/work_days.h"
 
@@ -19,14 +18,15 @@ void requireMonth(const QString& year, const QString& month) {
 
 }  // namespace
 
-int ScheduledWorkDays(const QString& staffNumber, const QString& year, const QString& month) {
+int ScheduledWorkDays(dao::Database& business, const QString& staffNumber, const QString& year, const QString& month) {
     requireMonth(year, month);
-    return CountScheduledWorkDays(*businessDatabase(), staffNumber, year, month);
+    return CountScheduledWorkDays(business, staffNumber, year, month);
 }
 
-std::function<int(const QString& staffNumber)> ScheduledWorkDaysForAll(const QString& year, const QString& month) {
+std::function<int(const QString& staffNumber)> ScheduledWorkDaysForAll(dao::Database& business, const QString& year,
+                                                                        const QString& month) {
     requireMonth(year, month);
-    return [days = CountScheduledWorkDaysForAll(*businessDatabase(), year, month)](const QString& staffNumber) {
+    return [days = CountScheduledWorkDaysForAll(business, year, month)](const QString& staffNumber) {
         return days.count(staffNumber);
     };
 }

@@ -306,7 +306,7 @@ void runGoodsWholesaleLines(QueryRun& run) {
 void runServiceRecords(QueryRun& run) {
     const QString recordTable = run.entry().source;
     QueryClause clause = run.clause();
-    const QString list = GetQueryFieldList(run.entry().name);
+    const QString list = GetQueryFieldList(*run.data().settingsDatabase(), run.entry().name);
     const QString where = clause.isEmpty() ? QStringLiteral("NoS<0") : QStringLiteral("NoS >= 0 ") + clause.literal;
     run.bind(QStringLiteral(" SELECT ") + list + QStringLiteral(" FROM ") + recordTable + QStringLiteral("  Where ") + where);
     auto count = run.db().OpenRecordset(QStringLiteral(" SELECT Count(*) As Num_S FROM ") + recordTable + QStringLiteral(" Where ") +

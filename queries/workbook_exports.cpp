@@ -84,9 +84,9 @@ void said(const QString& report, const QString& path) {
 
 // Runs the writing of a report into its workbook: the right, the file, the main window, and the
 // messages of a workbook or database that fails. False when nothing was saved.
-bool runReport(WorkbookReportHost& host, const QString& report,
+bool runReport(DataSession& data, WorkbookReportHost& host, const QString& report,
                const std::function<void(platform::Workbook&)>& fill) {
-    if (!CheckUserRight(kindName(TaskKindId::Query))) return false;
+    if (!CheckUserRight(data, kindName(TaskKindId::Query))) return false;
     const QString path = chooseWorkbook();
     if (path.isEmpty()) return false;
     MainWindowDisabled disabled(host);
@@ -169,9 +169,10 @@ std::optional<int> traderHeaderAfter(qint64 trader) {
 
 // ---------------------------------------------------------------- the price list
 
-void PaperStockPriceListExport(PlaceLookupCache& places, dao::Database& db, WorkbookReportHost& host) {
+void PaperStockPriceListExport(DataSession& data, PlaceLookupCache& places, dao::Database& db,
+                               WorkbookReportHost& host) {
     const QString report = QStringLiteral("纸张库存报价单");
-    runReport(host, report, [&](platform::Workbook& book) {
+    runReport(data, host, report, [&](platform::Workbook& book) {
         qint64 count = 0;
         double total = 0;
         const QString today = runtime::Format(runtime::Date(), QStringLiteral("long date"));
@@ -244,13 +245,13 @@ void PaperStockPriceListExport(PlaceLookupCache& places, dao::Database& db, Work
 
 // ---------------------------------------------------------------- the trader balances
 
-void TraderNetBalanceExport(dao::Database& db, WorkbookReportHost& host) {
+void TraderNetBalanceExport(DataSession& data, dao::Database& db, WorkbookReportHost& host) {
     const QString report = QStringLiteral("往来单位中和余额表");
-    runReport(host, report, [&](platform::Workbook& book) {
+    runReport(data, host, report, [&](platform::Workbook& book) {
         host.buildSettlementList();
         QStringList captions;
         for (const char* code : {"T24", "T31", "T33", "T305", "T306", "T311", "T118", "T119", "T266"})
-            captions << FieldCaption(QString::fromLatin1(code));
+            captions << FieldCaption(data, QString::fromLatin1(code));
         const auto header = [&](int row) {
             for (int c = 0; c < captions.size(); ++c) book.setText(row, c + 1, captions.at(c));
         };

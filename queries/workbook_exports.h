@@ -16,6 +16,7 @@ class Database;
 
 namespace biz {
 
+class DataSession;
 struct PlaceLookupCache;
 
 // What the reports ask of the program around them.
@@ -47,7 +48,8 @@ int traderRow(qint64 trader);
 std::optional<int> traderHeaderAfter(qint64 trader);
 
 // 纸张库存报价单 and 往来单位中和余额表.
-void PaperStockPriceListExport(PlaceLookupCache& places, dao::Database& db, WorkbookReportHost& host);
-void TraderNetBalanceExport(dao::Database& db, WorkbookReportHost& host);
+void PaperStockPriceListExport(DataSession& data, PlaceLookupCache& places, dao::Database& db,
+                               WorkbookReportHost& host);
+void TraderNetBalanceExport(DataSession& data, dao::Database& db, WorkbookReportHost& host);
 
 }  // namespace biz

@@ -65,8 +65,8 @@ void ExchangeWizard::showSetUp() {
     selected_.clear();
     path_ = defaultPath();
     if (operation_ == BookExport) {
-        books_ = ListDistinctValues(kDataDbKey, QStringLiteral("Zhang4Bu2"), QStringLiteral("T148 <> ''"),
-                                    QStringLiteral("T148"));
+        books_ = ListDistinctValues(session_.data(), kDataDbKey, QStringLiteral("Zhang4Bu2"),
+                                    QStringLiteral("T148 <> ''"), QStringLiteral("T148"));
         for (int i = 0; i < books_.size(); ++i) selected_ << (i == 0);
     }
 }

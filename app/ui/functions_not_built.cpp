@@ -40,9 +40,12 @@ public:
     void buildSettlementList() override { accounts::BuildSettlementList(*session_.data().businessDatabase()); }
     void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_.queries()); }
     void exportPaperStockPriceList() override {
-        PaperStockPriceListExport(session_.documents().placeLookupCache(), *session_.data().businessDatabase(), *this);
+        PaperStockPriceListExport(session_.data(), session_.documents().placeLookupCache(),
+                                  *session_.data().businessDatabase(), *this);
     }
-    void exportTraderNetBalance() override { TraderNetBalanceExport(*session_.data().businessDatabase(), *this); }
+    void exportTraderNetBalance() override {
+        TraderNetBalanceExport(session_.data(), *session_.data().businessDatabase(), *this);
+    }
 
 private:
     void setMainWindowEnabled(bool enabled) override {

@@ -129,7 +129,7 @@ public:
                window == MenuWindow::StaffManager || window == MenuWindow::CurrencyDialog || window == MenuWindow::RepairDialog;
     }
     void showWindow(MenuWindow window) override {
-        if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.app().mainWindow());
+        if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.data(), session_.app().mainWindow());
         else if (window == MenuWindow::Options) OptionsDialog::showModal(session_.tools(), session_.documents(), session_.app().mainWindow());
         else if (window == MenuWindow::ImportExport) tools::ExchangeWizardWindow::open(session_.workspace(), [this] {
             if (MainWindow* main = session_.app().mainWindow()) main->setEnabled(true);

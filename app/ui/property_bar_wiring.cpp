@@ -22,7 +22,7 @@ public:
         if (TreePane* tree = session_.masters().treePane()) tree->showAccountTree();
     }
     void showGoodsUnitsDialog() override { UnitsEditorWindow::showModal(session_.workspace(), session_.app().mainWindow()); }
-    void showReportSettings() override { PrintOption::showModal(session_.app().mainWindow()); }
+    void showReportSettings() override { PrintOption::showModal(session_.data(), session_.app().mainWindow()); }
 
 private:
     Session& session_;

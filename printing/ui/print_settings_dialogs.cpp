@@ -37,7 +37,8 @@ void fillList(QListWidget* list, const QStringList& items, int current) {
 
 // ---------------------------------------------------------------- 报表设置
 
-PrintOption::PrintOption(QWidget* parent) : QDialog(parent) {
+PrintOption::PrintOption(const DataSession& data, QWidget* parent)
+    : QDialog(parent), data_(data), settings_(data) {
     setWindowTitle(QStringLiteral("报表设置"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* grid = new QGridLayout(this);
@@ -52,8 +53,8 @@ PrintOption::PrintOption(QWidget* parent) : QDialog(parent) {
     }
     parts_[0]->setChecked(true);
     names_[1]->setEnabled(false);
-    names_[0]->addItems(ReportFieldSettings::headerNames());
-    names_[1]->addItems(ReportFieldSettings::lineNames());
+    names_[0]->addItems(ReportFieldSettings::headerNames(data));
+    names_[1]->addItems(ReportFieldSettings::lineNames(data));
     names_[0]->setCurrentIndex(-1);
     names_[1]->setCurrentIndex(-1);
 
@@ -152,7 +153,7 @@ void PrintOption::Command1_Click(int index) {
         reject();
         break;
     case 2: {
-        PrintOption_1 receipt(this);
+        PrintOption_1 receipt(data_, this);
         receipt.exec();
         break;
     }
@@ -165,14 +166,14 @@ void PrintOption::reject() {
     QDialog::reject();
 }
 
-void PrintOption::showModal(QWidget* owner) {
-    PrintOption dialog(owner);
+void PrintOption::showModal(const DataSession& data, QWidget* owner) {
+    PrintOption dialog(data, owner);
     dialog.exec();
 }
 
 // ---------------------------------------------------------------- 微打设置
 
-PrintOption_1::PrintOption_1(QWidget* parent) : QDialog(parent) {
+PrintOption_1::PrintOption_1(const DataSession& data, QWidget* parent) : QDialog(parent), settings_(data) {
     setWindowTitle(QStringLiteral("微打设置"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* grid = new QGridLayout(this);
@@ -238,7 +239,7 @@ PrintOption_1::PrintOption_1(QWidget* parent) : QDialog(parent) {
 
     {
         const QSignalBlocker block(choices_[3]);
-        choices_[3]->addItems(ReceiptLayoutSettings::kinds());
+        choices_[3]->addItems(ReceiptLayoutSettings::kinds(data));
         choices_[3]->setCurrentIndex(-1);
     }
     connect(choices_[3], &QComboBox::activated, this, [this] { Combo1_Click(3); });

@@ -19,7 +19,7 @@ namespace biz {
 class PrintOption : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintOption(QWidget* parent = nullptr);
+    explicit PrintOption(const DataSession& data, QWidget* parent = nullptr);
 
     // What tests read and press of the controls.
     struct Probe {
@@ -46,7 +46,7 @@ public:
     const ReportFieldSettings& settings() const { return settings_; }
 
     // Modal, owned by `owner`.
-    static void showModal(QWidget* owner);
+    static void showModal(const DataSession& data, QWidget* owner);
 
 public Q_SLOTS:
     void reject() override;
@@ -66,6 +66,7 @@ private:
 
     void option1Click(int index);
     void showLists();
+    const DataSession& data_;
     ReportFieldSettings settings_;
     bool showing_ = false;
 };
@@ -73,7 +74,7 @@ private:
 class PrintOption_1 : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintOption_1(QWidget* parent = nullptr);
+    explicit PrintOption_1(const DataSession& data, QWidget* parent = nullptr);
 
     // What tests read and press of the controls.
     struct Probe {

@@ -183,7 +183,7 @@ void DisplayPane::buildHomeTabs() {
     log_->setObjectName(QStringLiteral("Text1"));
     log_->setReadOnly(true);
     log_->setLineWrapMode(QTextEdit::NoWrap);
-    log_->setPlainText(shownText(operationLogText()));
+    log_->setPlainText(shownText(session_.data().operationLog().text));
     logLayout->addWidget(log_);
 
     // BBS
@@ -339,7 +339,7 @@ void DisplayPane::selectTab(int index) {
 
 void DisplayPane::TabStrip1_Click() {
     BianHua_3();
-    WriteSetting(kSystemSection, kHomeTabKey, QString::number(selectedTab()));
+    WriteSetting(session_.data(), kSystemSection, kHomeTabKey, QString::number(selectedTab()));
 }
 
 // ---------------------------------------------------------------- layout
@@ -373,7 +373,8 @@ void DisplayPane::BianHua_3() {
     const int h = heightTwips();
     placeTwips(homeTabs_, QRect(0, kImage1Height, w - 120, h - kImage1Height - 120));
     if (selectedTabCaption() == QStringLiteral("导航") && navigationState_ != QStringLiteral("Open")) {
-        navigationPage_->setSource(QUrl::fromLocalFile(programPath(QStringLiteral("Dhtml/Index.htm"))));
+        navigationPage_->setSource(
+            QUrl::fromLocalFile(programPath(session_.data().state(), QStringLiteral("Dhtml/Index.htm"))));
         navigationState_ = QStringLiteral("Open");
     }
     setUpdatesEnabled(true);
@@ -471,7 +472,7 @@ bool DisplayPane::eventFilter(QObject* watched, QEvent* event) {
 void DisplayPane::Picture2_Click() { BianHua(); }
 
 void DisplayPane::Command1_Click() {
-    if (PostBoardMessage(sender_->text(), message_->text())) message_->clear();
+    if (PostBoardMessage(session_.data(), sender_->text(), message_->text())) message_->clear();
 }
 
 void DisplayPane::Timer1_Timer() {
@@ -493,7 +494,7 @@ void DisplayPane::Timer2_Timer() {
     } catch (const runtime::RuntimeError&) {
         after = 0;
     }
-    const BoardPoll poll = PollBoard(after);
+    const BoardPoll poll = PollBoard(session_.data(), after);
     if (!poll.ok || poll.count == 0) return;
     board_->setPlainText(shownText(poll.lines) + board_->toPlainText());
     newestMessage_ = QString::number(poll.lastNumber);
@@ -508,7 +509,7 @@ void DisplayPane::BBSRefresh_Click() {
 void DisplayPane::Timer3_Timer() {
     // While a compaction holds the databases closed, the command file waits for the next tick.
     if (session_.data().state().databasesClosed) return;
-    const QString name = TakeCommandFile(commandFilePath());
+    const QString name = TakeCommandFile(commandFilePath(session_.data().state()));
     if (!name.isEmpty()) stepBackForFunction();
     RunCommandFileName(session_, name);
 }

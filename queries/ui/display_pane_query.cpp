@@ -191,7 +191,7 @@ void showPicks(QComboBox* combo, const QStringList& texts) {
 void DisplayPane::layoutQueryView() {
     // What the query does not show stays hidden. Each part is shown or hidden once: hiding a grid
     // that is shown again at once would lay its header out twice.
-    const QString name = currentQueryName();
+    const QString name = currentQueryName(session_.workspace());
     const QueryEntry* entry = findQuery(name);
     const QueryViewLayout* l = entry ? &entry->layout : nullptr;
     const bool chart = l && l->pickers != AxisPickers::None;
@@ -216,8 +216,9 @@ void DisplayPane::layoutQueryView() {
             group = l->groupCodes;
             sum = l->sumCodes;
         }
-        showPicks(axisPickers_[0], FieldCaptions(group));
-        if (l->pickers == AxisPickers::Retail || l->pickers == AxisPickers::Listed) showPicks(axisPickers_[1], FieldCaptions(sum));
+        showPicks(axisPickers_[0], FieldCaptions(session_.data(), group));
+        if (l->pickers == AxisPickers::Retail || l->pickers == AxisPickers::Listed)
+            showPicks(axisPickers_[1], FieldCaptions(session_.data(), sum));
         if (l->chartRefresh) Combo1_Click(0);
     } else {
         showPicks(axisPickers_[0], {});
@@ -332,7 +333,7 @@ const QList<ChartGroup>& DisplayPane::chartData() const {
         dao::DatabasePtr db = source->database();
         if (x.isEmpty() || y.isEmpty() || runtime::Trim(sql).isEmpty() || !db) break;
         try {
-            chartData_ = chartGroups(*db, sql, FieldCode(x), FieldCode(y));
+            chartData_ = chartGroups(*db, sql, FieldCode(session_.data(), x), FieldCode(session_.data(), y));
             break;
         } catch (const dao::DaoError&) {
             chartData_.clear();

@@ -1130,7 +1130,7 @@ void ProgramDriver::openFromTaskBarByKey(const QString& text) {
 
 void ProgramDriver::dropCommandFile(const QString& name) {
     act("dropCommandFile", [&] {
-        const QString path = biz::commandFilePath();
+        const QString path = biz::commandFilePath(testsupport::session().data().state());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8() + "\r\n") < 0) {
             ADD_FAILURE() << "dropCommandFile: " << path.toStdString() << " cannot be written";

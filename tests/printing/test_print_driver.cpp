@@ -91,15 +91,15 @@ TEST_F(PrintDocumentTest, TheColumnWidthsTakeNoRoomAtTheFootOfAPage) {
 TEST_F(PrintDocumentTest, PageLabelAndTitle) {
     EXPECT_EQ(biz::printPageLabel(12), QStringLiteral("页码 -  12"));
     EXPECT_EQ(biz::printPageLabel(1), QStringLiteral("页码 -  1"));
-    EXPECT_EQ(biz::printPageTitle(), biz::kDefaultPrintOrganisation);
+    EXPECT_EQ(biz::printPageTitle(testsupport::session().data()), biz::kDefaultPrintOrganisation);
     putSetting(QStringLiteral("系统参数"), QStringLiteral("使用者名称"), QStringLiteral("成都锦江贸易公司"));
-    EXPECT_EQ(biz::printPageTitle(), QStringLiteral("成都锦江贸易公司"));
+    EXPECT_EQ(biz::printPageTitle(testsupport::session().data()), QStringLiteral("成都锦江贸易公司"));
 
     // Twelve pages: the last page's label.
     biz::TempInit(testsupport::session().printing());
     PrintLineBuffer buffer;
     buffer.lines = numbered(QStringLiteral("L"), 57 + 56 * 11);
-    biz::WritePrintPages(testsupport::session().printing(), buffer, biz::printPageTitle());
+    biz::WritePrintPages(testsupport::session().printing(), buffer, biz::printPageTitle(testsupport::session().data()));
     const QList<QStringList> pages = pageTexts();
     ASSERT_EQ(pages.size(), 12);
     EXPECT_EQ(pages[11].mid(0, 2), (QStringList{QStringLiteral("成都锦江贸易公司"), QStringLiteral("页码 -  12")}));

@@ -114,7 +114,9 @@ TEST_F(PrintDocumentTest, TheHeaderBlockOfAPostedDocumentAndOfTheMasterRecord) {
     biz::LayoutPrintTable(testsupport::session().printing(), PrintSources{QStringLiteral("Select T111, T24, T37 From Pi1Fa2Dan1Ju4 Where T111 = 'PFD00000001'"),
                                        QStringLiteral("Select T5 From Pi1Fa2Dan1Ju4_All")},
                           buffer);
-    const auto caption = [](const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); };
+    const auto caption = [](const char* code) {
+        return biz::FieldCaption(testsupport::session().data(), QString::fromLatin1(code));
+    };
     // A one-column table is narrow: every piece after the first goes to a line of its own.
     EXPECT_EQ(buffer.lines.mid(0, 3), (QStringList{QStringLiteral("    ") + caption("T111") + QStringLiteral("：PFD00000001"),
                                                    QStringLiteral("    ") + caption("T24") + QStringLiteral("：华联商厦"),

@@ -89,7 +89,7 @@ TEST_F(PrintDocumentTest, KindsThatPrintNoDocumentGiveNothing) {
 
 TEST_F(PrintDocumentTest, AQueryPrintsItsGridsByTheDetailListOrTheMainList) {
     const QString name = QStringLiteral("测试查询");
-    testsupport::setBarLines({{biz::FieldCaption(QStringLiteral("T189")), name}});
+    testsupport::setBarLines({{biz::FieldCaption(testsupport::session().data(), QStringLiteral("T189")), name}});
     putSetting(QStringLiteral("查询中显示的字段"), name, QStringLiteral("T5,T10"));
     pane.masterSql = QStringLiteral("Select * From Cha2Xun2Main");
     pane.detailSql = QStringLiteral("select * from Cha2Xun2Lines where T111 = 'a'");
@@ -121,7 +121,7 @@ TEST_F(PrintDocumentTest, AQueryPrintsItsGridsByTheDetailListOrTheMainList) {
 
 TEST_F(PrintDocumentTest, TheDailyStockReportAddsOneBracketedColumnPerStoragePlace) {
     const QString name = QStringLiteral("成品入仓库存日报表");
-    testsupport::setBarLines({{biz::FieldCaption(QStringLiteral("T189")), name}});
+    testsupport::setBarLines({{biz::FieldCaption(testsupport::session().data(), QStringLiteral("T189")), name}});
     data(QStringLiteral("Delete From Huo4Wei4"));
     data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('1', '一号库')"));
     data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('2', '二号 库')"));

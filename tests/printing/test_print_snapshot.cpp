@@ -15,8 +15,10 @@ class PrintSnapshot : public PrintDocumentTest {
 protected:
     void SetUp() override {
         PrintDocumentTest::SetUp();
-        testsupport::setBarLines({{biz::FieldCaption(QStringLiteral("T189")), QStringLiteral("企业考勤汇总")},
-                                  {biz::FieldCaption(QStringLiteral("T214")), QStringLiteral("2024")}});
+        testsupport::setBarLines({{biz::FieldCaption(testsupport::session().data(), QStringLiteral("T189")),
+                                   QStringLiteral("企业考勤汇总")},
+                                  {biz::FieldCaption(testsupport::session().data(), QStringLiteral("T214")),
+                                   QStringLiteral("2024")}});
         putSetting(QStringLiteral("查询中显示的字段"), QStringLiteral("企业考勤汇总"), QStringLiteral("月份,全勤％"));
     }
     QList<QStringList> snapshotRows() { return queryRows(tempDb(), QStringLiteral("Select * From PrintTempTable")); }
@@ -24,7 +26,8 @@ protected:
 
 TEST_F(PrintSnapshot, TheReportPrintsItsOwnSnapshotByItsColumns) {
     const QString businessBefore = snapshot(dataDb());
-    ASSERT_TRUE(biz::SaveGridToPrintTable({{"月份", "职工人数", "全勤％"}, {"1", "12", "95.00%"}, {"2", "11", "100.00%"}}));
+    ASSERT_TRUE(biz::SaveGridToPrintTable(testsupport::session().data(),
+                                          {{"月份", "职工人数", "全勤％"}, {"1", "12", "95.00%"}, {"2", "11", "100.00%"}}));
     EXPECT_EQ(snapshotRows(), (Grid{{"1", "12", "95.00%"}, {"2", "11", "100.00%"}}));
     EXPECT_EQ(snapshot(dataDb()), businessBefore);
 
@@ -39,7 +42,7 @@ TEST_F(PrintSnapshot, TheReportPrintsItsOwnSnapshotByItsColumns) {
 
     // The next save replaces the whole table: columns of the first grid are gone; a grid of only
     // its header row leaves the columns and no record.
-    ASSERT_TRUE(biz::SaveGridToPrintTable({{"月份", "全勤％"}}));
+    ASSERT_TRUE(biz::SaveGridToPrintTable(testsupport::session().data(), {{"月份", "全勤％"}}));
     EXPECT_TRUE(snapshotRows().isEmpty());
     EXPECT_EQ(queryRows(tempDb(), QStringLiteral("Select 月份, 全勤％ From PrintTempTable")), Grid{});
     EXPECT_THROW(queryRows(tempDb(), QStringLiteral("Select 职工人数 From PrintTempTable")), dao::DaoError);
@@ -47,7 +50,7 @@ TEST_F(PrintSnapshot, TheReportPrintsItsOwnSnapshotByItsColumns) {
 }
 
 TEST_F(PrintSnapshot, AHeaderThatCannotNameAColumnMakesNothing) {
-    ASSERT_TRUE(biz::SaveGridToPrintTable({{"月份", "全勤％"}, {"1", "95.00%"}}));
+    ASSERT_TRUE(biz::SaveGridToPrintTable(testsupport::session().data(), {{"月份", "全勤％"}, {"1", "95.00%"}}));
     const Grid cases[] = {
         {{"月份", " "}, {"1", "2"}},
         {{"月份", "全勤％", "月份"}, {"1", "2", "3"}},
@@ -57,7 +60,7 @@ TEST_F(PrintSnapshot, AHeaderThatCannotNameAColumnMakesNothing) {
     for (const Grid& grid : cases) {
         SCOPED_TRACE(grid.value(0).join(QLatin1Char('|')).toStdString());
         ui().clear();
-        EXPECT_FALSE(biz::SaveGridToPrintTable(grid));
+        EXPECT_FALSE(biz::SaveGridToPrintTable(testsupport::session().data(), grid));
         EXPECT_EQ(ui().messages().size(), 1);
         EXPECT_EQ(snapshotRows(), (Grid{{"1", "95.00%"}}));
     }

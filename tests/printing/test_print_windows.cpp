@@ -68,7 +68,9 @@ protected:
                                    .arg(section, name));
         return rows.isEmpty() ? QStringList{QStringLiteral("<none>")} : rows.first();
     }
-    static QString caption(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+    static QString caption(const char* code) {
+        return biz::FieldCaption(testsupport::session().data(), QString::fromLatin1(code));
+    }
     const QString order = QStringLiteral("销售订单");
 };
 
@@ -77,7 +79,7 @@ TEST_F(PrintWindows, TheReportSettingsSaveOnOkOnly) {
     sys(QStringLiteral("Update SysInIs Set Shape = '%1', Shape1 = Null, Shape2 = Null Where Index = '打印的明细字段' And Name = '销售订单'")
             .arg(defaults));
     {
-        biz::PrintOption dialog;
+        biz::PrintOption dialog(testsupport::session().data());
         dialog.probe().parts[1]->click();
         EXPECT_FALSE(dialog.probe().names[0]->isEnabled());
         choose(dialog.probe().names[1], order);
@@ -95,7 +97,7 @@ TEST_F(PrintWindows, TheReportSettingsSaveOnOkOnly) {
     EXPECT_EQ(row(QStringLiteral("打印的明细字段"), order),
               (QStringList{defaults, QStringLiteral("T10"), QStringLiteral("T17,T5,T99,T53,T19,T303,T73")}));
     {
-        biz::PrintOption dialog;
+        biz::PrintOption dialog(testsupport::session().data());
         dialog.probe().parts[1]->click();
         choose(dialog.probe().names[1], order);
         dialog.probe().removeAll->click();
@@ -107,7 +109,7 @@ TEST_F(PrintWindows, TheReportSettingsSaveOnOkOnly) {
 TEST_F(PrintWindows, TheReceiptSettingsKeepWhatTheyShowWhenClosed) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '微打设置'"));
     {
-        biz::PrintOption_1 dialog;
+        biz::PrintOption_1 dialog(testsupport::session().data());
         dialog.show();
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(dialog.probe().add[i]->toolTip(), QStringLiteral("添加"));
@@ -139,7 +141,7 @@ TEST_F(PrintWindows, TheReceiptSettingsKeepWhatTheyShowWhenClosed) {
     EXPECT_EQ(row(QStringLiteral("微打设置"), QStringLiteral("打印端口")).value(0), QStringLiteral("COM2"));
     {
         // The comma made two texts; every item deleted clears both lists.
-        biz::PrintOption_1 dialog;
+        biz::PrintOption_1 dialog(testsupport::session().data());
         dialog.show();
         choose(dialog.probe().choices[3], order);
         EXPECT_EQ(itemsOf(dialog.probe().lists[0]),

@@ -18,7 +18,8 @@ QStringList texts(const QList<ReportFieldSettings::Entry>& entries) {
 
 QStringList captions(const QString& codes) {
     QStringList out;
-    for (const QString& code : codes.split(QLatin1Char(','))) out << biz::FieldCaption(code);
+    for (const QString& code : codes.split(QLatin1Char(',')))
+        out << biz::FieldCaption(testsupport::session().data(), code);
     return out;
 }
 
@@ -40,7 +41,7 @@ TEST_F(ReportFieldSettingsTest, AFreshRowShowsItsDefaultsChosenAndStoresThem) {
     const QString defaults = QStringLiteral("T5,T10,T17,T99,T53,T19,T303,T73");
     sys(QStringLiteral("Update SysInIs Set Shape = '%1', Shape1 = Null, Shape2 = Null Where Index = '打印的明细字段' And Name = '销售订单'")
             .arg(defaults));
-    ReportFieldSettings s;
+    ReportFieldSettings s(testsupport::session().data());
     s.load(ReportFieldSettings::Lines, order);
     EXPECT_TRUE(s.available().isEmpty());
     EXPECT_EQ(texts(s.chosen()), captions(defaults));
@@ -63,9 +64,10 @@ TEST_F(ReportFieldSettingsTest, MovesKeepAnEntryHighlightedAndUnknownCodesRoundT
     // The dictionary captions NoS (序号); only a NoS it does not know is dropped from the chosen list.
     sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = 'NoS'"));
     sys(QStringLiteral("Update SysInIs Set Shape1 = 'T17,X9', Shape2 = 'NoS,T5, T10' Where Index = '打印的明细字段' And Name = '销售订单'"));
-    ReportFieldSettings s;
+    ReportFieldSettings s(testsupport::session().data());
     s.load(ReportFieldSettings::Lines, order);
-    EXPECT_EQ(texts(s.available()), (QStringList{biz::FieldCaption(QStringLiteral("T17")), QStringLiteral("X9")}));
+    const QString t17 = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T17"));
+    EXPECT_EQ(texts(s.available()), (QStringList{t17, QStringLiteral("X9")}));
     EXPECT_EQ(texts(s.chosen()), captions(QStringLiteral("T5,T10")));  // the chosen NoS is dropped
 
     s.setAvailableCurrent(1);
@@ -94,11 +96,11 @@ TEST_F(ReportFieldSettingsTest, QueriesAreListedAndLoadedByTheirGrids) {
     putSetting(QStringLiteral("查询中显示的字段"), QStringLiteral("双表查询"), QStringLiteral("T24"));
     putSetting(QStringLiteral("查询中显示的字段"), QStringLiteral("双表查询(1)"), QStringLiteral("T5,T10"));
     putSetting(QStringLiteral("查询中显示的字段"), QStringLiteral("单表查询"), QStringLiteral("T19"));
-    EXPECT_TRUE(ReportFieldSettings::headerNames().contains(QStringLiteral("双表查询")));
-    EXPECT_FALSE(ReportFieldSettings::headerNames().contains(QStringLiteral("单表查询")));
-    EXPECT_TRUE(ReportFieldSettings::lineNames().contains(QStringLiteral("单表查询")));
+    EXPECT_TRUE(ReportFieldSettings::headerNames(testsupport::session().data()).contains(QStringLiteral("双表查询")));
+    EXPECT_FALSE(ReportFieldSettings::headerNames(testsupport::session().data()).contains(QStringLiteral("单表查询")));
+    EXPECT_TRUE(ReportFieldSettings::lineNames(testsupport::session().data()).contains(QStringLiteral("单表查询")));
 
-    ReportFieldSettings s;
+    ReportFieldSettings s(testsupport::session().data());
     s.load(ReportFieldSettings::Header, QStringLiteral("双表查询"));
     EXPECT_EQ(texts(s.chosen()), captions(QStringLiteral("T24")));
     s.load(ReportFieldSettings::Lines, QStringLiteral("双表查询"));

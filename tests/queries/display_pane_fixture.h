@@ -73,7 +73,7 @@ protected:
 
     // The NoS of the function-panel button with this caption, 0 when there is none.
     static int buttonNumber(const QString& caption) {
-        auto rs = biz::settingsDatabase()
+        auto rs = testsupport::session().data().settingsDatabase()
                       ->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ?"), dao::dbOpenDynaset, 0, {caption});
         return rs->Eof() ? 0 : rs->Value(QStringLiteral("NoS")).toLong();
     }

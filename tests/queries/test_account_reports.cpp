@@ -76,8 +76,8 @@ protected:
         logInWithRights(QStringLiteral("查询;"));
         session().setQueryNeighbours(&neighbours);
         today = QDate::currentDate();
-        debit = biz::FieldCaption(QStringLiteral("T146"));
-        credit = biz::FieldCaption(QStringLiteral("T147"));
+        debit = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T146"));
+        credit = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T147"));
     }
     void TearDown() override {
         session().setQueryNeighbours(nullptr);
@@ -161,10 +161,11 @@ protected:
     }
 
     void setCondition(const QString& code, const QString& value) {
-        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(session().data(), code)),
+                                                              Variant(value));
     }
     QString condition(const QString& code) {
-        return session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(code)));
+        return session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(session().data(), code)));
     }
 
     // The rows of the result table, a row's columns joined by "|", rows by "; ".

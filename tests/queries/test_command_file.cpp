@@ -28,16 +28,16 @@ protected:
     static const QStringList& opened() { return testsupport::recordingMainWindowRoutines().calls; }
 
     void drop(const QByteArray& content) {
-        QFile file(biz::commandFilePath());
+        QFile file(biz::commandFilePath(testsupport::session().data().state()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
 
-    bool fileThere() const { return QFile::exists(biz::commandFilePath()); }
+    bool fileThere() const { return QFile::exists(biz::commandFilePath(testsupport::session().data().state())); }
 };
 
 TEST_F(CommandFileTest, TheFileLiesInTheProgramFolder) {
-    EXPECT_EQ(biz::commandFilePath(), path(QStringLiteral("KEYTEST.OV")));
+    EXPECT_EQ(biz::commandFilePath(testsupport::session().data().state()), path(QStringLiteral("KEYTEST.OV")));
 }
 
 TEST_F(CommandFileTest, FirstLineIsReadUnchangedAndTheFileDeleted) {
@@ -60,10 +60,10 @@ TEST_F(CommandFileTest, FirstLineIsReadUnchangedAndTheFileDeleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         drop(c.content);
-        EXPECT_EQ(TakeCommandFile(biz::commandFilePath()), c.name);
+        EXPECT_EQ(TakeCommandFile(biz::commandFilePath(testsupport::session().data().state())), c.name);
         EXPECT_FALSE(fileThere());
     }
-    EXPECT_TRUE(TakeCommandFile(biz::commandFilePath()).isEmpty());
+    EXPECT_TRUE(TakeCommandFile(biz::commandFilePath(testsupport::session().data().state())).isEmpty());
 }
 
 TEST_F(CommandFileTest, AFileThatCannotBeDeletedGivesNoName) {

@@ -166,7 +166,7 @@ TEST_F(SalesReportTest, TheSettingsLeftEmptyAreReadFromTheShopsOwnData) {
     data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('糖果', '02', 1)"));
     data(QStringLiteral("Insert Into Ke4Shang1 (T24, T31) Values ('K3', '无址')"));
 
-    biz::SalesReportConfig read = biz::ReadSalesReportConfig(dataDb());
+    biz::SalesReportConfig read = biz::ReadSalesReportConfig(testsupport::session().data());
     EXPECT_EQ(read.regions, QStringList{QString()});
     QStringList groups{QStringLiteral("饮料|     饮    料     "), QStringLiteral("糖果|     糖    果     ")};
     while (groups.size() < 7) groups << unusedGroup;
@@ -188,7 +188,7 @@ TEST_F(SalesReportTest, TheSettingsLeftEmptyAreReadFromTheShopsOwnData) {
     putSetting(biz::kSalesReportSection, QStringLiteral("SalesDailyReportProductGroups"), QStringLiteral("饮料|  饮品  ;类2"));
     putSetting(biz::kSalesReportSection, QStringLiteral("SalesDailyReportIndustrialTrader"), QStringLiteral("工厂"));
     putSetting(biz::kSalesReportSection, QStringLiteral("SalesDailyReportIndustrialGoods"), QStringLiteral("工1"));
-    read = biz::ReadSalesReportConfig(dataDb());
+    read = biz::ReadSalesReportConfig(testsupport::session().data());
     EXPECT_EQ(read.regions, (QStringList{QStringLiteral("东区"), QStringLiteral("西区")}));
     groups = QStringList{QStringLiteral("饮料|  饮品  "), QStringLiteral("类2|     类     2     ")};
     while (groups.size() < 7) groups << unusedGroup;

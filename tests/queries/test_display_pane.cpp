@@ -48,12 +48,12 @@ TEST_F(DisplayPaneTest, HomeTabsInTheirOrderWithCaptionsAndTips) {
 
 TEST_F(DisplayPaneTest, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
     shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
-    biz::WriteOperationLog(QStringLiteral("----------登陆----------"));
+    biz::WriteOperationLog(testsupport::session().data(), QStringLiteral("----------登陆----------"));
     biz::DisplayPane& p = makePane();
     EXPECT_EQ(lines(p.probe().log->toPlainText()),
               QStringList{QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")});
     shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 8)));
-    biz::WriteOperationLog(QStringLiteral("柜台零售"));
+    biz::WriteOperationLog(testsupport::session().data(), QStringLiteral("柜台零售"));
     EXPECT_EQ(lines(p.probe().log->toPlainText()),
               (QStringList{QStringLiteral("柜台零售|系统管理员|2024/03/05 09:08"),
                            QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")}));
@@ -61,12 +61,14 @@ TEST_F(DisplayPaneTest, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
 
 TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {
     biz::DisplayPane& p = makePane();
-    dao::Database& settings = *biz::settingsDatabase();
+    dao::Database& settings = *testsupport::session().data().settingsDatabase();
     settings.Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '客显选项卡'"));
     p.probe().tabs->setCurrentIndex(1);
-    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("2"));
+    EXPECT_EQ(biz::ReadSetting(testsupport::session().data(), QStringLiteral("系统参数"), QStringLiteral("客显选项卡")),
+              QStringLiteral("2"));
     p.selectTab(1);
-    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
+    EXPECT_EQ(biz::ReadSetting(testsupport::session().data(), QStringLiteral("系统参数"), QStringLiteral("客显选项卡")),
+              QStringLiteral("1"));
     EXPECT_EQ(queryRows(settings, QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '客显选项卡'")).size(), 1);
     // The options loader chooses through its announcement.
     Q_EMIT testsupport::session().data().events().homeTabChosen(3);

@@ -22,7 +22,7 @@ class MessageBoardTest : public DisplayPaneTest {
 protected:
     // A second connection to the business database, as another station has.
     std::shared_ptr<dao::Database> otherStation() {
-        return dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+        return dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false,
                                            QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     }
 
@@ -53,7 +53,8 @@ TEST_F(MessageBoardTest, PostingStoresTrimmedTextsAndRefusesBlankOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui().clear();
-        const bool posted = PostBoardMessage(QString::fromUtf8(c.name), QString::fromUtf8(c.text));
+        const bool posted = PostBoardMessage(testsupport::session().data(), QString::fromUtf8(c.name),
+                                             QString::fromUtf8(c.text));
         EXPECT_EQ(posted, c.message == nullptr);
         if (c.message) {
             ASSERT_EQ(ui().messages().size(), 1);
@@ -106,14 +107,14 @@ TEST_F(MessageBoardTest, TheSenderBoxTakesNoMoreThanTheNameFieldHolds) {
 
 TEST_F(MessageBoardTest, PostingRetriesBusyDatabaseAndMakesAMissingTable) {
     testsupport::session().dao().failNextStatement(3008);
-    EXPECT_TRUE(PostBoardMessage(QStringLiteral("王五"), QStringLiteral("忙时也能发")));
+    EXPECT_TRUE(PostBoardMessage(testsupport::session().data(), QStringLiteral("王五"), QStringLiteral("忙时也能发")));
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
     EXPECT_EQ(board().size(), 1);
 
     ui().clear();
     shelltest::dataDb().TableDefs().Delete(QStringLiteral("BBS"));
-    EXPECT_TRUE(PostBoardMessage(QStringLiteral("王五"), QStringLiteral("新表")));
+    EXPECT_TRUE(PostBoardMessage(testsupport::session().data(), QStringLiteral("王五"), QStringLiteral("新表")));
     EXPECT_TRUE(ui().messages().isEmpty());
     const dao::TableDef def = shelltest::dataDb().TableDefs().Item(QStringLiteral("BBS"));
     ASSERT_EQ(def.Fields().size(), 3u);
@@ -194,15 +195,15 @@ TEST_F(MessageBoardTest, PollRunsOnlyWhileTheBoardTabAndFrameAreVisible) {
 TEST_F(MessageBoardTest, PollNumbersAboveTheIntegerRangeAndMakesAMissingTable) {
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NoS, NameS, TextS) Values(40000, '甲', '大号')"));
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('乙', '更大')"));
-    BoardPoll poll = PollBoard(32767);
+    BoardPoll poll = PollBoard(testsupport::session().data(), 32767);
     EXPECT_TRUE(poll.ok);
     EXPECT_EQ(poll.count, 2);
     EXPECT_EQ(poll.lastNumber, 40001);
     EXPECT_EQ(poll.lines, QStringLiteral("乙   更大\r\n甲   大号\r\n"));
-    EXPECT_EQ(PollBoard(40000).count, 1);
+    EXPECT_EQ(PollBoard(testsupport::session().data(), 40000).count, 1);
 
     shelltest::dataDb().TableDefs().Delete(QStringLiteral("BBS"));
-    poll = PollBoard(0);
+    poll = PollBoard(testsupport::session().data(), 0);
     EXPECT_TRUE(poll.ok);
     EXPECT_EQ(poll.count, 0);
     EXPECT_TRUE(shelltest::dataDb().TableDefs().Exists(QStringLiteral("BBS")));

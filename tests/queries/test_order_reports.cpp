@@ -76,7 +76,8 @@ protected:
                  {number, QString::fromUtf8(l.code), QString::fromUtf8(l.unit), l.quantity});
     }
     void setCondition(const QString& code, const QString& value) {
-        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(session().data(), code)),
+                                                              Variant(value));
     }
     // The result rows, each as its listed cells joined by "|" (an empty cell as "-").
     QStringList rows(const QString& columns, const QString& order) {

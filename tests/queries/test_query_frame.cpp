@@ -190,7 +190,8 @@ protected:
     }
 
     void setCondition(const QString& code, const QString& value) {
-        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(session().data(), code)),
+                                                              Variant(value));
     }
 
     QStringList resultNumbers() {
@@ -209,7 +210,7 @@ TEST_F(QueryFrameTest, ARunFillsItsTableOnceBindsTheMasterAndWritesTheSummary) {
     biz::OpenQueryTask(session(), QStringLiteral("零售单据明细查询"));
     const QString key = testsupport::session().workspace().currentTaskKey();
     ASSERT_TRUE(key.startsWith(QStringLiteral("CXD")));
-    EXPECT_EQ(biz::currentQueryName(), QStringLiteral("零售单据明细查询"));
+    EXPECT_EQ(biz::currentQueryName(session().workspace()), QStringLiteral("零售单据明细查询"));
     EXPECT_EQ(session().workspace().propertyBar().buttonCaption(0), QStringLiteral("查询"));
     EXPECT_EQ(session().workspace().propertyBar().values().rowCount(), 5);
     EXPECT_EQ(view().summary(), biz::kIdleSummary);
@@ -268,13 +269,13 @@ TEST_F(QueryFrameTest, AFailedRunKeepsTheLastResultTellsItsTagAndLeavesTheTaskUs
 
 TEST_F(QueryFrameTest, AnAnalysisOpensWithItsDefaultsAndRunsWithItsFallbackDimension) {
     biz::OpenQueryTask(session(), QStringLiteral("同期比较"));
-    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("部门"));
-    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T134")))), QStringLiteral("销售额"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(session().data(), QStringLiteral("T267")))), QStringLiteral("部门"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(session().data(), QStringLiteral("T134")))), QStringLiteral("销售额"));
     biz::OpenQueryTask(session(), QStringLiteral("销售状态分析"));
     ui().clear();
     biz::DispatchQuery(session());
     EXPECT_TRUE(ui().messageTexts().isEmpty());
-    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("商品"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(session().data(), QStringLiteral("T267")))), QStringLiteral("商品"));
 }
 
 TEST_F(QueryFrameTest, TwoPicksGiveTwoTasksEachWithItsTable) {
@@ -291,8 +292,8 @@ TEST_F(QueryFrameTest, ColumnListsComeFromTheirSectionOnlyAndTheTwoMissingOnesAr
     sys(QStringLiteral("Delete From SysInIs Where Name = '销售订单查询' Or Name = '销售订单查询(1)' Or Name = '成品入仓库存日报表'"));
     // A row of another section with a query's name is no column list.
     sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape) Values ('打印设置', '销售订单查询', 'X1')"));
-    EXPECT_EQ(biz::GetQueryFieldList(QStringLiteral("销售订单查询")), QString());
-    EXPECT_EQ(biz::LoadTableColumns(QStringLiteral("销售订单查询")).join(QLatin1Char(',')),
+    EXPECT_EQ(biz::GetQueryFieldList(sysDb(), QStringLiteral("销售订单查询")), QString());
+    EXPECT_EQ(biz::LoadTableColumns(session().data(), QStringLiteral("销售订单查询")).join(QLatin1Char(',')),
               QStringLiteral("T196,T301,T75,T21,T37,T31,T24,T300,T49,T302,T96"));
     EXPECT_EQ(setting(QStringLiteral("查询中显示的字段"), QStringLiteral("销售订单查询(1)")),
               QStringLiteral("T5,T10,T99,T53,T17,T19,T73,T303"));
@@ -300,34 +301,34 @@ TEST_F(QueryFrameTest, ColumnListsComeFromTheirSectionOnlyAndTheTwoMissingOnesAr
     data(QStringLiteral("Delete From Huo4Wei4"));
     for (int i = 1; i <= 25; ++i)
         data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values (?, ?)"), {QString::number(i), QStringLiteral("库%1").arg(i)});
-    const QStringList columns = biz::LoadTableColumns(QStringLiteral("成品入仓库存日报表"));
+    const QStringList columns = biz::LoadTableColumns(session().data(), QStringLiteral("成品入仓库存日报表"));
     EXPECT_EQ(columns.size(), 9 + 25);
     EXPECT_EQ(columns.last(), QStringLiteral("库25"));
 }
 
 TEST_F(QueryFrameTest, ColumnListsFollowTheSettingsAndCompareNamesAsTheEngineDoes) {
     const QString name = QStringLiteral("零售单据明细查询");
-    const QString shown = biz::GetQueryFieldList(name);
+    const QString shown = biz::GetQueryFieldList(sysDb(), name);
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(biz::GetQueryFieldList(name.toUpper() + QStringLiteral("  ")), shown);
+    EXPECT_EQ(biz::GetQueryFieldList(sysDb(), name.toUpper() + QStringLiteral("  ")), shown);
     // A later row of the same name is not the list; the first row's change is.
     sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape) Values ('查询中显示的字段', ?, 'X9')"), {name});
-    EXPECT_EQ(biz::GetQueryFieldList(name), shown);
+    EXPECT_EQ(biz::GetQueryFieldList(sysDb(), name), shown);
     sys(QStringLiteral("Update SysInIs Set Shape = 'T47,T49' Where [Index] = '查询中显示的字段' And Name = ? And Shape <> 'X9'"),
         {name});
-    EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T47,T49"));
+    EXPECT_EQ(biz::GetQueryFieldList(sysDb(), name), QStringLiteral("T47,T49"));
     // Inside a transaction the row is read as it stands there, and again after the rollback.
     {
-        dao::Transaction transaction(*biz::settingsDatabase());
+        dao::Transaction transaction(sysDb());
         sys(QStringLiteral("Update SysInIs Set Shape = 'T1' Where [Index] = '查询中显示的字段' And Name = ? And Shape <> 'X9'"),
             {name});
-        EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T1"));
+        EXPECT_EQ(biz::GetQueryFieldList(sysDb(), name), QStringLiteral("T1"));
     }
-    EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T47,T49"));
+    EXPECT_EQ(biz::GetQueryFieldList(sysDb(), name), QStringLiteral("T47,T49"));
     // A list whose shape cannot be read fails its own name only.
     sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape) Values ('查询中显示的字段', '坏的', Null)"));
-    EXPECT_ANY_THROW(biz::GetQueryFieldList(QStringLiteral("坏的")));
-    EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T47,T49"));
+    EXPECT_ANY_THROW(biz::GetQueryFieldList(sysDb(), QStringLiteral("坏的")));
+    EXPECT_EQ(biz::GetQueryFieldList(sysDb(), name), QStringLiteral("T47,T49"));
 }
 
 // ---------------------------------------------------------------- detail lines
@@ -385,7 +386,7 @@ TEST_F(QueryFrameTest, DetailStatementsFollowTheMasterRowByCodeOrCaption) {
         SCOPED_TRACE(c.statement);
         const QString column = QString::fromUtf8(c.column);
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(biz::detailStatement(*biz::findQuery(QString::fromUtf8(c.query)),
+        EXPECT_EQ(biz::detailStatement(testsupport::session().data(), *biz::findQuery(QString::fromUtf8(c.query)),
                                        [&](const QString& name) -> std::optional<QString> {
                                            if (name == column) return text;
                                            return std::nullopt;
@@ -472,10 +473,10 @@ TEST_F(QueryFrameTest, DistinctValuesAreListedOnceTrimmedInTheirOrder) {
     const char* names[] = {"A", " A", "B", "A ", "a", "  ", nullptr};
     for (const char* n : names)
         data(QStringLiteral("Insert Into Zhang4Bu2 (T148) Values (?)"), {n ? Variant(QString::fromUtf8(n)) : Variant::null()});
-    EXPECT_EQ(biz::ListDistinctValues(QStringLiteral(".\\DataVOV.mdb"), QStringLiteral("Zhang4Bu2"), QStringLiteral("T148 <> ''"),
+    EXPECT_EQ(biz::ListDistinctValues(testsupport::session().data(), QStringLiteral(".\\DataVOV.mdb"), QStringLiteral("Zhang4Bu2"), QStringLiteral("T148 <> ''"),
                                       QStringLiteral("T148")),
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("a")}));
-    EXPECT_TRUE(biz::ListDistinctValues(QStringLiteral(".\\DataVOV.mdb"), QStringLiteral("Zhang4Bu2"), QStringLiteral("1 = 0"),
+    EXPECT_TRUE(biz::ListDistinctValues(testsupport::session().data(), QStringLiteral(".\\DataVOV.mdb"), QStringLiteral("Zhang4Bu2"), QStringLiteral("1 = 0"),
                                         QStringLiteral("T148"))
                     .isEmpty());
 }

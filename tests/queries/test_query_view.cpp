@@ -63,11 +63,13 @@ TEST_F(QueryViewTest, EachQueryShowsItsPartsOfTheView) {
 
 TEST_F(QueryViewTest, PickerItemsCarryOverAndANameOfNoQueryShowsNothing) {
     biz::DisplayPane& p = queryPane(QStringLiteral("零售交接班查询"));
-    const QString cashier = biz::FieldCaption(QStringLiteral("T37"));
+    const QString cashier = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T37"));
     EXPECT_EQ(items(p.probe().axisPickers[0]).size(), 7);
     EXPECT_EQ(items(p.probe().axisPickers[0]).at(1), cashier);
     EXPECT_EQ(items(p.probe().axisPickers[0]).at(5), cashier);
-    const QStringList sums = {biz::FieldCaption(QStringLiteral("T14")), biz::FieldCaption(QStringLiteral("T48"))};
+    const biz::DataSession& data = testsupport::session().data();
+    const QStringList sums = {biz::FieldCaption(data, QStringLiteral("T14")),
+                              biz::FieldCaption(data, QStringLiteral("T48"))};
     EXPECT_EQ(items(p.probe().axisPickers[1]), sums);
     // Shown again, the pickers hold the same items with the first chosen, as new lists would.
     p.probe().axisPickers[0]->setCurrentIndex(3);

@@ -118,7 +118,8 @@ protected:
     void run(const QString& name, const QList<std::pair<QString, QString>>& conditions) {
         biz::OpenQueryTask(session(), name);
         for (const auto& [code, value] : conditions)
-            session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+            session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(session().data(), code)),
+                                                                  Variant(value));
         biz::DispatchQuery(session());
     }
 

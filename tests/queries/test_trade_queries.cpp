@@ -145,7 +145,7 @@ protected:
     void run(const QString& name, const QHash<QString, QString>& conditions) {
         biz::OpenQueryTask(session(), name);
         for (auto it = conditions.begin(); it != conditions.end(); ++it)
-            session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(it.key())), Variant(it.value()));
+            session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(session().data(), it.key())), Variant(it.value()));
         biz::DispatchQuery(session());
     }
 
@@ -269,7 +269,8 @@ TEST_F(TradeQueriesTest, EachQueryListsItsRowsAndSumsThemUp) {
         {"投诉情况查询", {{"T25", "态度"}}, "@1", {"TS1"}, head("投诉情况查询") + "单据数: 1"},
         {"投诉情况查询", {}, "@1", {}, head("投诉情况查询") + "单据数: 0"},
         {"人员出勤纪录", {{"T214", "2024"}, {"T215", "5"}}, "@3", {"一部|Z1|张三", "二部|Z2|李四"},
-         "2024" + biz::FieldCaption(QStringLiteral("T214")) + "5" + biz::FieldCaption(QStringLiteral("T215")) +
+         "2024" + biz::FieldCaption(testsupport::session().data(), QStringLiteral("T214")) + "5" +
+             biz::FieldCaption(testsupport::session().data(), QStringLiteral("T215")) +
              head("人员出勤纪录") + "参与考勤人数: 2\r\n\r\n---标注----\r\n正常 √、迟到 ◎、早退 ⊙、旷工 ×、事假 ▲、病假 △、加班 §"},
         // Two staff over two months; each rate over the five day cells that hold a mark.
         {"企业考勤汇总", {{"T214", "2024"}}, "", {"5-6|2|2|40.00%|2|40.00%|1|20.00%|1|20.00%|0|0.00%|0|0.00%|1|20.00%"}, "   "},
@@ -346,10 +347,10 @@ TEST_F(TradeQueriesTest, AttendanceCountsEachMarkOnceAPerCellAndPrintsTheGridItS
     }
 
     // The scheme of Z1 works Monday to Friday; Z2 has no staff record.
-    EXPECT_EQ(biz::ScheduledWorkDays(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("5")), 23);
-    EXPECT_EQ(biz::ScheduledWorkDays(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("2")), 21);
-    EXPECT_EQ(biz::ScheduledWorkDays(QStringLiteral("Z2"), QStringLiteral("2024"), QStringLiteral("5")), 0);
-    EXPECT_THROW(biz::ScheduledWorkDays(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("13")), runtime::RuntimeError);
+    EXPECT_EQ(biz::ScheduledWorkDays(dataDb(), QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("5")), 23);
+    EXPECT_EQ(biz::ScheduledWorkDays(dataDb(), QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("2")), 21);
+    EXPECT_EQ(biz::ScheduledWorkDays(dataDb(), QStringLiteral("Z2"), QStringLiteral("2024"), QStringLiteral("5")), 0);
+    EXPECT_THROW(biz::ScheduledWorkDays(dataDb(), QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("13")), runtime::RuntimeError);
 
     // The scheduled days of the statistics are the staff manager's count: 23 for Z1 in May 2024.
     run(QStringLiteral("个人考勤统计"), {{QStringLiteral("T214"), QStringLiteral("2024")}, {QStringLiteral("T215"), QStringLiteral("5")},

@@ -19,8 +19,8 @@ using testsupport::storedCells;
 namespace {
 
 // The price list over the running session's place lookups, beside the trader table in one loop.
-void paperStockPriceListExport(dao::Database& db, biz::WorkbookReportHost& host) {
-    biz::PaperStockPriceListExport(testsupport::session().documents().placeLookupCache(), db, host);
+void paperStockPriceListExport(biz::DataSession& data, dao::Database& db, biz::WorkbookReportHost& host) {
+    biz::PaperStockPriceListExport(data, testsupport::session().documents().placeLookupCache(), db, host);
 }
 
 class RecordingHost : public biz::WorkbookReportHost {
@@ -136,7 +136,8 @@ TEST_F(WorkbookExportsTest, PriceListWritesEveryGoodsInItsBlockWithTotalsAndDate
         const StoredSheet before = storedCells(path);
         ui().answerFile(path);
         host = RecordingHost();
-        biz::PaperStockPriceListExport(testsupport::session().documents().placeLookupCache(), dataDb(), host);
+        biz::PaperStockPriceListExport(testsupport::session().data(),
+                                       testsupport::session().documents().placeLookupCache(), dataDb(), host);
         EXPECT_EQ(ui().lastMessage().text, QStringLiteral("纸张库存报价单‘") + path + QStringLiteral("’保存完毕"));
         EXPECT_EQ(host.enabled, (QList<bool>{false, true}));
 
@@ -199,7 +200,8 @@ TEST_F(WorkbookExportsTest, PriceListPassesOverAFieldTheGoodsTableLacks) {
     const QString path = templateFile(QStringLiteral("缺字段.xlsx"));
     const StoredSheet before = storedCells(path);
     ui().answerFile(path);
-    biz::PaperStockPriceListExport(testsupport::session().documents().placeLookupCache(), dataDb(), host);
+    biz::PaperStockPriceListExport(testsupport::session().data(),
+                                   testsupport::session().documents().placeLookupCache(), dataDb(), host);
     const StoredSheet after = storedCells(path);
     const biz::SheetCell at = biz::priceListGoodsCell(1);
     EXPECT_EQ(after.at(cell(at.row, at.column)).value, QStringLiteral("纸1"));
@@ -216,9 +218,9 @@ TEST_F(WorkbookExportsTest, TraderTableNetsTheJournalPerCodeAndNameUnderHeaderRo
     const auto trader = [&](const QString& code, const QString& kind) {
         data(QStringLiteral("Insert Into Ke4Shang1 (T24, T33) Values (?, ?)"), {code, kind});
     };
-    const QStringList captions{biz::FieldCaption("T24"), biz::FieldCaption("T31"), biz::FieldCaption("T33"),
-                               biz::FieldCaption("T305"), biz::FieldCaption("T306"), biz::FieldCaption("T311"),
-                               biz::FieldCaption("T118"), biz::FieldCaption("T119"), biz::FieldCaption("T266")};
+    QStringList captions;
+    for (const char* code : {"T24", "T31", "T33", "T305", "T306", "T311", "T118", "T119", "T266"})
+        captions << biz::FieldCaption(testsupport::session().data(), code);
     struct Case {
         int traders;             // rows: the four of the fixed journal, then fillers T0001 …
         QList<int> headerRows;
@@ -233,7 +235,7 @@ TEST_F(WorkbookExportsTest, TraderTableNetsTheJournalPerCodeAndNameUnderHeaderRo
         ui().answerFile(path);
         host = RecordingHost();
         if (c.traders == 0) {
-            biz::TraderNetBalanceExport(dataDb(), host);
+            biz::TraderNetBalanceExport(testsupport::session().data(), dataDb(), host);
         } else {
             // Two rows of one trader net out; one code under two names gives two rows; an apostrophe
             // in a code looks up its trader all the same; a code without trader row keeps its cells.
@@ -246,7 +248,7 @@ TEST_F(WorkbookExportsTest, TraderTableNetsTheJournalPerCodeAndNameUnderHeaderRo
             trader(QStringLiteral("A02"), QStringLiteral("零售"));
             trader(QStringLiteral("A'3"), QStringLiteral("代销"));
             for (int n = 1; n <= c.traders - 4; ++n) journal(QStringLiteral("T%1").arg(n, 4, 10, QLatin1Char('0')), QStringLiteral("户"), n, 0);
-            biz::TraderNetBalanceExport(dataDb(), host);
+            biz::TraderNetBalanceExport(testsupport::session().data(), dataDb(), host);
         }
         EXPECT_EQ(ui().lastMessage().text, QStringLiteral("往来单位中和余额表‘") + path + QStringLiteral("’保存完毕"));
         EXPECT_EQ(host.enabled, (QList<bool>{false, true}));
@@ -305,7 +307,7 @@ TEST_F(WorkbookExportsTest, AFileThatCannotBeWrittenGivesItsMessageAndNeverSaved
         {"old binary", xls, "旧格式（.xls）", {false, true}},
         {"read-only", readOnly, "只读", {false, true}},
     };
-    using Export = void (*)(dao::Database&, biz::WorkbookReportHost&);
+    using Export = void (*)(biz::DataSession&, dao::Database&, biz::WorkbookReportHost&);
     for (Export run : {Export(&paperStockPriceListExport), Export(&biz::TraderNetBalanceExport)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -314,7 +316,7 @@ TEST_F(WorkbookExportsTest, AFileThatCannotBeWrittenGivesItsMessageAndNeverSaved
             if (c.answer.isEmpty()) ui().cancelFile();
             else ui().answerFile(c.answer);
             host = RecordingHost();
-            run(dataDb(), host);
+            run(testsupport::session().data(), dataDb(), host);
             ASSERT_EQ(ui().messages().size(), QString::fromUtf8(c.message).isEmpty() ? 0 : 1);
             if (!ui().messages().isEmpty()) {
                 EXPECT_TRUE(ui().lastMessage().text.contains(QString::fromUtf8(c.message))) << ui().lastMessage().text.toStdString();
@@ -331,12 +333,12 @@ TEST_F(WorkbookExportsTest, BothRequireTheRightOfTheQueries) {
     data(QStringLiteral("Update Zhu Set Quan2Xian4 = '购进制单;' Where Zhu3Ming2 = '测试组'"));
     const QString path = templateFile(QStringLiteral("权限.xlsx"));
     const QByteArray was = bytes(path);
-    using Export = void (*)(dao::Database&, biz::WorkbookReportHost&);
+    using Export = void (*)(biz::DataSession&, dao::Database&, biz::WorkbookReportHost&);
     for (Export run : {Export(&paperStockPriceListExport), Export(&biz::TraderNetBalanceExport)}) {
         ui().clear();
         ui().answerFile(path);
         host = RecordingHost();
-        run(dataDb(), host);
+        run(testsupport::session().data(), dataDb(), host);
         EXPECT_TRUE(ui().fileDialogs().isEmpty());
         EXPECT_TRUE(host.enabled.isEmpty());
         EXPECT_EQ(host.settlementBuilds, 0);
