@@ -266,6 +266,7 @@ public:
         Lease st = db->lease(QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid")
                                  .arg(quoteIdent(table)),
                              source);
+        makeRoomForTheWalk();
         sqlite3_bind_int64(st.get(), 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
         sqlite3_bind_int64(st.get(), 2, highWater);
         int rc;
@@ -275,6 +276,18 @@ public:
         }
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
         keysComplete();
+    }
+
+    // The members' rowids lie from 1 to the highest: once a set reads past its first block it is
+    // taken to walk on, and room for every key at once spares the copies of the keys as they grow,
+    // which cost more than reading them. A set that reads a row or two (most lookups and postings
+    // open such sets by the dozen) is not given that room. Memory not reached stays untouched; a
+    // table numbered far beyond its rows grows as it goes.
+    void makeRoomForTheWalk() {
+        const size_t room = size_t(std::clamp<qint64>(highWater, 0, kKeysReservedAtMost));
+        if (keys.capacity() >= room) return;
+        keys.reserve(room);
+        gone.reserve(room);
     }
 
     void keysComplete() {
@@ -306,6 +319,7 @@ public:
         sqlite3_reset(st);
         sqlite3_bind_int64(st, 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
         const long s = long(keys.size());
+        if (s >= kBlock) makeRoomForTheWalk();
         const size_t ncols = cols.size();
         stride = ncols;
         // Every fetched cell of a returned row is overwritten; nothing else is read.
@@ -352,12 +366,6 @@ public:
             if (rc != SQLITE_ROW) db->fail(rc, source, 3008);
             highWater = sqlite3_column_int64(st.get(), 0);
             if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) complete = true;
-            // The members' rowids lie from 1 to the highest: room for them at once spares a walk
-            // the copies of the keys as they grow, which cost more than reading them. Memory not
-            // reached stays untouched; a table numbered far beyond its rows grows as it goes.
-            const size_t room = size_t(std::clamp<qint64>(highWater, 0, kKeysReservedAtMost));
-            keys.reserve(room);
-            gone.reserve(room);
             blockStart = -1;
             ascending = true;
             return;
