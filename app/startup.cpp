@@ -87,7 +87,7 @@ void OpenProgramDatabases(Session& session) {
 }
 
 void PrepareDatabasesForLogIn(Session& session) {
-    runEndingOnError([&session] { UpgradeDatabases(session.data().state()); });
+    runEndingOnError([&session] { UpgradeDatabases(session.data()); });
     RemoveHalfMadeTasks(session.workspace());
 }
 

@@ -56,7 +56,7 @@ struct Shop {
         dao::DatabasePtr db = open(master);
         benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
         // As every start-up leaves it: the columns the upgrade adds.
-        biz::UpgradeDatabases(benchsupport::session().data().state());
+        biz::UpgradeDatabases(benchsupport::session().data());
         {
             dao::Transaction t(*db);
             auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);

@@ -202,12 +202,12 @@ struct RetailFixture {
         QDir(folder).removeRecursively();
         if (!copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
         openProgramFolder(folder);
-        biz::UpgradeDatabases(benchsupport::session().data().state());
+        biz::UpgradeDatabases(benchsupport::session().data());
         const QString path = benchsupport::session().data().dataFilePath();
         closeProgramFolder();
         fill(path, lines);
         openProgramFolder(folder);
-        biz::UpgradeDatabases(benchsupport::session().data().state());  // the lookup indexes, and those of the place tables, as a start makes them
+        biz::UpgradeDatabases(benchsupport::session().data());  // the lookup indexes, and those of the place tables, as a start makes them
         closeProgramFolder();
         markDone(kReadyMark);
         addProjectsOnce();
@@ -247,7 +247,7 @@ RetailFixture& fixture(int lines) {
         shown.reset();
         if (open) closeProgramFolder();
         openProgramFolder(f->folder);
-        biz::UpgradeDatabases(benchsupport::session().data().state());
+        biz::UpgradeDatabases(benchsupport::session().data());
         benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
         shown = std::make_unique<biz::DisplayPane>(benchsupport::session().queries());
         shown->resize(1000, 700);

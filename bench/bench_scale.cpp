@@ -125,7 +125,7 @@ const QString& scaleFolder() {
             if (!copyShippedFiles(f)) qFatal("cannot copy the shipped files into %s", qPrintable(f));
             openProgramFolder(f);
             fill(*benchsupport::session().data().businessDatabase());
-            biz::UpgradeDatabases(benchsupport::session().data().state());  // the indexes of the place tables, as a start would make them
+            biz::UpgradeDatabases(benchsupport::session().data());  // the indexes of the place tables, as a start would make them
             closeProgramFolder();
             QFile mark(f + QString::fromLatin1(kReadyMark));
             mark.open(QIODevice::WriteOnly);
@@ -141,7 +141,7 @@ struct Opened {
     ScopedServices scripted{ui};
     Opened() {
         openProgramFolder(scaleFolder());
-        biz::UpgradeDatabases(benchsupport::session().data().state());
+        biz::UpgradeDatabases(benchsupport::session().data());
     }
     ~Opened() {
         closeProgramFolder();
@@ -160,7 +160,7 @@ void BM_StartToLogin(benchmark::State& state) {
     });
     for (auto _ : state) {
         openProgramFolder(folder);
-        biz::UpgradeDatabases(benchsupport::session().data().state());
+        biz::UpgradeDatabases(benchsupport::session().data());
         biz::LoginDialog* login = biz::loadLoginDialog(benchsupport::session());
         biz::showLoginModal(benchsupport::session(), *login);
         state.PauseTiming();
@@ -176,7 +176,7 @@ BENCHMARK(BM_StartToLogin)->Unit(benchmark::kMillisecond);
 // The start-up upgrade alone, on databases it has brought up to date before (every second start).
 void BM_UpgradeInPlace(benchmark::State& state) {
     Opened opened;
-    for (auto _ : state) biz::UpgradeDatabases(benchsupport::session().data().state());
+    for (auto _ : state) biz::UpgradeDatabases(benchsupport::session().data());
 }
 BENCHMARK(BM_UpgradeInPlace)->Unit(benchmark::kMillisecond);
 

@@ -214,7 +214,7 @@ inline QString openTradeBusiness(const QString& owner, int lines, int goods) {
         copyShippedFiles(folder);
     }
     openProgramFolder(folder);
-    biz::UpgradeDatabases(benchsupport::session().data().state());
+    biz::UpgradeDatabases(benchsupport::session().data());
     // A cached business made before an index joined the catalogue gets it here; the upgrade,
     // already recorded as done, passes it by.
     biz::schema::ensureLookupIndexes(*benchsupport::session().data().businessDatabase(),

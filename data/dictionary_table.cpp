@@ -1,27 +1,32 @@
 #include "data/dictionary_table.h"
 
 #include "data/busy_retry.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 
+#include <functional>
+
 namespace biz {
 
-void CreateDictionaryTable(const QString& tableName, const QStringList& fieldCodes,
-                           const QList<dao::FieldDef>& extraFields) {
-    dao::DatabasePtr db = businessDatabase();
+namespace {
+
+// The table made from `define` in `db`, as CreateDictionaryTable describes it.
+void createTable(dao::Database& db, const QString& tableName, const std::function<dao::TableDef()>& define,
+                 const QList<dao::FieldDef>& extraFields) {
     dao::TableDef def;
     retryWhileBusy([&] {
-        def = DictionaryTableDef(tableName, fieldCodes);
+        def = define();
         for (const dao::FieldDef& f : extraFields) def.AppendField(f);
     });
     for (;;) {
         try {
-            db->TableDefs().Append(def);
+            db.TableDefs().Append(def);
             return;
         } catch (const dao::DaoError& e) {
             if (e.number() == 3010) {
                 retryWhileBusy([&] {
-                    if (db->TableDefs().Exists(tableName)) db->TableDefs().Delete(tableName);
+                    if (db.TableDefs().Exists(tableName)) db.TableDefs().Delete(tableName);
                 });
                 continue;
             }
@@ -29,6 +34,20 @@ void CreateDictionaryTable(const QString& tableName, const QStringList& fieldCod
         }
         showBusyMessage();
     }
+}
+
+}  // namespace
+
+void CreateDictionaryTable(const DataSession& data, const QString& tableName, const QStringList& fieldCodes,
+                           const QList<dao::FieldDef>& extraFields) {
+    dao::DatabasePtr db = data.businessDatabase();
+    createTable(*db, tableName, [&] { return DictionaryTableDef(data, tableName, fieldCodes); }, extraFields);
+}
+
+void CreateDictionaryTable(const QString& tableName, const QStringList& fieldCodes,
+                           const QList<dao::FieldDef>& extraFields) {
+    dao::DatabasePtr db = businessDatabase();
+    createTable(*db, tableName, [&] { return DictionaryTableDef(tableName, fieldCodes); }, extraFields);
 }
 
 }  // namespace biz

@@ -39,34 +39,34 @@ void chooseHomeTab(DataSession& data, int index) {
 
 void loadInto(DataSession& data, Options& o) {
     {
-        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0,
-                                                    {kSmallButtons});
+        auto rs = data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset,
+                                                         0, {kSmallButtons});
         if (rs->RecordCount() >= 1) {
             const QString value = rs->Value(QStringLiteral("Name")).displayText();
             if (value == QStringLiteral("0")) o.smallToolButtons = false;
             if (value == QStringLiteral("1")) o.smallToolButtons = true;
         }
     }
-    if (auto interval = ReadSetting(kSystem, kInterval)) {
+    if (auto interval = ReadSetting(data, kSystem, kInterval)) {
         o.autoSaveInterval = *interval;
         NormaliseAutoSaveInterval(data.state(), o);
     }
     // Without its row the option names the database in use, so storing moves nothing.
-    o.dataFile = ReadSetting(kSystem, kDataFile).value_or(data.state().dataPath);
+    o.dataFile = ReadSetting(data, kSystem, kDataFile).value_or(data.state().dataPath);
 
-    if (auto tab = ReadSetting(kSystem, kHomeTab)) {
+    if (auto tab = ReadSetting(data, kSystem, kHomeTab)) {
         chooseHomeTab(data, int(settingNumber(*tab)));
     } else {
-        WriteSetting(kSystem, kHomeTab, QStringLiteral("1"));
+        WriteSetting(data, kSystem, kHomeTab, QStringLiteral("1"));
         chooseHomeTab(data, 1);
     }
 
-    setFromFlag(o.serverConsole, settingNumber(ReadSettingOrAdd(kSystem, kServerFlag, QStringLiteral("0"))));
+    setFromFlag(o.serverConsole, settingNumber(ReadSettingOrAdd(data, kSystem, kServerFlag, QStringLiteral("0"))));
 
-    const double source = settingNumber(ReadSettingOrAdd(kSystem, kDataSource, QStringLiteral("0")));
+    const double source = settingNumber(ReadSettingOrAdd(data, kSystem, kDataSource, QStringLiteral("0")));
     if (source == 0 || source == 1) o.dataSource = int(source);
 
-    if (auto warning = ReadSetting(kSystem, kStockWarning)) {
+    if (auto warning = ReadSetting(data, kSystem, kStockWarning)) {
         setFromFlag(o.stockWarning, settingNumber(*warning));
     } else {
         o.stockWarning = true;
@@ -75,36 +75,37 @@ void loadInto(DataSession& data, Options& o) {
 
 // The data-file step: points the system at the file of the options when it is another one than
 // the business database in use.
-void storeDataFile(AppState& s, const Options& o) {
+void storeDataFile(DataSession& data, const Options& o) {
+    AppState& s = data.state();
     const QString wanted = o.dataFile;
     if (wanted == s.dataPath) return;
-    const QString wantedFile = resolvePath(wanted);
+    const QString wantedFile = resolvePath(s, wanted);
     // The same file under another spelling is no move, and never a file to replace.
-    if (sameFile(wantedFile, dataFilePath())) return;
+    if (sameFile(wantedFile, data.dataFilePath())) return;
 
     const bool replace = o.replaceDataFile;
     // Defence in depth: the window refuses these files already; storing never replaces a
     // database the program holds open.
-    if (replace && isProgramDatabaseFile(wantedFile)) return;
+    if (replace && data.isProgramDatabaseFile(wantedFile)) return;
 
-    WriteSetting(kSystem, kDataFile, wanted);
+    WriteSetting(data, kSystem, kDataFile, wanted);
     if (replace) {
         removeDatabaseFile(wantedFile);
         const bool created = CreateDataDatabase(wantedFile, s.dataPassword);
-        OpenDatabases();
+        data.OpenDatabases();
         s.dataPath = wanted;
         // Only the database just made is seeded: when the creation failed, the business
         // database now open is an older one (the fallback), which has its users already.
-        if (created && databaseIsOpen(HeldDatabase::Business) && sameFile(businessDatabase()->Name(), wantedFile))
-            SeedDataDatabase();
+        if (created && data.databaseIsOpen(HeldDatabase::Business) && sameFile(data.businessDatabase()->Name(), wantedFile))
+            SeedDataDatabase(*data.businessDatabase(), *data.settingsDatabase());
     } else {
         s.dataPath = wanted;
     }
-    OpenDatabases();
+    data.OpenDatabases();
 }
 
-void saveFrom(AppState& state, const Options& o) {
-    dao::Database& settings = *settingsDatabase();
+void saveFrom(DataSession& data, const Options& o) {
+    dao::Database& settings = *data.settingsDatabase();
     {
         auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0, {kSmallButtons});
         if (rs->RecordCount() >= 1) {
@@ -116,11 +117,11 @@ void saveFrom(AppState& state, const Options& o) {
         rs->SetValue(QStringLiteral("Name"), flagOf(o.smallToolButtons));
         rs->Update();
     }
-    WriteSetting(kSystem, kInterval, o.autoSaveInterval);
-    WriteSetting(kSystem, kServerFlag, flagOf(o.serverConsole));
-    WriteSetting(kSystem, kDataSource, o.dataSource == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    storeDataFile(state, o);
-    WriteSetting(kSystem, kStockWarning, flagOf(o.stockWarning));
+    WriteSetting(data, kSystem, kInterval, o.autoSaveInterval);
+    WriteSetting(data, kSystem, kServerFlag, flagOf(o.serverConsole));
+    WriteSetting(data, kSystem, kDataSource, o.dataSource == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    storeDataFile(data, o);
+    WriteSetting(data, kSystem, kStockWarning, flagOf(o.stockWarning));
 }
 
 }  // namespace
@@ -149,8 +150,8 @@ void LoadOptions(DataSession& data) {
 }
 
 void SaveOptions(DataSession& data) {
-    runEndingOnError([&data] { saveFrom(data.state(), options(data)); });
-    UpgradeDatabases(data.state());
+    runEndingOnError([&data] { saveFrom(data, options(data)); });
+    UpgradeDatabases(data);
 }
 
 void NormaliseAutoSaveInterval(AppState& state, Options& o) {

@@ -1,5 +1,6 @@
 #include "data/server_parameters.h"
 
+#include "data/data_session.h"
 #include "data/databases.h"
 
 namespace biz {
@@ -43,20 +44,23 @@ void createTable(dao::Database& db) {
 
 }  // namespace
 
-void EnsureServerParameters() {
+void EnsureServerParameters(const DataSession& data) {
     // Without a business database there is nothing a table could be made in.
-    if (!databaseIsOpen(HeldDatabase::Business)) return;
-    dao::DatabasePtr db = businessDatabase();
+    if (!data.databaseIsOpen(HeldDatabase::Business)) return;
+    EnsureServerParameters(*data.businessDatabase());
+}
+
+void EnsureServerParameters(dao::Database& business) {
     try {
-        db->OpenRecordset(kOpenAll);
+        business.OpenRecordset(kOpenAll);
         return;
     } catch (const dao::DaoError& e) {
         if (e.number() != 3078) return;
     }
     // Table and rows come together or not at all: a table left without its rows would never
     // get them, since the next call finds the table.
-    dao::Transaction tx(*db);
-    createTable(*db);
+    dao::Transaction tx(business);
+    createTable(business);
     tx.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "data/upgrade.h"
 
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
@@ -91,9 +92,9 @@ void recordLevel(Database& d, const QString& table) {
 
 // The business database for the steps that add its columns; null when it is not open, and
 // those steps are passed over.
-Database* dataDbIfOpen() {
+Database* dataDbIfOpen(const DataSession& data) {
     Database* d = nullptr;
-    ignoringErrors([&] { d = &*businessDatabase(); });
+    ignoringErrors([&] { d = &*data.businessDatabase(); });
     return d;
 }
 
@@ -110,8 +111,8 @@ struct DictionaryRow {
     Variant size;
 };
 
-void addDictionaryRowByCaption(const DictionaryRow& row) {
-    Database& d = *settingsDatabase();
+void addDictionaryRowByCaption(const DataSession& data, const DictionaryRow& row) {
+    Database& d = *data.settingsDatabase();
     const QString caption = QString::fromUtf8(row.caption);
     auto rs = d.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = ? "), dao::dbOpenDynaset, 0, {caption});
     if (rs->RecordCount() >= 1) return;
@@ -157,8 +158,8 @@ void addColumns(Database& d, std::initializer_list<Column> columns) {
 }
 
 // A settings row of SysInIs, added with Index, Name and Shape when missing.
-void addSettingRow(const QString& section, const QString& key, const QString& shape) {
-    auto rs = settingsDatabase()->OpenRecordset(
+void addSettingRow(const DataSession& data, const QString& section, const QString& key, const QString& shape) {
+    auto rs = data.settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where Index = ? And Name = ? "), dao::dbOpenDynaset, 0, {section, key});
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
@@ -170,15 +171,15 @@ void addSettingRow(const QString& section, const QString& key, const QString& sh
 
 // The first settings row of the section and key, opened for editing; null when missing. The
 // upgrade passes over a step whose shipped row is missing, so the rest of it still runs.
-std::unique_ptr<dao::Recordset> settingRow(const QString& section, const QString& key) {
-    auto rs = settingsDatabase()->OpenRecordset(
+std::unique_ptr<dao::Recordset> settingRow(const DataSession& data, const QString& section, const QString& key) {
+    auto rs = data.settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where Index = ? And Name = ? "), dao::dbOpenDynaset, 0, {section, key});
     if (rs->RecordCount() < 1) return nullptr;
     return rs;
 }
 
-void addRight(const QString& right) {
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Quan2Xian4 Where Text = ?"), dao::dbOpenDynaset, 0,
+void addRight(const DataSession& data, const QString& right) {
+    auto rs = data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Quan2Xian4 Where Text = ?"), dao::dbOpenDynaset, 0,
                                                 {right});
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
@@ -187,9 +188,9 @@ void addRight(const QString& right) {
 }
 
 // Gives the built-in administrator group a right it lacks.
-void grantBuiltInGroup(const QString& right) {
+void grantBuiltInGroup(const DataSession& data, const QString& right) {
     const QString mark = QStringLiteral("管理系统的内置帐号 ");
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu Where Miao2Shu4 =?"), dao::dbOpenDynaset, 0, {mark});
+    auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu Where Miao2Shu4 =?"), dao::dbOpenDynaset, 0, {mark});
     if (rs->RecordCount() < 1) return;
     const Variant rights = rs->Value(QStringLiteral("Quan2Xian4"));
     rs->Close();
@@ -198,18 +199,18 @@ void grantBuiltInGroup(const QString& right) {
     const QString text = rights.toString();
     if (text.contains(item)) return;
     passOver([&] {
-        businessDatabase()->Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = ? Where Miao2Shu4 =?"), 0, {text + item, mark});
+        data.businessDatabase()->Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = ? Where Miao2Shu4 =?"), 0, {text + item, mark});
     });
 }
 
 // ------------------------------------------------------------------ steps 1 to 16
 
-void stepsTraderDictionary(std::initializer_list<DictionaryRow> rows) {
-    for (const DictionaryRow& row : rows) addDictionaryRowByCaption(row);
+void stepsTraderDictionary(const DataSession& data, std::initializer_list<DictionaryRow> rows) {
+    for (const DictionaryRow& row : rows) addDictionaryRowByCaption(data, row);
 }
 
-void step7TraderContactColumns() {
-    Database* d = dataDbIfOpen();
+void step7TraderContactColumns(const DataSession& data) {
+    Database* d = dataDbIfOpen(data);
     if (!d) return;
     addColumns(*d, {
         {"Ke4Shang1", "T304", dao::dbText, 50},
@@ -221,29 +222,29 @@ void step7TraderContactColumns() {
     });
 }
 
-void step8AttendanceSummaryColumns() {
-    addSettingRow(QStringLiteral("查询中显示的字段"), QStringLiteral("企业考勤汇总"),
+void step8AttendanceSummaryColumns(const DataSession& data) {
+    addSettingRow(data, QStringLiteral("查询中显示的字段"), QStringLiteral("企业考勤汇总"),
                   QStringLiteral("月份,职工人数,全勤,全勤％,迟到,迟到％,早退,早退％,旷工,旷工％,事假,事假％,病假,病假％,其他,其他％"));
 }
 
-void step9PersonalAttendanceColumns() {
-    auto rs = settingsDatabase()->OpenRecordset(
+void step9PersonalAttendanceColumns(const DataSession& data) {
+    auto rs = data.settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where Index = '查询中显示的字段' And Name = '个人考勤统计' "));
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
     rs->SetValue(QStringLiteral("Index"), QStringLiteral("查询中显示的字段"));
     rs->SetValue(QStringLiteral("Name"), QStringLiteral("个人考勤统计"));
-    rs->SetValue(QStringLiteral("Shape"), FieldCaption(QStringLiteral("T21")) + QLatin1Char(',') +
-                                              FieldCaption(QStringLiteral("T20")) + QLatin1Char(',') +
-                                              FieldCaption(QStringLiteral("T37")) +
+    rs->SetValue(QStringLiteral("Shape"), FieldCaption(data, QStringLiteral("T21")) + QLatin1Char(',') +
+                                              FieldCaption(data, QStringLiteral("T20")) + QLatin1Char(',') +
+                                              FieldCaption(data, QStringLiteral("T37")) +
                                               QStringLiteral(",应出勤天数,实际出勤天数,全勤,迟到,早退,旷工,事假,病假,其他"));
     rs->Update();
 }
 
 // ------------------------------------------------------------------ steps 17 to 30
 
-void steps17to21Columns() {
-    Database* d = dataDbIfOpen();
+void steps17to21Columns(const DataSession& data) {
+    Database* d = dataDbIfOpen(data);
     if (d) {
         addColumns(*d, {
             {"Ke4Shang1", "T310", dao::dbText, 50},
@@ -265,14 +266,14 @@ void onlyPictureColumn(const AppState& state) {
     if (dao::DatabasePtr only = state.onlyDb) addColumn(*only, {"系统表述", "PictureField", dao::dbLongBinary, 0, false});
 }
 
-void step22PlaceOfOrigin() {
-    passOver([] { addDictionaryRowByCaption({"T317", "产地", "1", "dbMemo", Variant("0")}); });
+void step22PlaceOfOrigin(const DataSession& data) {
+    passOver([&] { addDictionaryRowByCaption(data, {"T317", "产地", "1", "dbMemo", Variant("0")}); });
 }
 
 // Steps 23 and 24: the place of origin and the remark in a displayed-field list.
-void appendOriginAndRemark(const QString& kind) {
+void appendOriginAndRemark(const DataSession& data, const QString& kind) {
     passOver([&] {
-        auto rs = settingsDatabase()->OpenRecordset(
+        auto rs = data.settingsDatabase()->OpenRecordset(
             QStringLiteral("Select * From SysInIs Where Index = '显示的字段' And Name = ?"), dao::dbOpenDynaset, 0, {kind});
         if (rs->RecordCount() < 1) return;
         const QString list = rs->Value(QStringLiteral("Shape")).displayText();
@@ -283,8 +284,8 @@ void appendOriginAndRemark(const QString& kind) {
     });
 }
 
-void step25OriginAndRemarkColumns() {
-    Database* d = dataDbIfOpen();
+void step25OriginAndRemarkColumns(const DataSession& data) {
+    Database* d = dataDbIfOpen(data);
     if (!d) return;
     addColumns(*d, {
         {"Shang1Pin3", "T317", dao::dbMemo, 0},
@@ -295,7 +296,7 @@ void step25OriginAndRemarkColumns() {
     });
 }
 
-void step26PanelCaptions() {
+void step26PanelCaptions(const DataSession& data) {
     struct Rename {
         const char* group;
         const char* from;
@@ -309,15 +310,15 @@ void step26PanelCaptions() {
     };
     for (const Rename& r : renames) {
         passOver([&] {
-            settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = ? Where NameS = ? And BoxS = ?"), 0,
+            data.settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = ? Where NameS = ? And BoxS = ?"), 0,
                                         {QString::fromUtf8(r.to), QString::fromUtf8(r.group), QString::fromUtf8(r.from)});
         });
     }
 }
 
-void step27WholesaleReturnDetailList() {
-    passOver([] {
-        settingsDatabase()->Execute(QStringLiteral(
+void step27WholesaleReturnDetailList(const DataSession& data) {
+    passOver([&] {
+        data.settingsDatabase()->Execute(QStringLiteral(
             "Update SysInIs Set Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101' Where Index = '查询中显示的字段' "
             "And Name = '批发退回单据明细查询(1)' And Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101,'"));
     });
@@ -375,24 +376,24 @@ const PanelIcon kPanelIcons[] = {
 // An icon path is the release's own to set while it leads to no picture: missing (an older
 // release), or naming a file that is not there. A blank path (a button without icon) and a path
 // to an existing picture are kept, whoever set them.
-bool iconPathNeedsSetting(const Variant& current) {
+bool iconPathNeedsSetting(const AppState& state, const Variant& current) {
     if (current.isNull() || current.isEmpty()) return true;
     const QString path = runtime::Trim(current.displayText());
     if (path.isEmpty()) return false;
-    return !QFileInfo(resolvePath(path)).isFile();
+    return !QFileInfo(resolvePath(state, path)).isFile();
 }
 
-void step29PanelIcons() {
+void step29PanelIcons(const DataSession& data) {
     for (const PanelIcon& icon : kPanelIcons) {
         passOver([&] {
             const QString file = QString::fromUtf8(icon.file);
             const QString wanted = file.isEmpty() ? QStringLiteral(" ") : QStringLiteral("Dhtml\\") + file;
-            auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = ? And BoxS = ?"),
+            auto rs = data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = ? And BoxS = ?"),
                                                         dao::dbOpenDynaset, 0,
                                                         {QString::fromUtf8(icon.group), QString::fromUtf8(icon.caption)});
             while (!rs->Eof()) {
                 const Variant current = rs->Value(QStringLiteral("BoxIcoPath"));
-                if (iconPathNeedsSetting(current) && current.displayText() != wanted) {
+                if (iconPathNeedsSetting(data.state(), current) && current.displayText() != wanted) {
                     rs->Edit();
                     rs->SetValue(QStringLiteral("BoxIcoPath"), wanted);
                     rs->Update();
@@ -403,8 +404,8 @@ void step29PanelIcons() {
     }
 }
 
-void step30GeneralPaneLayout() {
-    Database& d = *settingsDatabase();
+void step30GeneralPaneLayout(const DataSession& data) {
+    Database& d = *data.settingsDatabase();
     for (int pane = 1; pane <= 6; ++pane) {
         const QString extra = pane == 3 ? QStringLiteral(", FormVisible = '-1'") : QString();
         d.Execute(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set FormName = '%1'%2 Where Gong1Neng2Hao4 Is Null And FormName = 'Form%1'")
@@ -421,59 +422,59 @@ void step30GeneralPaneLayout() {
 
 // ------------------------------------------------------------------ steps 31 to 54
 
-void insertDictionaryRowByCode(const QString& code, const QString& insert) {
-    if (finds(*settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), {code})) return;
-    settingsDatabase()->Execute(insert);
+void insertDictionaryRowByCode(const DataSession& data, const QString& code, const QString& insert) {
+    if (finds(*data.settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), {code})) return;
+    data.settingsDatabase()->Execute(insert);
 }
 
-void step32UnitFormula() {
-    passOver([] {
-        Database& d = *businessDatabase();
+void step32UnitFormula(const DataSession& data) {
+    passOver([&] {
+        Database& d = *data.businessDatabase();
         if (!d.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
             d.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
     });
-    passOver([] { businessDatabase()->Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
+    passOver([&] { data.businessDatabase()->Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
 }
 
-void step33DeleteKey() {
-    passOver([] {
-        Database& d = *businessDatabase();
+void step33DeleteKey(const DataSession& data) {
+    passOver([&] {
+        Database& d = *data.businessDatabase();
         if (!d.TableDefs().Item(QStringLiteral("Shang1Pin3")).HasField(QStringLiteral("DeleteKey")))
             d.Execute(QStringLiteral("Alter Table Shang1Pin3 Add DeleteKey Char(50) "));
     });
 }
 
-void step34QueryButtons() {
-    passOver([] {
-        settingsDatabase()->Execute(QStringLiteral(
+void step34QueryButtons(const DataSession& data) {
+    passOver([&] {
+        data.settingsDatabase()->Execute(QStringLiteral(
             "Delete From ToolBox Where NameS = '查询' And (BoxS = '投诉情况查询' Or BoxS = '咨询情况查询')"));
     });
-    passOver([] {
-        settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = '内务' Where NameS = '查询' And BoxS = '考勤查询'"));
+    passOver([&] {
+        data.settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = '内务' Where NameS = '查询' And BoxS = '考勤查询'"));
     });
 }
 
-void step35ExpectedInterest() {
-    if (finds(*settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '预期利率' "))) return;
-    passOver([] {
-        settingsDatabase()->Execute(QStringLiteral(
+void step35ExpectedInterest(const DataSession& data) {
+    if (finds(*data.settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '预期利率' "))) return;
+    passOver([&] {
+        data.settingsDatabase()->Execute(QStringLiteral(
             "Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Formats,Lei4Xeng2) Values('T523',1,'预期利率','0.0000%','dbDouble')"));
     });
 }
 
-void step36WholesaleDetailList() {
-    if (finds(*settingsDatabase(), QStringLiteral("Select * From SysInIs Where Name = '商品批发明细查询' And "
+void step36WholesaleDetailList(const DataSession& data) {
+    if (finds(*data.settingsDatabase(), QStringLiteral("Select * From SysInIs Where Name = '商品批发明细查询' And "
                                            "(Shape Like '*,T523*' Or Shape Like '*T523,*')")))
         return;
-    passOver([] {
-        settingsDatabase()->Execute(QStringLiteral(
+    passOver([&] {
+        data.settingsDatabase()->Execute(QStringLiteral(
             "Update SysInIs Set Shape = 'T211,T24,T31,T5,T10,T100,T51,T61,T60,T19,T17,T22,T71,T72,T73,T16,T54,T95,T523,T111',"
             "Shape1=' ',Shape2=' ' Where Name = '商品批发明细查询'"));
     });
 }
 
-void step39RegisterPaneLayout() {
-    Database& d = *settingsDatabase();
+void step39RegisterPaneLayout(const DataSession& data) {
+    Database& d = *data.settingsDatabase();
     if (finds(d, QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 ='应收应付登记'"))) return;
     struct Pane {
         const char* name;
@@ -495,7 +496,7 @@ void step39RegisterPaneLayout() {
     }
 }
 
-void step43RegisterTables() {
+void step43RegisterTables(const DataSession& data) {
     struct Table {
         const char* name;
         QStringList codes;
@@ -506,29 +507,29 @@ void step43RegisterTables() {
     };
     for (const Table& t : tables) {
         passOver([&] {
-            Database& d = *businessDatabase();
+            Database& d = *data.businessDatabase();
             const QString name = QString::fromUtf8(t.name);
             if (d.TableDefs().Exists(name)) return;
             // The tables are the same whatever task is current: no line-number columns.
-            CreateDictionaryTable(name, t.codes);
+            CreateDictionaryTable(data, name, t.codes);
         });
     }
 }
 
-void step45RegisterButton() {
-    Database& d = *settingsDatabase();
+void step45RegisterButton(const DataSession& data) {
+    Database& d = *data.settingsDatabase();
     if (finds(d, QStringLiteral("Select * From ToolBox Where NameS = '财务' And BoxS = '应收应付登记'"))) return;
     d.Execute(QStringLiteral("Insert Into ToolBox(NoS,NameS,BoxS,BoxIcoPath,ValueI,Visible) "
                              "Values(73,'财务','应收应付登记','Dhtml\\采购订单.GIF','0', False )"));
 }
 
-void step46OrderColumn() {
-    Database* d = dataDbIfOpen();
+void step46OrderColumn(const DataSession& data) {
+    Database* d = dataDbIfOpen(data);
     if (d) addColumn(*d, {"Shang1Pin3", "OrderS", dao::dbDouble, 0, true, "0"});
 }
 
-void step47StorageSalesSummaryList() {
-    auto rs = settingRow(QStringLiteral("查询中显示的字段"), QStringLiteral("货位商品销售汇总"));
+void step47StorageSalesSummaryList(const DataSession& data) {
+    auto rs = settingRow(data, QStringLiteral("查询中显示的字段"), QStringLiteral("货位商品销售汇总"));
     if (!rs) return;
     const QString list = rs->Value(QStringLiteral("Shape")).displayText();
     if (list.contains(QStringLiteral("T22"))) return;
@@ -541,7 +542,7 @@ void step47StorageSalesSummaryList() {
     rs->Update();
 }
 
-void step48NewCaptions() {
+void step48NewCaptions(const DataSession& data) {
     struct Caption {
         const char* code;
         const char* from;
@@ -549,7 +550,7 @@ void step48NewCaptions() {
     };
     static const Caption captions[] = {{"T252", "销售数量", "售出数量"}, {"T245", "销售批次", "销售次数"}};
     for (const Caption& c : captions) {
-        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ? And Name = ?"),
+        auto rs = data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ? And Name = ?"),
                                                     dao::dbOpenDynaset, 0,
                                                     {QString::fromUtf8(c.code), QString::fromUtf8(c.from)});
         if (rs->RecordCount() < 1) continue;
@@ -559,10 +560,10 @@ void step48NewCaptions() {
     }
 }
 
-void step49DuplicateCaptions() {
+void step49DuplicateCaptions(const DataSession& data) {
     // One self-join finds a caption carried by two codes; asking once per dictionary row scanned
     // the whole table for each of its rows on every start.
-    auto twice = settingsDatabase()->OpenRecordset(QStringLiteral(
+    auto twice = data.settingsDatabase()->OpenRecordset(QStringLiteral(
         "Select A.Name From Shu3Xing4Lan2 As A, Shu3Xing4Lan2 As B Where A.Name = B.Name And A.NoS <> B.NoS"));
     if (twice->Eof()) return;
     qWarning("field dictionary: caption \"%s\" is used by more than one code",
@@ -571,8 +572,8 @@ void step49DuplicateCaptions() {
     platform::EndProgram(1);
 }
 
-void step50ConsultationList() {
-    auto rs = settingRow(QStringLiteral("查询中显示的字段"), QStringLiteral("咨询情况查询"));
+void step50ConsultationList(const DataSession& data) {
+    auto rs = settingRow(data, QStringLiteral("查询中显示的字段"), QStringLiteral("咨询情况查询"));
     if (!rs) return;
     const QString list = rs->Value(QStringLiteral("Shape")).displayText();
     const int p = runtime::InStr(list, QStringLiteral("239"));
@@ -587,8 +588,8 @@ void step50ConsultationList() {
 }
 
 // Steps 53 and 54: T22 in a field list of 损益单.
-void appendT22(const QString& section, bool blankOtherLists) {
-    auto rs = settingRow(section, QStringLiteral("损益单"));
+void appendT22(const DataSession& data, const QString& section, bool blankOtherLists) {
+    auto rs = settingRow(data, section, QStringLiteral("损益单"));
     if (!rs) return;
     const QString list = rs->Value(QStringLiteral("Shape")).displayText();
     const int p = runtime::InStr(list, QStringLiteral("T22"));
@@ -606,12 +607,12 @@ void appendT22(const QString& section, bool blankOtherLists) {
 // The lookup indexes of the settings and business databases and of every storage place's stock
 // table, for databases made before they existed. A database that another station holds gets
 // them at a later start.
-void settingsLookupIndexes() {
-    passOver([] { schema::ensureLookupIndexes(*settingsDatabase(), schema::settingsLookupIndexes()); });
+void settingsLookupIndexes(const DataSession& data) {
+    passOver([&] { schema::ensureLookupIndexes(*data.settingsDatabase(), schema::settingsLookupIndexes()); });
 }
 
-void businessLookupIndexes() {
-    Database* d = dataDbIfOpen();
+void businessLookupIndexes(const DataSession& data) {
+    Database* d = dataDbIfOpen(data);
     if (!d) return;
     passOver([&] { schema::ensureLookupIndexes(*d, schema::businessLookupIndexes()); });
     passOver([&] {
@@ -626,7 +627,7 @@ void businessLookupIndexes() {
     });
 }
 
-void runSteps(const AppState& state) {
+void runSteps(const DataSession& data) {
     // The steps run in their order; those of a database already at this release's level are
     // passed by, so that a second start reads two rows instead of rewriting tables.
     settingsSteps = {};
@@ -634,17 +635,17 @@ void runSteps(const AppState& state) {
     stepsRunning = nullptr;
     // A level that cannot be read (a settings table missing from an older file) is no level.
     settingsSteps.due = true;
-    ignoringErrors([] { settingsSteps.due = !levelReached(*settingsDatabase(), QStringLiteral("SysInIs")); });
-    Database* data = dataDbIfOpen();
-    businessSteps.due = data != nullptr;
-    if (data) ignoringErrors([&] { businessSteps.due = !levelReached(*data, QStringLiteral("SysIniS")); });
+    ignoringErrors([&] { settingsSteps.due = !levelReached(*data.settingsDatabase(), QStringLiteral("SysInIs")); });
+    Database* business = dataDbIfOpen(data);
+    businessSteps.due = business != nullptr;
+    if (business) ignoringErrors([&] { businessSteps.due = !levelReached(*business, QStringLiteral("SysIniS")); });
 
     // The settings' lookup indexes first: the steps find their rows by them, and the check of
     // duplicate captions joins the field dictionary with itself by caption.
-    settingsStep(settingsLookupIndexes);
+    settingsStep([&] { settingsLookupIndexes(data); });
     // Steps 1 to 6.
-    settingsStep([] {
-        stepsTraderDictionary({
+    settingsStep([&] {
+        stepsTraderDictionary(data, {
             {"T304", "邮政编码", "1", "dbText", Variant("50")},
             {"T305", "联系人", "1", "dbText", Variant("50")},
             {"T306", "联系方法", "1", "dbText", Variant("50")},
@@ -653,12 +654,12 @@ void runSteps(const AppState& state) {
             {"T309", "有效期限", "1", "dbText", Variant("50")},
         });
     });
-    businessStep(step7TraderContactColumns);
-    settingsStep(step8AttendanceSummaryColumns);
-    settingsStep(step9PersonalAttendanceColumns);
+    businessStep([&] { step7TraderContactColumns(data); });
+    settingsStep([&] { step8AttendanceSummaryColumns(data); });
+    settingsStep([&] { step9PersonalAttendanceColumns(data); });
     // Steps 10 to 16.
-    settingsStep([] {
-        stepsTraderDictionary({
+    settingsStep([&] {
+        stepsTraderDictionary(data, {
             {"T310", "交易商分类", "1", "dbText", Variant("50")},
             {"T311", "主联络人", "1", "dbText", Variant("50")},
             {"T312", "职称", "1", "dbText", Variant("50")},
@@ -669,75 +670,75 @@ void runSteps(const AppState& state) {
         });
     });
 
-    businessStep(steps17to21Columns);
-    onlyPictureColumn(state);
-    settingsStep(step22PlaceOfOrigin);
-    settingsStep([] {
-        appendOriginAndRemark(QStringLiteral("购进制单"));
-        appendOriginAndRemark(QStringLiteral("商品初装"));
+    businessStep([&] { steps17to21Columns(data); });
+    onlyPictureColumn(data.state());
+    settingsStep([&] { step22PlaceOfOrigin(data); });
+    settingsStep([&] {
+        appendOriginAndRemark(data, QStringLiteral("购进制单"));
+        appendOriginAndRemark(data, QStringLiteral("商品初装"));
     });
-    businessStep(step25OriginAndRemarkColumns);
-    settingsStep(step26PanelCaptions);
-    settingsStep(step27WholesaleReturnDetailList);
-    settingsStep([] { passOver([] { addRight(QStringLiteral("拆装")); }); });  // step 28
-    settingsStep(step29PanelIcons);
-    settingsStep(step30GeneralPaneLayout);
+    businessStep([&] { step25OriginAndRemarkColumns(data); });
+    settingsStep([&] { step26PanelCaptions(data); });
+    settingsStep([&] { step27WholesaleReturnDetailList(data); });
+    settingsStep([&] { passOver([&] { addRight(data, QStringLiteral("拆装")); }); });  // step 28
+    settingsStep([&] { step29PanelIcons(data); });
+    settingsStep([&] { step30GeneralPaneLayout(data); });
 
-    settingsStep([] {
-        insertDictionaryRowByCode(QStringLiteral("T318"),
+    settingsStep([&] {
+        insertDictionaryRowByCode(data, QStringLiteral("T318"),
                                   QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
                                                  "Values('T318','1','计量公式','dbText','50')"));
     });
-    businessStep(step32UnitFormula);
-    businessStep(step33DeleteKey);
-    settingsStep(step34QueryButtons);
-    settingsStep(step35ExpectedInterest);
-    settingsStep(step36WholesaleDetailList);
-    settingsStep([] { addRight(QStringLiteral("数据库清空")); });  // step 37
-    businessStep([] { grantBuiltInGroup(QStringLiteral("数据库清空")); });  // step 38
-    settingsStep(step39RegisterPaneLayout);
-    settingsStep([] { addRight(QStringLiteral("应收应付登记")); });  // step 40
-    settingsStep([] {
-        insertDictionaryRowByCode(QStringLiteral("T526"),
+    businessStep([&] { step32UnitFormula(data); });
+    businessStep([&] { step33DeleteKey(data); });
+    settingsStep([&] { step34QueryButtons(data); });
+    settingsStep([&] { step35ExpectedInterest(data); });
+    settingsStep([&] { step36WholesaleDetailList(data); });
+    settingsStep([&] { addRight(data, QStringLiteral("数据库清空")); });  // step 37
+    businessStep([&] { grantBuiltInGroup(data, QStringLiteral("数据库清空")); });  // step 38
+    settingsStep([&] { step39RegisterPaneLayout(data); });
+    settingsStep([&] { addRight(data, QStringLiteral("应收应付登记")); });  // step 40
+    settingsStep([&] {
+        insertDictionaryRowByCode(data, QStringLiteral("T526"),
                                   QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
                                                  "Values('T526','2','应收应付登记单号','dbText','50')"));
     });
-    businessStep([] { grantBuiltInGroup(QStringLiteral("应收应付登记")); });  // step 42
-    businessStep(step43RegisterTables);
-    settingsStep([] {
-        addSettingRow(QStringLiteral("显示的字段"), QStringLiteral("应收应付登记"),
+    businessStep([&] { grantBuiltInGroup(data, QStringLiteral("应收应付登记")); });  // step 42
+    businessStep([&] { step43RegisterTables(data); });
+    settingsStep([&] {
+        addSettingRow(data, QStringLiteral("显示的字段"), QStringLiteral("应收应付登记"),
                       QStringLiteral("T211,T24,T31,T5,T10,T21,T37,T101,T71,T123"));  // step 44
     });
-    settingsStep(step45RegisterButton);
-    businessStep(step46OrderColumn);
-    settingsStep(step47StorageSalesSummaryList);
-    settingsStep(step48NewCaptions);
+    settingsStep([&] { step45RegisterButton(data); });
+    businessStep([&] { step46OrderColumn(data); });
+    settingsStep([&] { step47StorageSalesSummaryList(data); });
+    settingsStep([&] { step48NewCaptions(data); });
     // A check rather than a change, and users edit the dictionary: at every start.
-    step49DuplicateCaptions();
-    settingsStep(step50ConsultationList);
-    settingsStep([] {
-        addSettingRow(QStringLiteral("打印的表头字段"), QStringLiteral("销售订单"),
+    step49DuplicateCaptions(data);
+    settingsStep([&] { step50ConsultationList(data); });
+    settingsStep([&] {
+        addSettingRow(data, QStringLiteral("打印的表头字段"), QStringLiteral("销售订单"),
                       QStringLiteral("T75,T49,T196,T21,T37,T31,T24,T300,T302,T96"));  // step 51
-        addSettingRow(QStringLiteral("打印的明细字段"), QStringLiteral("销售订单"),
+        addSettingRow(data, QStringLiteral("打印的明细字段"), QStringLiteral("销售订单"),
                       QStringLiteral("T5,T10,T17,T99,T53,T19,T303,T73"));  // step 52
     });
-    settingsStep([] {
-        appendT22(QStringLiteral("显示的字段"), false);     // step 53
-        appendT22(QStringLiteral("打印的明细字段"), true);  // step 54
+    settingsStep([&] {
+        appendT22(data, QStringLiteral("显示的字段"), false);     // step 53
+        appendT22(data, QStringLiteral("打印的明细字段"), true);  // step 54
     });
-    businessStep(businessLookupIndexes);
+    businessStep([&] { businessLookupIndexes(data); });
 
     // A level that cannot be written leaves the steps to run again at the next start.
     if (settingsSteps.due && !settingsSteps.passedOver)
-        ignoringErrors([] { recordLevel(*settingsDatabase(), QStringLiteral("SysInIs")); });
+        ignoringErrors([&] { recordLevel(*data.settingsDatabase(), QStringLiteral("SysInIs")); });
     if (businessSteps.due && !businessSteps.passedOver)
-        ignoringErrors([&] { recordLevel(*data, QStringLiteral("SysIniS")); });
+        ignoringErrors([&] { recordLevel(*business, QStringLiteral("SysIniS")); });
 }
 
 }  // namespace
 
-void UpgradeDatabases(const AppState& state) {
-    runEndingOnError([&state] { runSteps(state); });
+void UpgradeDatabases(const DataSession& data) {
+    runEndingOnError([&data] { runSteps(data); });
 }
 
 }  // namespace biz

@@ -1,9 +1,9 @@
 #pragma once
 // Bringing the databases of an older release up to the fields, rows and settings of this one.
 
-#include "data/app_state.h"
-
 namespace biz {
+
+class DataSession;
 
 // Runs every step of the upgrade, in order, over SysNC.mdb, the business database and Only.mdb.
 // Each step looks at the databases and writes only what is missing, so a second run changes
@@ -17,6 +17,6 @@ namespace biz {
 // Unlike older releases, the upgrade leaves alone what users change later: a function-panel
 // icon path is rewritten only when it leads to no picture, and pane-layout rows are deleted by
 // number only while they are rows of the old layout (no task kind recorded).
-void UpgradeDatabases(const AppState& state);
+void UpgradeDatabases(const DataSession& data);
 
 }  // namespace biz

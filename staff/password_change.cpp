@@ -19,20 +19,20 @@ void refuse(const QString& text) { platform::MsgBox(text, platform::vbOKOnly | p
 
 }  // namespace
 
-std::optional<PasswordAccount> loadPasswordAccount(const QString& number) {
+std::optional<PasswordAccount> loadPasswordAccount(const DataSession& data, const QString& number) {
     if (number.isEmpty()) return std::nullopt;
-    auto rs = openStaffRecord(number);
+    auto rs = openStaffRecord(data, number);
     if (!rs) return std::nullopt;
     PasswordAccount account{fieldText(*rs, QStringLiteral("T20")), fieldText(*rs, QStringLiteral("T37"))};
     rs->Close();
     return account;
 }
 
-PasswordChange changeStaffPassword(const QString& number, const QString& oldPassword, const QString& newPassword,
-                                   const QString& confirmation) {
+PasswordChange changeStaffPassword(const DataSession& data, const QString& number, const QString& oldPassword,
+                                   const QString& newPassword, const QString& confirmation) {
     PasswordChange result = PasswordChange::NoAccount;
     runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [&] {
-        auto rs = openStaffRecord(number, dao::dbDenyWrite);
+        auto rs = openStaffRecord(data, number, dao::dbDenyWrite);
         if (!rs) {
             result = PasswordChange::NoAccount;
             return;

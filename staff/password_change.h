@@ -8,13 +8,15 @@
 
 namespace biz {
 
+class DataSession;
+
 struct PasswordAccount {
     QString number;    // T20
     QString fullName;  // T37
 };
 
 // The account with this number (exactly), or nullopt when the number is empty or has no row.
-std::optional<PasswordAccount> loadPasswordAccount(const QString& number);
+std::optional<PasswordAccount> loadPasswordAccount(const DataSession& data, const QString& number);
 
 enum class PasswordChange {
     Changed,              // stored; "密码已被修改。" was shown
@@ -34,7 +36,7 @@ inline constexpr int kMostPasswordCharacters = 250;
 // is held against writes by other users while the change runs. A busy database shows the busy
 // message and tries again; any other database error shows "Menu.bjfadel   " and its number and
 // ends the program.
-PasswordChange changeStaffPassword(const QString& number, const QString& oldPassword, const QString& newPassword,
-                                   const QString& confirmation);
+PasswordChange changeStaffPassword(const DataSession& data, const QString& number, const QString& oldPassword,
+                                   const QString& newPassword, const QString& confirmation);
 
 }  // namespace biz

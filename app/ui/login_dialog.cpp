@@ -111,7 +111,7 @@ LoginDialog::~LoginDialog() {
 
 QString LoginDialog::typedNumber() const { return userName_->text(); }
 
-void LoginDialog::askForNewPassword(const QString& number) { showPasswordChangeDialog(number); }
+void LoginDialog::askForNewPassword(const QString& number) { showPasswordChangeDialog(session_.data(), number); }
 
 void LoginDialog::clearPassword() { password_->clear(); }
 

@@ -15,7 +15,7 @@ namespace {
 const QString kCaption = QStringLiteral("修改密码");
 }
 
-PasswordChangeDialog::PasswordChangeDialog(QWidget* parent) : QDialog(parent) {
+PasswordChangeDialog::PasswordChangeDialog(const DataSession& data, QWidget* parent) : QDialog(parent), data_(data) {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -61,7 +61,7 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent) : QDialog(parent) {
 }
 
 bool PasswordChangeDialog::loadAccount(const QString& number) {
-    const std::optional<PasswordAccount> account = loadPasswordAccount(number);
+    const std::optional<PasswordAccount> account = loadPasswordAccount(data_, number);
     if (!account) return false;
     text1_[0]->setText(account->number);
     text1_[4]->setText(account->fullName);
@@ -79,7 +79,7 @@ void PasswordChangeDialog::Command1_Click(int index) {
         return;
     }
     if (index != 0) return;
-    switch (changeStaffPassword(text1_[0]->text(), text1_[1]->text(), text1_[2]->text(), text1_[3]->text())) {
+    switch (changeStaffPassword(data_, text1_[0]->text(), text1_[1]->text(), text1_[2]->text(), text1_[3]->text())) {
     case PasswordChange::Changed:
         changed_ = true;
         accept();
@@ -93,8 +93,8 @@ void PasswordChangeDialog::Command1_Click(int index) {
     }
 }
 
-bool showPasswordChangeDialog(const QString& number) {
-    PasswordChangeDialog dialog;
+bool showPasswordChangeDialog(const DataSession& data, const QString& number) {
+    PasswordChangeDialog dialog(data);
     dialog.setWindowTitle(kCaption);
     dialog.setTag(kCaption);
     if (!dialog.loadAccount(number)) return false;

@@ -14,10 +14,13 @@ class QPushButton;
 
 namespace biz {
 
+class DataSession;
+
 class PasswordChangeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PasswordChangeDialog(QWidget* parent = nullptr);
+    // The account is read and written in the databases of `data`.
+    explicit PasswordChangeDialog(const DataSession& data, QWidget* parent = nullptr);
 
     // Loads the account with that number; false (and nothing to show) when the number is empty
     // or has no row.
@@ -39,6 +42,7 @@ public:
     Probe probe() const { return {text1_, command1_}; }
 
 private:
+    const DataSession& data_;
     std::array<QLineEdit*, 5> text1_{};
     QLabel* label1_[5] = {};
     std::array<QPushButton*, 2> command1_{};
@@ -49,6 +53,6 @@ private:
 // Shows the password change for the account `number` modally, with the caption and tag
 // "修改密码"; returns whether a new password was stored. Returns false at once when the account
 // cannot be loaded.
-bool showPasswordChangeDialog(const QString& number);
+bool showPasswordChangeDialog(const DataSession& data, const QString& number);
 
 }  // namespace biz

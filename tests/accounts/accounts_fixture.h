@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());
+        biz::UpgradeDatabases(testsupport::session().data());
         debit = biz::FieldCaption(QStringLiteral("T146"));
         credit = biz::FieldCaption(QStringLiteral("T147"));
     }

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         TaskTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());  // the columns every start-up adds (the goods' station marker)
+        biz::UpgradeDatabases(testsupport::session().data());  // the columns every start-up adds (the goods' station marker)
         ui().clear();
         testsupport::useRecordingMainWindowRoutines();
         installRecorders();

@@ -563,7 +563,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
 // unload owes the next run (the task bar's view mode) and the forgetting of the window and its
 // panes cannot wait for that.
 TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHasReturned) {
-    biz::UpgradeDatabases(testsupport::session().data().state());
+    biz::UpgradeDatabases(testsupport::session().data());
     biz::MainWindow* main = loadAfterLogIn(window);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(testsupport::session().app().taskBarPane(), nullptr);

@@ -16,6 +16,8 @@ using namespace biz;
 
 namespace {
 
+biz::DataSession& dataPart() { return testsupport::session().data(); }
+
 const QString kPointTo = QStringLiteral("数据库或网络指向错误，将把数据库指向为 .\\DataVOV.mdb");
 const QString kCannotOpen = QStringLiteral("数据库或网络指向错误，系统无法打开数据库。");
 const QString kFinal = QStringLiteral("数据库重新定向为'.\\DataVOV.mdb'时失败，请您尝试重新启动或，重新安装系统。");
@@ -49,7 +51,7 @@ public:
     }
     bool openEnds() {
         try {
-            OpenDatabases();
+            dataPart().OpenDatabases();
         } catch (const platform::ProgramEnded&) {
             return true;
         }
@@ -72,7 +74,7 @@ TEST_F(Databases, RequireDatabaseHandsOutTheHeldObjectByEveryAcceptedName) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(testsupport::session().data().state().databases.value(c.key)) << c.key.toStdString();
-        EXPECT_EQ(requireDatabase(c.name).get(), testsupport::session().data().state().databases.value(c.key).get()) << c.name.toStdString();
+        EXPECT_EQ(dataPart().requireDatabase(c.name).get(), testsupport::session().data().state().databases.value(c.key).get()) << c.name.toStdString();
     }
 }
 
@@ -82,7 +84,7 @@ TEST_F(Databases, RequireDatabaseEndsTheProgramForAnyOtherName) {
                                 QStringLiteral("Only.mdb"), QStringLiteral("./SysNC.mdb"), QStringLiteral("DataVOV.MDB"),
                                 QStringLiteral(""), folder + QStringLiteral("sysnc.mdb")}) {
         ui().clear();
-        EXPECT_THROW(requireDatabase(name), platform::ProgramEnded) << name.toStdString();
+        EXPECT_THROW(dataPart().requireDatabase(name), platform::ProgramEnded) << name.toStdString();
         EXPECT_TRUE(ui().ended()) << name.toStdString();
     }
 }
@@ -91,25 +93,25 @@ TEST_F(Databases, BusinessDatabaseNameReachesTheConfiguredFileWherever) {
     const QString elsewhere = scratch() + QStringLiteral("Firma.mdb");
     ASSERT_TRUE(QFile::copy(path(QStringLiteral("DataVOV.mdb")), elsewhere));
     putSetting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"), elsewhere);
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(testsupport::session().data().state().dataPath, elsewhere);
-    EXPECT_TRUE(sameFile(businessDatabase()->Name(), elsewhere));
+    EXPECT_TRUE(sameFile(dataPart().businessDatabase()->Name(), elsewhere));
 
-    const QString ado = GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+    const QString ado = dataPart().GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
     EXPECT_EQ(ado, QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + elsewhere +
                        QStringLiteral(";Jet OLEDB:Database Password=") + testsupport::session().data().state().dataPassword);
 }
 
 TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
-    EXPECT_EQ(GetAdoConnectionString(QStringLiteral(".\\Temp.mdb")),
+    EXPECT_EQ(dataPart().GetAdoConnectionString(QStringLiteral(".\\Temp.mdb")),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") +
                   path(QStringLiteral("Temp.mdb")) + QStringLiteral(";Jet OLEDB:Database Password=") +
                   testsupport::session().data().state().tempPassword);
     // The default path resolves inside the program folder, whatever the current directory is.
-    EXPECT_TRUE(GetAdoConnectionString(QStringLiteral("DataVOV.mdb")).contains(path(QStringLiteral("DataVOV.mdb"))));
-    EXPECT_THROW(GetAdoConnectionString(QStringLiteral("SysNC.mdb")), platform::ProgramEnded);
-    EXPECT_THROW(GetAdoConnectionString(QStringLiteral("Only.mdb")), platform::ProgramEnded);
+    EXPECT_TRUE(dataPart().GetAdoConnectionString(QStringLiteral("DataVOV.mdb")).contains(path(QStringLiteral("DataVOV.mdb"))));
+    EXPECT_THROW(dataPart().GetAdoConnectionString(QStringLiteral("SysNC.mdb")), platform::ProgramEnded);
+    EXPECT_THROW(dataPart().GetAdoConnectionString(QStringLiteral("Only.mdb")), platform::ProgramEnded);
 }
 
 TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
@@ -120,7 +122,7 @@ TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
         {"c:\\Back.mdb", "/prog/Back.mdb"}, {"/srv/shared/x.mdb", "/srv/shared/x.mdb"},
         {"/srv/a/../b/x.mdb", "/srv/b/x.mdb"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(resolvePath(dataPart().state(), QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 // ------------------------------------------------------------------ the error table
@@ -213,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Databases, ProductNameTitlesTheFallbackMessages) {
     configure(*this, foreignFile(scratch()));
     ui().clear();
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().messages()[0].title, platform::identity::productName());
     EXPECT_EQ(ui().messages()[0].buttons & 7, platform::vbOKOnly);
@@ -224,10 +226,10 @@ TEST_F(Databases, FileHeldExclusivelyElsewhereIsSkippedSilently) {
     dao::DatabasePtr holder = dao::DBEngine::OpenDatabase(path(QStringLiteral("DataVOV.mdb")), true, false,
                                                           QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     ui().clear();
-    EXPECT_TRUE(OpenDatabases());
+    EXPECT_TRUE(dataPart().OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(databaseIsOpen(HeldDatabase::Business));
-    EXPECT_TRUE(databaseIsOpen(HeldDatabase::Settings));
+    EXPECT_FALSE(dataPart().databaseIsOpen(HeldDatabase::Business));
+    EXPECT_TRUE(dataPart().databaseIsOpen(HeldDatabase::Settings));
     holder->Close();
 }
 
@@ -257,7 +259,7 @@ protected:
 
 TEST_F(Recreation, TriggerRowReplacesTheDatabaseAndKeepsTheOldOneBeside) {
     request();
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
     EXPECT_EQ(groups(QStringLiteral("Administrator")), 1);
@@ -271,21 +273,21 @@ TEST_F(Recreation, TriggerRowReplacesTheDatabaseAndKeepsTheOldOneBeside) {
     old->Close();
 
     // The next start finds no trigger: nothing more happens.
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_EQ(backups().size(), 1);
     EXPECT_EQ(groups(QStringLiteral("Administrator")), 1);
 }
 
 TEST_F(Recreation, TriggerRowIsMatchedWithoutRegardToCaseAndOnlyForStart) {
     request(QStringLiteral("Later"));
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 1);
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Later"));
     EXPECT_TRUE(backups().isEmpty());
 
     sys(QStringLiteral("Delete From SysInIs Where Name = '创建数据库'"));
     request(QStringLiteral("START"));
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
 }
 
@@ -293,7 +295,7 @@ TEST_F(Recreation, NothingToPutAsideOnAFreshFolder) {
     releaseDataDb();
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("DataVOV.mdb"))));
     request();
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(backups().isEmpty());
     EXPECT_EQ(groups(QStringLiteral("Administrator")), 1);
@@ -306,7 +308,7 @@ TEST_F(Recreation, FailedCreationSeedsNothingAndKeepsTheRequest) {
     const int groupsBefore = groups(QStringLiteral("Administrator"));
     request();
     ui().clear();
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_EQ(testsupport::session().data().state().dataPath, kFallbackDataPath);
     EXPECT_EQ(groups(QStringLiteral("Administrator")), groupsBefore);
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 1);
@@ -351,7 +353,7 @@ TEST_F(Recreation, ADatabaseOpenElsewhereIsNeitherMovedNorReplaced) {
 
     // Once the station has closed it, the next start replaces it.
     ui().clear();
-    ASSERT_TRUE(OpenDatabases());
+    ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(backups().size(), 1);
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);

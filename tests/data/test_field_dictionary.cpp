@@ -4,10 +4,13 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/fresh_session.h"
 
 using namespace biz;
 
 namespace {
+
+biz::DataSession& dataPart() { return testsupport::session().data(); }
 
 class Dictionary : public DatabaseTest {
 protected:
@@ -34,40 +37,40 @@ TEST_F(Dictionary, CaptionAndCodeBothWays) {
         {"", ""}, {"   ", ""}, {"T9999", ""}, {"O'Neil", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FieldCaption(QString::fromUtf8(c.code)), QString::fromUtf8(c.caption)) << c.code;
+        EXPECT_EQ(FieldCaption(dataPart(), QString::fromUtf8(c.code)), QString::fromUtf8(c.caption)) << c.code;
     }
     const Case back[] = {{"T9001", "测试编号"}, {"", ""}, {"", "  "}, {"", "没有这个字段"}, {"", "引号'字段"}};
     for (const Case& c : back) {
         // A quote in a caption is only data: no syntax error reaches the caller.
-        EXPECT_EQ(FieldCode(QString::fromUtf8(c.caption)), QString::fromUtf8(c.code)) << c.caption;
+        EXPECT_EQ(FieldCode(dataPart(), QString::fromUtf8(c.caption)), QString::fromUtf8(c.code)) << c.caption;
     }
 }
 
 TEST_F(Dictionary, FirstRowWinsWhenACodeIsTwice) {
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T9001','测试编号二')"));
-    EXPECT_EQ(FieldCaption(QStringLiteral("T9001")), QStringLiteral("测试编号"));
+    EXPECT_EQ(FieldCaption(dataPart(), QStringLiteral("T9001")), QStringLiteral("测试编号"));
 }
 
 // The dictionary read whole is kept, yet a caption always shows the dictionary as it stands.
 TEST_F(Dictionary, CaptionsFollowTheDictionaryAsItChanges) {
     const QStringList codes{QStringLiteral("T9001"), QStringLiteral(" "), QStringLiteral("t9002 "), QStringLiteral("T9999")};
     const QStringList before{QStringLiteral("测试编号"), QString(), QStringLiteral("测试金额"), QString()};
-    EXPECT_EQ(FieldCaptions(codes), before);
-    for (int i = 0; i < codes.size(); ++i) EXPECT_EQ(FieldCaption(codes[i]), before[i]) << codes[i].toStdString();
+    EXPECT_EQ(FieldCaptions(dataPart(), codes), before);
+    for (int i = 0; i < codes.size(); ++i) EXPECT_EQ(FieldCaption(dataPart(), codes[i]), before[i]) << codes[i].toStdString();
 
     sys(QStringLiteral("Update Shu3Xing4Lan2 Set Name = '改过的编号' Where Index = 'T9001'"));
-    EXPECT_EQ(FieldCaption(QStringLiteral("T9001")), QStringLiteral("改过的编号"));
-    EXPECT_EQ(FieldCode(QStringLiteral("改过的编号")), QStringLiteral("T9001"));
-    EXPECT_EQ(FieldCode(QStringLiteral("测试编号")), QString());
+    EXPECT_EQ(FieldCaption(dataPart(), QStringLiteral("T9001")), QStringLiteral("改过的编号"));
+    EXPECT_EQ(FieldCode(dataPart(), QStringLiteral("改过的编号")), QStringLiteral("T9001"));
+    EXPECT_EQ(FieldCode(dataPart(), QStringLiteral("测试编号")), QString());
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T9999','测试新字段')"));
-    EXPECT_EQ(FieldCaptions(codes).last(), QStringLiteral("测试新字段"));
+    EXPECT_EQ(FieldCaptions(dataPart(), codes).last(), QStringLiteral("测试新字段"));
 
     // Inside a transaction of the dictionary's own database each lookup reads its row.
-    settingsDatabase()->BeginTrans();
+    sysDb().BeginTrans();
     sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = 'T9999'"));
-    EXPECT_EQ(FieldCaption(QStringLiteral("T9999")), QString());
-    settingsDatabase()->Rollback();
-    EXPECT_EQ(FieldCaption(QStringLiteral("T9999")), QStringLiteral("测试新字段"));
+    EXPECT_EQ(FieldCaption(dataPart(), QStringLiteral("T9999")), QString());
+    sysDb().Rollback();
+    EXPECT_EQ(FieldCaption(dataPart(), QStringLiteral("T9999")), QStringLiteral("测试新字段"));
 }
 
 TEST_F(Dictionary, PairFilledFromTheOtherWithTheCaptionFirst) {
@@ -86,7 +89,7 @@ TEST_F(Dictionary, PairFilledFromTheOtherWithTheCaptionFirst) {
     };
     for (const Case& c : cases) {
         QString caption = QString::fromUtf8(c.caption), code = QString::fromUtf8(c.code);
-        LookupFieldPair(caption, code);
+        LookupFieldPair(dataPart(), caption, code);
         EXPECT_EQ(caption, QString::fromUtf8(c.captionAfter)) << c.caption << "/" << c.code;
         EXPECT_EQ(code, QString::fromUtf8(c.codeAfter)) << c.caption << "/" << c.code;
     }
@@ -95,30 +98,30 @@ TEST_F(Dictionary, PairFilledFromTheOtherWithTheCaptionFirst) {
 TEST_F(Dictionary, DisplayedFieldsOfAKind) {
     putSetting(QStringLiteral("显示的字段"), QStringLiteral("测试单"), QStringLiteral("T9001,T9002"));
     QString fields = QStringLiteral("before");
-    GetDisplayedFields(QStringLiteral("测试单"), fields);
+    GetDisplayedFields(dataPart(), QStringLiteral("测试单"), fields);
     EXPECT_EQ(fields, QStringLiteral("T9001,T9002"));
 
     fields = QStringLiteral("before");
-    GetDisplayedFields(QStringLiteral("没有这种单"), fields);
+    GetDisplayedFields(dataPart(), QStringLiteral("没有这种单"), fields);
     EXPECT_EQ(fields, QStringLiteral("before"));
 }
 
 TEST_F(Dictionary, ColumnDefinitionsFromTheDictionary) {
-    const dao::FieldDef text = DictionaryField(QStringLiteral("T9001"));
+    const dao::FieldDef text = DictionaryField(dataPart(), QStringLiteral("T9001"));
     EXPECT_EQ(text.Type, dao::dbText);
     EXPECT_EQ(text.Size, 20);
-    const dao::FieldDef number = DictionaryField(QStringLiteral("T9002"));  // type name with blanks around
+    const dao::FieldDef number = DictionaryField(dataPart(), QStringLiteral("T9002"));  // type name with blanks around
     EXPECT_EQ(number.Type, dao::dbDouble);
     EXPECT_TRUE(number.DefaultValue.isEmpty());
 
     try {
-        DictionaryField(QStringLiteral("T9003"));  // "DbText" is none of the type names
+        DictionaryField(dataPart(), QStringLiteral("T9003"));  // "DbText" is none of the type names
         FAIL() << "a wrong type name was accepted";
     } catch (const dao::DaoError&) {
     }
-    EXPECT_THROW(DictionaryField(QStringLiteral("T9999")), dao::DaoError);
+    EXPECT_THROW(DictionaryField(dataPart(), QStringLiteral("T9999")), dao::DaoError);
 
-    dataDb().TableDefs().Append(DictionaryTableDef(QStringLiteral("测试表"), {QStringLiteral("T9001"), QStringLiteral(" "),
+    dataDb().TableDefs().Append(DictionaryTableDef(dataPart(), QStringLiteral("测试表"), {QStringLiteral("T9001"), QStringLiteral(" "),
                                                                           QStringLiteral("T9002")}));
     const dao::TableDef made = dataDb().TableDefs().Item(QStringLiteral("测试表"));
     ASSERT_EQ(made.Fields().size(), 2u);

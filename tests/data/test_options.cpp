@@ -181,7 +181,7 @@ TEST_F(OptionsTest, MovingToAnotherDatabase) {
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join('\n').toStdString();
     EXPECT_EQ(dataFileSetting(), other);
     EXPECT_EQ(testsupport::session().data().state().dataPath, other);
-    EXPECT_TRUE(sameFile(businessDatabase()->Name(), other));
+    EXPECT_TRUE(sameFile(testsupport::session().data().businessDatabase()->Name(), other));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataVOV.mdb"))));
 }
 

@@ -13,7 +13,7 @@ class ServerParameters : public DatabaseTest {};
 
 TEST_F(ServerParameters, MissingTableIsMadeWithItsFourRows) {
     dataDb().TableDefs().Delete(QStringLiteral("SysIniS"));
-    EnsureServerParameters();
+    EnsureServerParameters(testsupport::session().data());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select NoS, Index, Name, Shape, Date, Time From SysIniS Order By NoS")),
               (QList<QStringList>{{"1", "数据库参数", "客户端独占请求", " ", "<Null>", "<Null>"},
                                   {"2", "数据库参数", "写入次数", " ", "<Null>", "<Null>"},
@@ -27,18 +27,18 @@ TEST_F(ServerParameters, MissingTableIsMadeWithItsFourRows) {
     EXPECT_EQ(def.Field(QStringLiteral("Shape")).Type, dao::dbMemo);
 
     const QString before = snapshot(dataDb());
-    EnsureServerParameters();
+    EnsureServerParameters(testsupport::session().data());
     EXPECT_EQ(snapshot(dataDb()), before);
 }
 
 TEST_F(ServerParameters, ExistingTableIsLeftAsItIs) {
     // A new business database has the table without rows: it stays without rows.
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From SysIniS")), 0);
-    EnsureServerParameters();
+    EnsureServerParameters(testsupport::session().data());
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From SysIniS")), 0);
 
     data(QStringLiteral("Insert Into SysIniS(Index,Name,Shape) Values('货币','美元','7.1')"));
-    EnsureServerParameters();
+    EnsureServerParameters(testsupport::session().data());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select Index, Name, Shape From SysIniS")),
               (QList<QStringList>{{"货币", "美元", "7.1"}}));
 }
@@ -48,7 +48,7 @@ TEST_F(ServerParameters, NothingHappensWithoutABusinessDatabase) {
     dataDb().TableDefs().Delete(QStringLiteral("SysIniS"));
     const QString file = dataDb().Name();
     testsupport::session().data().state().databases[kDataDbKey].reset();
-    EXPECT_NO_THROW(EnsureServerParameters());
+    EXPECT_NO_THROW(EnsureServerParameters(testsupport::session().data()));
     EXPECT_FALSE(testsupport::session().data().state().databases[kDataDbKey]) << "no business database was opened for it";
     dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file, false, true, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("SysIniS")));

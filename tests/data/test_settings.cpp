@@ -3,10 +3,13 @@
 #include "data/databases.h"
 #include "data/settings.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/fresh_session.h"
 
 using namespace biz;
 
 namespace {
+
+biz::DataSession& dataPart() { return testsupport::session().data(); }
 
 TEST(SettingNumbers, LeadingNumberOrZero) {
     const std::pair<const char*, double> cases[] = {
@@ -27,34 +30,34 @@ class SettingsRows : public DatabaseTest {};
 
 TEST_F(SettingsRows, ReadAddAndWriteBySectionAndKey) {
     const QString section = QStringLiteral("条码阅读仪设置");
-    EXPECT_FALSE(ReadSetting(section, QStringLiteral("端口")).has_value());
+    EXPECT_FALSE(ReadSetting(dataPart(), section, QStringLiteral("端口")).has_value());
 
-    EXPECT_EQ(ReadSettingOrAdd(section, QStringLiteral("端口"), QStringLiteral("COM1")), QStringLiteral("COM1"));
-    EXPECT_EQ(ReadSettingOrAdd(section, QStringLiteral("端口"), QStringLiteral("COM2")), QStringLiteral("COM1"));
+    EXPECT_EQ(ReadSettingOrAdd(dataPart(), section, QStringLiteral("端口"), QStringLiteral("COM1")), QStringLiteral("COM1"));
+    EXPECT_EQ(ReadSettingOrAdd(dataPart(), section, QStringLiteral("端口"), QStringLiteral("COM2")), QStringLiteral("COM1"));
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From SysInIs Where Index = '条码阅读仪设置'")), 1);
 
-    WriteSetting(section, QStringLiteral("端口"), QStringLiteral("COM3"));
-    EXPECT_EQ(ReadSetting(section, QStringLiteral("端口")).value_or(QString()), QStringLiteral("COM3"));
+    WriteSetting(dataPart(), section, QStringLiteral("端口"), QStringLiteral("COM3"));
+    EXPECT_EQ(ReadSetting(dataPart(), section, QStringLiteral("端口")).value_or(QString()), QStringLiteral("COM3"));
 
     // Writing a key that is missing adds it; quotes in values and keys are only data.
-    WriteSetting(section, QStringLiteral("设定前缀符"), QStringLiteral("'"));
+    WriteSetting(dataPart(), section, QStringLiteral("设定前缀符"), QStringLiteral("'"));
     EXPECT_EQ(setting(section, QStringLiteral("设定前缀符")), QStringLiteral("'"));
-    WriteSetting(QStringLiteral("打印开关"), QStringLiteral("O'Brien单"), QStringLiteral("2"));
-    EXPECT_EQ(ReadSetting(QStringLiteral("打印开关"), QStringLiteral("O'Brien单")).value_or(QString()), QStringLiteral("2"));
+    WriteSetting(dataPart(), QStringLiteral("打印开关"), QStringLiteral("O'Brien单"), QStringLiteral("2"));
+    EXPECT_EQ(ReadSetting(dataPart(), QStringLiteral("打印开关"), QStringLiteral("O'Brien单")).value_or(QString()), QStringLiteral("2"));
 }
 
 TEST_F(SettingsRows, WriteChangesEveryRowOfTheKeyAndReadTakesTheFirst) {
     sys(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('打印开关','批发制单','1')"));
     sys(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('打印开关','批发制单','3')"));
-    EXPECT_EQ(ReadSetting(QStringLiteral("打印开关"), QStringLiteral("批发制单")).value_or(QString()), QStringLiteral("1"));
-    WriteSetting(QStringLiteral("打印开关"), QStringLiteral("批发制单"), QStringLiteral("0"));
+    EXPECT_EQ(ReadSetting(dataPart(), QStringLiteral("打印开关"), QStringLiteral("批发制单")).value_or(QString()), QStringLiteral("1"));
+    WriteSetting(dataPart(), QStringLiteral("打印开关"), QStringLiteral("批发制单"), QStringLiteral("0"));
     EXPECT_EQ(queryRows(sysDb(), QStringLiteral("Select Shape From SysInIs Where Index = '打印开关' And Name = '批发制单'")),
               (QList<QStringList>{{QStringLiteral("0")}, {QStringLiteral("0")}}));
 }
 
 TEST_F(SettingsRows, NullValueReadsAsEmptyText) {
     sys(QStringLiteral("Insert Into SysInIs(Index,Name) Values('系统参数','使用者名称')"));
-    EXPECT_EQ(ReadSetting(QStringLiteral("系统参数"), QStringLiteral("使用者名称")).value_or(QStringLiteral("missing")), QString());
+    EXPECT_EQ(ReadSetting(dataPart(), QStringLiteral("系统参数"), QStringLiteral("使用者名称")).value_or(QStringLiteral("missing")), QString());
 }
 
 }  // namespace

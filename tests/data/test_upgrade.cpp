@@ -18,7 +18,7 @@ class Upgrade : public DatabaseTest {
 protected:
     bool upgradeEnds() {
         try {
-            UpgradeDatabases(testsupport::session().data().state());
+            UpgradeDatabases(testsupport::session().data());
         } catch (const platform::ProgramEnded&) {
             return true;
         }

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         TaskTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());
+        biz::UpgradeDatabases(testsupport::session().data());
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(QStringLiteral("购进制单;"));
         data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));

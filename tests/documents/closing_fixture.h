@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         TaskTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());
+        biz::UpgradeDatabases(testsupport::session().data());
         logInWithRights(kRights);
         biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().documents()));
         grid = std::make_unique<testsupport::FakeLineGridView>();

@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());  // the columns every start-up adds (the unit formula among them)
+        biz::UpgradeDatabases(testsupport::session().data());  // the columns every start-up adds (the unit formula among them)
         biz::addFieldChecks(testsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &editor; });
         seed();

@@ -191,7 +191,7 @@ TEST_F(DocValuesTest, ABusyDatabaseIsWaitedFor) {
 }
 
 TEST_F(DocValuesTest, TraderPropertiesGoIntoTheTradersRecord) {
-    biz::UpgradeDatabases(testsupport::session().data().state());  // the trader's remark column, as every start-up makes it
+    biz::UpgradeDatabases(testsupport::session().data());  // the trader's remark column, as every start-up makes it
     data(QStringLiteral("Insert Into Ke4Shang1 (Index,T24,T31,T96,T304,T316) Values('K1','旧','旧','旧','旧','旧')"));
     data(QStringLiteral("Insert Into Ke4Shang1 (Index,T24) Values('K2','别动')"));
     rows({{"T24", "K001"}, {"T31", "O'Brien 商行"}, {"T96", "备注"}, {"T304", "电话"}});

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());  // DeleteKey and the unit formulas, as every start-up makes them
+        biz::UpgradeDatabases(testsupport::session().data());  // DeleteKey and the unit formulas, as every start-up makes them
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000007")});
         data(QStringLiteral("Create Table JHD00000007 (T5 Char(50), T10 Char(50))"));

@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        UpgradeDatabases(testsupport::session().data().state());
+        UpgradeDatabases(testsupport::session().data());
         data(u("Insert Into Biao4Jia4Dan1 (T143) Values('BJ1')"));
         data(u("Insert Into Biao4Jia4Dan1 (T143) Values('B''J2')"));
         data(u("Insert Into Biao4Jia4Dan1_All (T143,T5,T10,T99,T17,T15,T59,T58,T61,T60,T19,T16,T96) "

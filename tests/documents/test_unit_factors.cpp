@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());  // the unit formula column, as every start-up makes it
+        biz::UpgradeDatabases(testsupport::session().data());  // the unit formula column, as every start-up makes it
         struct Unit {
             const char* name;
             const char* formula;

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());  // the unit formula column, as every start-up makes it
+        biz::UpgradeDatabases(testsupport::session().data());  // the unit formula column, as every start-up makes it
         session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001")});
         showGoods(QStringLiteral("G1"), u("螺丝钉"));
     }

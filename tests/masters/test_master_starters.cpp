@@ -63,7 +63,7 @@ class MasterStarterTest : public TaskTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         TaskTest::SetUp();
-        UpgradeDatabases(testsupport::session().data().state());
+        UpgradeDatabases(testsupport::session().data());
         for (const char* table : {"Huo4Wei4", "Ke4Shang1", "Bu4Men2", "Biao4Jia4Dan1", "Zhang4Bu2", "ZSGC"})
             data(QStringLiteral("Delete From ") + QString::fromLatin1(table));
     }

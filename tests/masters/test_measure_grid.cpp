@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());
+        biz::UpgradeDatabases(testsupport::session().data());
         session().workspace().setCurrentTask({biz::TaskKindId::OpeningStock, QStringLiteral("SPCZ00000001")});
         QList<biz::PropertyRow> rows;
         rows << biz::PropertyRow{biz::FieldCaption(session().data(), "T5"), QStringLiteral("G1"), {}}

@@ -37,7 +37,7 @@ class RecordListTest : public TaskTest {
 protected:
     void SetUp() override {
         TaskTest::SetUp();
-        UpgradeDatabases(testsupport::session().data().state());  // as every start-up: the columns added since the first version
+        UpgradeDatabases(testsupport::session().data());  // as every start-up: the columns added since the first version
         for (const char* table : {"Huo4Wei4", "Ke4Shang1", "Bu4Men2", "Biao4Jia4Dan1", "Biao4Jia4Dan1_All", "Zhang4Bu2",
                                   "Zhang4Bu2_All", "ZSGC", "ZSGC_All"})
             data(QStringLiteral("Delete From ") + QString::fromLatin1(table));

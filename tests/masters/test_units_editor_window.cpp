@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());
+        biz::UpgradeDatabases(testsupport::session().data());
         session().workspace().setCurrentTask({biz::TaskKindId::GoodsMaintenance, QStringLiteral("SPZ00000001")});
         QList<biz::PropertyRow> rows;
         rows << biz::PropertyRow{biz::FieldCaption(session().data(), "T5"), QStringLiteral("G1"), {}}

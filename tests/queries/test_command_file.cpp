@@ -190,7 +190,7 @@ TEST_F(CommandFileTest, EmptyFirstLineOnlyDeletesTheFile) {
 // The real dispatcher behind the press: the functions keep their right checks, and a query menu
 // pops up at the pointer because of the marker, which the dispatcher clears at its end.
 TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
-    biz::UpgradeDatabases(testsupport::session().data().state());  // as every start-up: the columns the dispatcher's prologue reads
+    biz::UpgradeDatabases(testsupport::session().data());  // as every start-up: the columns the dispatcher's prologue reads
     biz::setFunctionDispatch(testsupport::session());
     testsupport::ScriptedMenuPopup menus;
     menus.onPopup = [](QMenu&, const QPoint&) { EXPECT_EQ(testsupport::session().app().functionCallMarker(), QStringLiteral("图标被按下")); };

@@ -164,7 +164,7 @@ TEST_F(DisplayPaneTest, NavigationFunctionStepsTheMaximisedPaneBack) {
 }
 
 TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
-    biz::UpgradeDatabases(testsupport::session().data().state());  // as every start-up: the columns the dispatcher's prologue reads
+    biz::UpgradeDatabases(testsupport::session().data());  // as every start-up: the columns the dispatcher's prologue reads
     biz::setFunctionDispatch(testsupport::session());
     testsupport::ScriptedMenuPopup menus;
     biz::DisplayPane& p = makePane();

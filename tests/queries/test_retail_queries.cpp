@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         TaskTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());  // the unit formulas, as every start-up makes them
+        biz::UpgradeDatabases(testsupport::session().data());  // the unit formulas, as every start-up makes them
         logInWithRights(QStringLiteral("查询;"));
         data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37) Values('101','A')"));
         data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37) Values('102','B')"));

@@ -75,7 +75,7 @@ class WorkbookExportsTest : public TaskTest {
 protected:
     void SetUp() override {
         TaskTest::SetUp();
-        biz::UpgradeDatabases(testsupport::session().data().state());  // the unit formulas, OrderS and the trader contacts, as every start makes them
+        biz::UpgradeDatabases(testsupport::session().data());  // the unit formulas, OrderS and the trader contacts, as every start makes them
         logInWithRights(QStringLiteral("查询;"));
         testsupport::session().runtime().setClock([at = QDateTime(QDate(2026, 3, 10), QTime(10, 0))] { return at; });
         data(QStringLiteral("Delete From Shang1Pin3"));

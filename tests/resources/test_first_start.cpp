@@ -25,7 +25,7 @@ protected:
 }  // namespace
 
 TEST_F(FirstStart, TheBusinessDatabaseIsCreatedAndSeededWithEveryRight) {
-    EXPECT_TRUE(QFileInfo::exists(biz::dataFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(testsupport::session().data().dataFilePath()));
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("<none>"));
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置")), QStringLiteral(".\\DataVOV.mdb"));
 
@@ -42,7 +42,7 @@ TEST_F(FirstStart, TheBusinessDatabaseIsCreatedAndSeededWithEveryRight) {
 TEST_F(FirstStart, TheUpgradeFindsTheShippedSettingsCurrent) {
     const QString before = snapshot(sysDb());
     try {
-        biz::UpgradeDatabases(testsupport::session().data().state());
+        biz::UpgradeDatabases(testsupport::session().data());
     } catch (const platform::ProgramEnded&) {
         FAIL() << "the upgrade ended the program: " << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
     }

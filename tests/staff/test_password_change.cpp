@@ -49,7 +49,7 @@ TEST_F(PasswordChangeTest, StoresTheNewPasswordHashedAndClearsTheFlagOrSaysWhyNo
         addStaff(number, QStringLiteral("Old pw"), {{"ZYM", "1"}, {"ZYW", "1"}}, QStringLiteral("店员 "));
         const QString before = staffField(number, QStringLiteral("PasswordS"));
 
-        EXPECT_EQ(biz::changeStaffPassword(number, c.oldTyped, c.newTyped, c.confirmation), c.result);
+        EXPECT_EQ(biz::changeStaffPassword(testsupport::session().data(), number, c.oldTyped, c.newTyped, c.confirmation), c.result);
         ASSERT_EQ(ui().messages().size(), 1);
         EXPECT_EQ(ui().lastMessage().text, c.message);
         const QString stored = staffField(number, QStringLiteral("PasswordS"));
@@ -76,15 +76,15 @@ TEST_F(PasswordChangeTest, StoresTheNewPasswordHashedAndClearsTheFlagOrSaysWhyNo
 
 TEST_F(PasswordChangeTest, AnOlderClearTextPasswordIsComparedExactlyAndAMissingRowWritesNothing) {
     addStaff(QStringLiteral("old"), QStringLiteral("abc"), {{"ZYM", "1"}}, QStringLiteral("Administrator "), true);
-    EXPECT_EQ(biz::changeStaffPassword(QStringLiteral("old"), QStringLiteral("ABC"), QStringLiteral("n"), QStringLiteral("n")),
+    EXPECT_EQ(biz::changeStaffPassword(testsupport::session().data(), QStringLiteral("old"), QStringLiteral("ABC"), QStringLiteral("n"), QStringLiteral("n")),
               PasswordChange::WrongOldPassword);
-    EXPECT_EQ(biz::changeStaffPassword(QStringLiteral("old"), QStringLiteral("abc"), QStringLiteral("n"), QStringLiteral("n")),
+    EXPECT_EQ(biz::changeStaffPassword(testsupport::session().data(), QStringLiteral("old"), QStringLiteral("abc"), QStringLiteral("n"), QStringLiteral("n")),
               PasswordChange::Changed);
     EXPECT_TRUE(runtime::verifySecret(QStringLiteral("n"), staffField(QStringLiteral("old"), QStringLiteral("PasswordS"))));
 
     ui().clear();
     // The number is matched exactly: "OLD" is another (missing) account.
-    EXPECT_EQ(biz::changeStaffPassword(QStringLiteral("OLD"), QStringLiteral("n"), QStringLiteral("m"), QStringLiteral("m")),
+    EXPECT_EQ(biz::changeStaffPassword(testsupport::session().data(), QStringLiteral("OLD"), QStringLiteral("n"), QStringLiteral("m"), QStringLiteral("m")),
               PasswordChange::NoAccount);
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_TRUE(runtime::verifySecret(QStringLiteral("n"), staffField(QStringLiteral("old"), QStringLiteral("PasswordS"))));
@@ -92,7 +92,7 @@ TEST_F(PasswordChangeTest, AnOlderClearTextPasswordIsComparedExactlyAndAMissingR
 
 TEST_F(PasswordChangeTest, TheDialogShowsTheAccountAndKeepsItsBoxesAfterARefusal) {
     addStaff(QStringLiteral("clerk"), QStringLiteral("pw"), {{"ZYM", "1"}});
-    biz::PasswordChangeDialog dialog;
+    biz::PasswordChangeDialog dialog(testsupport::session().data());
     EXPECT_FALSE(dialog.loadAccount(QString()));
     EXPECT_FALSE(dialog.loadAccount(QStringLiteral("nobody")));
     ASSERT_TRUE(dialog.loadAccount(QStringLiteral("clerk")));

@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         // The photo column, as every start-up adds it.
-        UpgradeDatabases(testsupport::session().data().state());
+        UpgradeDatabases(testsupport::session().data());
         logInAsAdministrator();
         ui().setWhenUnscripted(platform::ScriptedServices::WhenUnscripted::FirstButton);
     }
@@ -368,7 +368,7 @@ TEST_F(StaffLogicTest, AccountRulesAsTheLogOnReadsThemInAnyLocale) {
         EXPECT_EQ(back->expires, c.expires);
         fixClock(QDateTime(today, c.now));
         biz::loadLoginDialog(testsupport::session())->probe().userName->setText(number);
-        EXPECT_EQ(CheckUserRight(QStringLiteral("SetupOn")), c.admitted);
+        EXPECT_EQ(CheckUserRight(testsupport::session().data(), QStringLiteral("SetupOn")), c.admitted);
     }
     QLocale::setDefault(QLocale::system());
 }
@@ -443,7 +443,7 @@ TEST_F(StaffLogicTest, RenameRefusesOrCarriesTheNumberAlong) {
     EXPECT_EQ(staffField(QStringLiteral("old"), QStringLiteral("T20")), QStringLiteral("<no row>"));
     // The renamed user keeps the rights of his group.
     testsupport::session().data().state().userNumber = user;
-    EXPECT_TRUE(CheckUserRight(QStringLiteral("柜台零售")));
+    EXPECT_TRUE(CheckUserRight(testsupport::session().data(), QStringLiteral("柜台零售")));
 }
 
 TEST_F(StaffLogicTest, AuditFlagsStoredAsTheyAreShown) {

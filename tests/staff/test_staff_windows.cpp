@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         // The photo column, as every start-up adds it.
-        UpgradeDatabases(testsupport::session().data().state());
+        UpgradeDatabases(testsupport::session().data());
         logInAsAdministrator();
     }
 };

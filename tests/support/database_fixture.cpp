@@ -167,8 +167,8 @@ void DatabaseTest::SetUp() {
     biz::LoadDatabasePasswords(testsupport::session().data().state());
     makeProgramDatabases(folder(), testsupport::session().data().state().sysPassword);
     testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false, QString());
-    ASSERT_TRUE(biz::OpenDatabases());
-    ASSERT_TRUE(biz::databaseIsOpen(biz::HeldDatabase::Business)) << "no business database after the first opening";
+    ASSERT_TRUE(testsupport::session().data().OpenDatabases());
+    ASSERT_TRUE(testsupport::session().data().databaseIsOpen(biz::HeldDatabase::Business)) << "no business database after the first opening";
     ui().clear();
 }
 
@@ -178,9 +178,9 @@ void DatabaseTest::TearDown() {
     ProgramFolderTest::TearDown();
 }
 
-dao::Database& DatabaseTest::sysDb() { return *biz::settingsDatabase(); }
-dao::Database& DatabaseTest::tempDb() { return *biz::tempDatabase(); }
-dao::Database& DatabaseTest::dataDb() { return *biz::businessDatabase(); }
+dao::Database& DatabaseTest::sysDb() { return *testsupport::session().data().settingsDatabase(); }
+dao::Database& DatabaseTest::tempDb() { return *testsupport::session().data().tempDatabase(); }
+dao::Database& DatabaseTest::dataDb() { return *testsupport::session().data().businessDatabase(); }
 dao::Database& DatabaseTest::onlyDb() { return *testsupport::session().data().state().onlyDb; }
 
 QString DatabaseTest::setting(const QString& section, const QString& key) {

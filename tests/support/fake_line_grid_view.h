@@ -29,7 +29,7 @@ public:
 
     // The state's data control on a table of the business database with `rows` rows.
     static void holdRows(long rows) {
-        dao::DatabasePtr db = biz::businessDatabase();
+        dao::DatabasePtr db = testsupport::session().data().businessDatabase();
         try {
             db->TableDefs().Delete(QStringLiteral("FakeGridRows"));
         } catch (const dao::DaoError&) {
@@ -37,7 +37,7 @@ public:
         db->Execute(QStringLiteral("Create Table FakeGridRows (N Long)"));
         for (long i = 1; i <= rows; ++i)
             db->Execute(QStringLiteral("Insert Into FakeGridRows (N) Values (%1)").arg(i));
-        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(), QStringLiteral("Select * From FakeGridRows"));
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(), QStringLiteral("Select * From FakeGridRows"));
     }
 
     bool shown = true;

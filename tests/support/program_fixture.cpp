@@ -68,7 +68,7 @@ void ProgramFolderTest::TearDown() {
     EXPECT_EQ(ui_.pendingAnswers(), 0) << "scripted answers were never asked for";
 }
 
-QString ProgramFolderTest::path(const QString& relative) const { return biz::programPath(relative); }
+QString ProgramFolderTest::path(const QString& relative) const { return biz::programPath(testsupport::session().data().state(), relative); }
 
 bool ProgramFolderTest::exists(const QString& relative) const { return QFileInfo::exists(path(relative)); }
 

@@ -43,11 +43,11 @@ inline void resetShell() {
     // The unloaded windows go, as the event loop of the run would delete them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testsupport::useRecordingShell();
-    biz::resetOperationLog();
+    testsupport::session().data().operationLog() = {};
     testsupport::session().app().setLoginModalRunner(nullptr);
 }
 
-inline dao::Database& dataDb() { return *biz::businessDatabase(); }
+inline dao::Database& dataDb() { return *testsupport::session().data().businessDatabase(); }
 
 // Adds a staff row of group `group`; the password is stored as a salted hash unless `clearText`.
 inline void addStaff(const QString& number, const QString& password, const Fields& fields = {},
@@ -114,8 +114,8 @@ protected:
         if (HasFatalFailure()) return;
         resetShell();
         biz::LoadDatabasePasswords(testsupport::session().data().state());
-        ASSERT_TRUE(biz::OpenDatabases());
-        ASSERT_TRUE(biz::databaseIsOpen(biz::HeldDatabase::Business)) << "the business database did not open";
+        ASSERT_TRUE(testsupport::session().data().OpenDatabases());
+        ASSERT_TRUE(testsupport::session().data().databaseIsOpen(biz::HeldDatabase::Business)) << "the business database did not open";
         testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false);
     }
 

@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         useRecordingShell();
-        biz::resetOperationLog();
+        testsupport::session().data().operationLog() = {};
     }
     void TearDown() override {
-        biz::resetOperationLog();
+        testsupport::session().data().operationLog() = {};
         DatabaseTest::TearDown();
     }
 

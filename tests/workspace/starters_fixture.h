@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         PanesTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases(testsupport::session().data().state());  // as every start-up: the register's header table, added columns
+        biz::UpgradeDatabases(testsupport::session().data());  // as every start-up: the register's header table, added columns
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(kAllRights);
         biz::Session& session = testsupport::session();

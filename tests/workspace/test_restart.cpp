@@ -44,7 +44,7 @@ protected:
         if (HasFatalFailure()) return;
         testsupport::useRecordingMainWindowRoutines();
         testsupport::useRecordingShell();
-        biz::UpgradeDatabases(testsupport::session().data().state());
+        biz::UpgradeDatabases(testsupport::session().data());
         logInWithRights(QStringLiteral("购进制单;"));
     }
 

@@ -197,7 +197,7 @@ ServerConsoleWindow::ServerConsoleWindow(dao::Database& db, const AppState& stat
         status_->setText(QStringLiteral("已释放独占请求：") + holder.trimmed());
     });
 
-    EnsureServerParameters();
+    EnsureServerParameters(db_);
     setCheckInterval(100);
     settingsWindow();
     show();
