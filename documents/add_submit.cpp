@@ -281,7 +281,8 @@ void prepareNextRecord(WorkspaceSession& workspace, const AddSubmitKind& row, co
     const StarterKind* starter = workspace.currentKind().starter;
     if (!starter) return;
     PutRecordCursor(workspace.propertyBar().values(), *starter);
-    if (!row.keptCode.isEmpty()) workspace.propertyBar().values().setValue(Variant(FieldCaption(workspace.data(), row.keptCode)), Variant(kept));
+    if (!row.keptCode.isEmpty())
+        workspace.propertyBar().values().setValue(Variant(FieldCaption(workspace.data(), row.keptCode)), Variant(kept));
     if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(workspace.propertyBar().values(), workspace.documentStarterSteps(), *starter);
     else FillDocumentDefaults(workspace);
 }

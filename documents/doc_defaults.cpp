@@ -87,7 +87,8 @@ void FillDocumentDefaults(WorkspaceSession& workspace) {
         } else if (code == QStringLiteral("T50")) {
             rows.setValueAt(r, runtime::Format(runtime::Time(), QStringLiteral("Long Time")));
         } else if (code == QStringLiteral("T156")) {
-            if (kind.is(TaskKindId::AccountBooks)) rows.setValueAt(r, nextEntryNumber(*data.businessDatabase(), rows.lastValue(FieldCaption(data, QStringLiteral("T148")))));
+            if (kind.is(TaskKindId::AccountBooks))
+                rows.setValueAt(r, nextEntryNumber(*data.businessDatabase(), rows.lastValue(FieldCaption(data, QStringLiteral("T148")))));
         } else if (code == QStringLiteral("T196")) {
             if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(data, QStringLiteral("T196"))), Variant(workspace.currentTaskKey()));
         }

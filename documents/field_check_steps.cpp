@@ -171,7 +171,8 @@ void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule) {
 }
 
 void checkNewBarcode(FieldCheckCall& call) {
-    if (IsBarcodeMissing(*call.data().businessDatabase(), call.docs.workspace().currentTaskKey(), runtime::Trim(call.value()))) call.accept();
+    if (IsBarcodeMissing(*call.data().businessDatabase(), call.docs.workspace().currentTaskKey(), runtime::Trim(call.value())))
+        call.accept();
     else call.refuse(QStringLiteral("错误！此条码已被使用。"), true);
 }
 
@@ -365,7 +366,8 @@ void checkSaleUnitRowByPacking(FieldCheckCall& call, const SaleUnitRowPrice& pri
 void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
     std::unique_ptr<dao::Recordset> unitRow, goods;
     if (!readSaleUnit(call, unitRow, goods)) return;
-    const Variant factor = GetUnitFactor(*call.data().businessDatabase(), call.rows().value(FieldCaption(call.data(), QStringLiteral("T5"))),
+    const Variant factor = GetUnitFactor(*call.data().businessDatabase(),
+                                         call.rows().value(FieldCaption(call.data(), QStringLiteral("T5"))),
                                          call.rows().value(FieldCaption(call.data(), QStringLiteral("T17"))));
     if (factor.isString()) {
         call.refuse(factor.rawString(), true);

@@ -342,8 +342,8 @@ void recalcHandlingErrors(const std::function<dao::DatabasePtr()>& business, con
 
 namespace {
 
-void recalcStock(const std::function<dao::DatabasePtr()>& business, const std::function<QString()>& stockCaption, PlaceLookupCache& cache, PropertyBar& bar,
-                 const QString& goodsCode) {
+void recalcStock(const std::function<dao::DatabasePtr()>& business, const std::function<QString()>& stockCaption,
+                 PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
     recalcHandlingErrors(business, [&](dao::Database& db) {
         if (goodsCode.isEmpty()) recalcAll(db);
         else recalcOne(stockCaption, cache, bar, db, goodsCode);
@@ -353,7 +353,8 @@ void recalcStock(const std::function<dao::DatabasePtr()>& business, const std::f
 }  // namespace
 
 void RecalcGoodsStock(const DataSession& data, PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
-    recalcStock([&data] { return data.businessDatabase(); }, [&data] { return FieldCaption(data, QStringLiteral("T55")); }, cache, bar, goodsCode);
+    recalcStock([&data] { return data.businessDatabase(); }, [&data] { return FieldCaption(data, QStringLiteral("T55")); }, cache, bar,
+                goodsCode);
 }
 
 void StockWarning(DataSession& data, PlaceLookupCache& cache, const QString& goodsCode, double quantity) {

@@ -12,8 +12,8 @@ namespace biz {
 
 class DataSession;
 
-// Every code's total over the places of the business database of the data part it is handed, read once
-// (SumAllGoodsStock) when the places can be read.
+// Every code's total over the places of the business database of the data part it is handed,
+// read once (SumAllGoodsStock) when the places can be read.
 // A code's total comes from there; when the places could not be read, or the code's total met an
 // empty quantity, it comes from `lookup` (SumGoodsStock or SumKnownGoodsStock), which meets the
 // error where a lookup of its own always did.

@@ -46,7 +46,9 @@ void stampMoment(FieldCheckCall& c) {
     c.rows().setValue(FieldCaption(c.data(), "T212"), attendanceTimeText(now));
 }
 
-void fillDepartments(FieldCheckCall& c, const QString& staffNo) { c.rows().setValue(FieldCaption(c.data(), "T21"), StaffDepartments(*c.data().businessDatabase(), staffNo)); }
+void fillDepartments(FieldCheckCall& c, const QString& staffNo) {
+    c.rows().setValue(FieldCaption(c.data(), "T21"), StaffDepartments(*c.data().businessDatabase(), staffNo));
+}
 
 void attendanceStaffName(FieldCheckCall& c) {
     checkListedRow(c);

@@ -123,7 +123,9 @@ void RefreshBookStock(FieldCheckCall& call) {
 }
 
 CheckChain lossGainChain() {
-    const auto recalcStock = [](FieldCheckCall& c) { RecalcGoodsStock(c.data(), c.docs.placeLookupCache(), c.bar, runtime::Trim(c.rows().value(captionOf(c, "T5")))); };
+    const auto recalcStock = [](FieldCheckCall& c) {
+        RecalcGoodsStock(c.data(), c.docs.placeLookupCache(), c.bar, runtime::Trim(c.rows().value(captionOf(c, "T5"))));
+    };
     CheckChain chain = stockDocumentHead(recalcStock, false);
     // An amount gives a gain when it is 0 or more, a loss otherwise, at the cost price.
     const QList<DerivedRow> fromAmount = {

@@ -149,7 +149,8 @@ MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, Transfe
 bool AddStockTransfer(WorkspaceSession& workspace, int index) {
     if (index != 0 || !CheckPropertiesComplete(workspace)) return true;
     DataSession& data = workspace.data();
-    const auto bar = [&](const char* code) { return workspace.propertyBar().values().value(Variant(FieldCaption(data, QString::fromLatin1(code)))); };
+    const PropertyValues& values = workspace.propertyBar().values();
+    const auto bar = [&](const char* code) { return values.value(Variant(FieldCaption(data, QString::fromLatin1(code)))); };
     StockMove move;
     move.source = bar("T22");
     move.target = bar("T296");
