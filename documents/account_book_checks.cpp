@@ -13,7 +13,7 @@ namespace biz {
 
 namespace {
 
-QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString captionOf(const FieldCheckCall& c, const char* code) { return FieldCaption(c.data(), QString::fromLatin1(code)); }
 
 // The value of the last row with the caption into `value`.
 void findInto(FieldCheckCall& c, const QString& caption, QString& value) {
@@ -23,9 +23,9 @@ void findInto(FieldCheckCall& c, const QString& caption, QString& value) {
 
 void uniqueEntryNumber(FieldCheckCall& c) {
     CheckScratch& s = c.scratch;
-    findInto(c, captionOf("T156"), s.CheckValue1);
-    findInto(c, captionOf("T148"), s.CheckValue2);
-    auto entries = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ? And T148 = ?"),
+    findInto(c, captionOf(c, "T156"), s.CheckValue1);
+    findInto(c, captionOf(c, "T148"), s.CheckValue2);
+    auto entries = c.data().businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ? And T148 = ?"),
                                                    dao::dbOpenSnapshot, 0, {s.CheckValue1, s.CheckValue2});
     if (entries->Eof()) c.accept();
     else c.refuse(QStringLiteral("改凭证号数已经存在。"), true);
@@ -37,23 +37,23 @@ void uniqueEntryNumber(FieldCheckCall& c) {
 CheckStep amountRow(const char* ownCode, const char* otherCode) {
     return [own = QString::fromLatin1(ownCode), other = QString::fromLatin1(otherCode)](FieldCheckCall& c) {
         CheckScratch& s = c.scratch;
-        findInto(c, captionOf("T155"), s.CheckValue1);
-        findInto(c, captionOf("T150"), s.CheckValue2);
+        findInto(c, captionOf(c, "T155"), s.CheckValue1);
+        findInto(c, captionOf(c, "T150"), s.CheckValue2);
         if (runtime::Trim(s.CheckValue1).isEmpty() || runtime::Trim(s.CheckValue2).isEmpty()) {
             c.refuse(QStringLiteral("请您先填写科目明细。"), true);
             return;
         }
-        if (!CheckAccountSide(c.bar, own, s.CheckValue1)) {
+        if (!CheckAccountSide(c.data(), c.bar, own, s.CheckValue1)) {
             c.verdict = CheckVerdict::Refused;
             return;
         }
         c.rewriteAsNumber();
-        const QString otherCaption = FieldCaption(other);
+        const QString otherCaption = FieldCaption(c.data(), other);
         s.CheckValue3 = c.rows().value(otherCaption);
         c.rows().setValue(otherCaption, QStringLiteral("0"));
         bool accepted = false;
         try {
-            accepted = CheckLedgerEntry(c.bar, c.docs.workspace().lineGridState());
+            accepted = CheckLedgerEntry(c.data(), c.bar, c.docs.workspace().lineGridState());
         } catch (...) {
             c.rows().setValue(otherCaption, s.CheckValue3);
             throw;
@@ -73,7 +73,7 @@ void transferTarget(FieldCheckCall& c) {
         c.refuse(QStringLiteral("帐簿名称非法，请重新录入。"), true);
         return;
     }
-    if (GetPropertyValue(captionOf("T148")) == GetPropertyValue(captionOf("T191")))
+    if (c.rows().value(captionOf(c, "T148")) == c.rows().value(captionOf(c, "T191")))
         c.refuse(QStringLiteral("错误！不能转帐到自己，请选择其他帐簿。"), true);
 }
 

@@ -87,13 +87,14 @@ struct LineValue {
 // The bar's rows as the values of a new line of `table`, each into the column of its caption's
 // field code; a row whose caption names no field, or whose code is `skipped`, is passed over.
 // False, with the refusal shown, when a value cannot be stored in its column.
-bool lineFromBar(PropertyBar& state, const QString& table, QList<LineValue>& line, const QString& skipped = QString()) {
+bool lineFromBar(const DataSession& data, PropertyBar& state, const QString& table, QList<LineValue>& line,
+                 const QString& skipped = QString()) {
     dao::TableDef def;
-    step([&] { def = businessDatabase()->TableDefs().Item(table); });
+    step([&] { def = data.businessDatabase()->TableDefs().Item(table); });
     PropertyValues& bar = state.values();
     for (int r = 0; r < bar.rowCount(); ++r) {
         const QString rowCaption = runtime::Trim(bar.captionAt(r));
-        const QString code = PropertyRowCode(bar, r);
+        const QString code = PropertyRowCode(data, bar, r);
         if (code.isEmpty() || code == skipped) continue;
         const QString text = bar.valueAt(r);
         int type = dao::dbText;
@@ -114,12 +115,12 @@ bool lineFromBar(PropertyBar& state, const QString& table, QList<LineValue>& lin
 
 // A price difference's amount: the quantity times the difference the tax invoice names, scaled by
 // the discount where the kind has one. Another invoice, or an empty factor, leaves it empty.
-std::optional<double> differenceAmount(const PropertyValues& rows, const AddSubmitKind& row) {
-    const QString invoice = rows.lastValue(FieldCaption("T101"));
+std::optional<double> differenceAmount(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row) {
+    const QString invoice = rows.lastValue(FieldCaption(data, "T101"));
     const char* difference = invoice == QStringLiteral("非增值税") ? "T114" : invoice == QStringLiteral("增值税") ? "T115" : nullptr;
     if (!difference) return std::nullopt;
-    QStringList factors = {FieldCaption(row.amountQuantityCode), FieldCaption(difference)};
-    if (!row.amountDiscountCode.isEmpty()) factors << FieldCaption(row.amountDiscountCode);
+    QStringList factors = {FieldCaption(data, row.amountQuantityCode), FieldCaption(data, difference)};
+    if (!row.amountDiscountCode.isEmpty()) factors << FieldCaption(data, row.amountDiscountCode);
     for (const QString& f : factors)
         if (runtime::Trim(rows.lastValue(f)).isEmpty()) return std::nullopt;
     double amount = number(rows, factors[0]) * number(rows, factors[1]);
@@ -128,8 +129,9 @@ std::optional<double> differenceAmount(const PropertyValues& rows, const AddSubm
 }
 
 // The amounts a kind computes on the new line from the bar.
-void computeLine(const PropertyValues& rows, const AddSubmitKind& row, QList<LineValue>& line, const QString& plan) {
-    for (const LineAmount& a : lineAmountsFromBar(rows, row)) line << LineValue{a.code, Variant(a.value)};
+void computeLine(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row, QList<LineValue>& line,
+                 const QString& plan) {
+    for (const LineAmount& a : lineAmountsFromBar(data, rows, row)) line << LineValue{a.code, Variant(a.value)};
     if (row.addStep == AddStep::QuotationPlanLine) line << LineValue{QStringLiteral("T143"), Variant(plan)};
 }
 
@@ -150,14 +152,15 @@ void rereadLines(LineGridState& grid, GridAfterAdd where) {
 // The drop-down sources of rows of the layout table (each the first row of its caption), rewritten
 // only where they change: most presses find the lists where they are to be, and a read costs
 // less than a write. `layout` is the table as read before, brought up to date with the writes.
-void pointListsAt(const QString& key, const QList<std::pair<QString, QString>>& lists, QList<PropertyLayoutEntry>& layout) {
+void pointListsAt(const DataSession& data, const QString& key, const QList<std::pair<QString, QString>>& lists,
+                  QList<PropertyLayoutEntry>& layout) {
     QList<std::pair<qsizetype, QString>> changes;
     for (const auto& [caption, table] : lists) {
         const auto first = std::find_if(layout.cbegin(), layout.cend(), [&](const PropertyLayoutEntry& e) { return e.name == caption; });
         if (first != layout.cend() && runtime::Trim(first->recordsetName) != table) changes << std::pair{first - layout.cbegin(), table};
     }
     if (changes.isEmpty()) return;
-    dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
+    dao::Transaction transaction(*data.tempDatabase(), dao::dbLazyFlush);
     for (const auto& [row, table] : changes)
         XGShu3Xing4Lan2(key, QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"), table);
     transaction.commit();
@@ -165,11 +168,11 @@ void pointListsAt(const QString& key, const QList<std::pair<QString, QString>>& 
 }
 
 // The same, the rows of the captions read first.
-void pointListsAt(const QString& key, const QList<std::pair<QString, QString>>& lists) {
+void pointListsAt(const DataSession& data, const QString& key, const QList<std::pair<QString, QString>>& lists) {
     QList<Variant> captions;
     for (const auto& [caption, table] : lists) captions << Variant(caption);
     QList<PropertyLayoutEntry> layout;
-    auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(key) +
+    auto rs = data.tempDatabase()->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(key) +
                                                      QStringLiteral(" Where Name In (") +
                                                      QStringList(captions.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                                      QLatin1Char(')'),
@@ -181,19 +184,19 @@ void pointListsAt(const QString& key, const QList<std::pair<QString, QString>>& 
         layout << e;
     }
     rs->Close();
-    pointListsAt(key, lists, layout);
+    pointListsAt(data, key, lists, layout);
 }
 
-void pointGoodsListsAt(const QString& key, const QString& table) {
-    pointListsAt(key, {{QStringLiteral("商品编号"), table}, {QStringLiteral("商品名称"), table}});
+void pointGoodsListsAt(const DataSession& data, const QString& key, const QString& table) {
+    pointListsAt(data, key, {{QStringLiteral("商品编号"), table}, {QStringLiteral("商品名称"), table}});
 }
 
 // The first row of the current line grid's working table with the goods code, as a test for a
 // line to replace.
-bool hasLineOfGoods(const QString& table, const QString& goodsCode) {
+bool hasLineOfGoods(const DataSession& data, const QString& table, const QString& goodsCode) {
     bool found = false;
     step([&] {
-        auto rs = businessDatabase()->OpenRecordset(
+        auto rs = data.businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbOpenSnapshot, 0,
             {goodsCode});
         found = !rs->Eof();
@@ -217,10 +220,11 @@ struct Transfer {
     QString target, source, date, number, debit, credit, remark;
 };
 
-Transfer transferFromBar(const PropertyValues& rows) {
-    const auto first = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(code))); };
-    return {rows.lastValue(FieldCaption("T191")), first("T148"), first("T145"), first("T156"),
-            rows.lastValue(FieldCaption("T147")), rows.lastValue(FieldCaption("T146")), rows.lastValue(FieldCaption("T96"))};
+Transfer transferFromBar(const DataSession& data, const PropertyValues& rows) {
+    const auto caption = [&data](const char* code) { return FieldCaption(data, code); };
+    const auto first = [&](const char* code) { return rows.value(Variant(caption(code))); };
+    return {rows.lastValue(caption("T191")), first("T148"), first("T145"), first("T156"),
+            rows.lastValue(caption("T147")), rows.lastValue(caption("T146")), rows.lastValue(caption("T96"))};
 }
 
 // The counter-entry in the target book: the sides swapped, the source book named in its texts
@@ -244,7 +248,7 @@ QList<LineValue> counterEntry(dao::Database& db, const Transfer& t) {
     }
     account->Close();
     entry << LineValue{QStringLiteral("T149"),
-                       Variant(NextLedgerBalance(t.target, runtime::Val(Variant(t.debit)), runtime::Val(Variant(t.credit))))};
+                       Variant(NextLedgerBalance(db, t.target, runtime::Val(Variant(t.debit)), runtime::Val(Variant(t.credit))))};
     return entry;
 }
 
@@ -266,7 +270,7 @@ void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
         rows.setCurrentColumn(1);
     }
     const QString listed = workspace.taskBarList().selectedText();
-    rows.setValue(Variant(FieldCaption("T148")), Variant(listed.isEmpty() ? book : listed));
+    rows.setValue(Variant(FieldCaption(workspace.data(), "T148")), Variant(listed.isEmpty() ? book : listed));
     FillDocumentDefaults(workspace);
 }
 
@@ -277,19 +281,21 @@ void prepareNextRecord(WorkspaceSession& workspace, const AddSubmitKind& row, co
     const StarterKind* starter = workspace.currentKind().starter;
     if (!starter) return;
     PutRecordCursor(workspace.propertyBar().values(), *starter);
-    if (!row.keptCode.isEmpty()) workspace.propertyBar().values().setValue(Variant(FieldCaption(row.keptCode)), Variant(kept));
+    if (!row.keptCode.isEmpty())
+        workspace.propertyBar().values().setValue(Variant(FieldCaption(workspace.data(), row.keptCode)), Variant(kept));
     if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(workspace.propertyBar().values(), workspace.documentStarterSteps(), *starter);
     else FillDocumentDefaults(workspace);
 }
 
 // False when the bar was refused (a value its column cannot hold, the replacement declined).
 bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
+    DataSession& data = workspace.data();
     PropertyBar& bar = workspace.propertyBar();
     PropertyValues& rows = bar.values();
     const QString key = workspace.currentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
-    const QString place = keepsPlace ? GetPropertyValue(Variant(FieldCaption("T22"))) : QString();
-    const QString kept = row.keptCode.isEmpty() ? QString() : GetPropertyValue(Variant(FieldCaption(row.keptCode)));
+    const QString place = keepsPlace ? rows.value(Variant(FieldCaption(data, "T22"))) : QString();
+    const QString kept = row.keptCode.isEmpty() ? QString() : rows.value(Variant(FieldCaption(data, row.keptCode)));
 
     QString table = key, plan, skipped;
     if (row.addStep == AddStep::QuotationPlanLine) {
@@ -302,21 +308,21 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     if (ledger) {
         table = kLedgerTable;
         skipped = QStringLiteral("T191");
-        book = rows.lastValue(FieldCaption("T148"));
-        if (bar.tabCaption(bar.currentTab()) == QStringLiteral("结转")) transfer = transferFromBar(rows);
+        book = rows.lastValue(FieldCaption(data, "T148"));
+        if (bar.tabCaption(bar.currentTab()) == QStringLiteral("结转")) transfer = transferFromBar(data, rows);
     }
 
     QList<LineValue> line;
-    if (!lineFromBar(bar, table, line, skipped)) return false;
-    computeLine(rows, row, line, plan);
+    if (!lineFromBar(data, bar, table, line, skipped)) return false;
+    computeLine(data, rows, row, line, plan);
 
     // The same goods twice in a goods-maintenance document: the user chooses to replace the
     // earlier line; the delete and the new line are written together.
     QString replacedGoods;
     bool replace = false;
     if (row.addStep == AddStep::ReplaceSameGoods) {
-        replacedGoods = rows.lastValue(FieldCaption("T5"));
-        if (hasLineOfGoods(table, replacedGoods)) {
+        replacedGoods = rows.lastValue(FieldCaption(data, "T5"));
+        if (hasLineOfGoods(data, table, replacedGoods)) {
             if (platform::MsgBox(kReplaceSameGoods, platform::vbYesNo | platform::vbExclamation, kReplaceSameGoodsTitle) !=
                 platform::vbYes)
                 return false;
@@ -326,7 +332,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
 
     // An entry and its counter-entry are written together or not at all.
     step([&] {
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *data.businessDatabase();
         dao::Transaction transaction(db);
         if (replace)
             db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbFailOnError,
@@ -351,7 +357,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     if (row.barAfterAdd == BarAfterAdd::Kept) {
         rows.setCurrentRow(0);
         rows.setCurrentColumn(1);
-        step([&] { pointGoodsListsAt(key, QStringLiteral("Shang1Pin3")); });
+        step([&] { pointGoodsListsAt(data, key, QStringLiteral("Shang1Pin3")); });
         return true;
     }
     FillPropertyGrid(temp(workspace.data().state()), key);
@@ -365,7 +371,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     case BarAfterAdd::Kept:
         return true;
     case BarAfterAdd::GoodsLists:
-        step([&] { pointGoodsListsAt(key, QStringLiteral("Shang1Pin3")); });
+        step([&] { pointGoodsListsAt(data, key, QStringLiteral("Shang1Pin3")); });
         return true;
     case BarAfterAdd::NextRecord:
         prepareNextRecord(workspace, row, kept);
@@ -377,13 +383,13 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     case BarAfterAdd::NarrowToPlace:
         break;
     }
-    step([&] { pointGoodsListsAt(key, QStringLiteral("Shang1Pin3")); });
-    rows.setValue(Variant(FieldCaption("T22")), Variant(place));
+    step([&] { pointGoodsListsAt(data, key, QStringLiteral("Shang1Pin3")); });
+    rows.setValue(Variant(FieldCaption(data, "T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
-        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
-                                                  {place});
-        if (!rs->Eof()) pointGoodsListsAt(key, QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
+        auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+                                                       {place});
+        if (!rs->Eof()) pointGoodsListsAt(data, key, QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
         rs->Close();
     });
     return true;
@@ -428,22 +434,22 @@ struct OverReturn {
     int position = -1;
     QString message;
 };
-std::optional<OverReturn> findOverReturn(const AddSubmitKind& row, const QString& table) {
+std::optional<OverReturn> findOverReturn(const DataSession& data, const AddSubmitKind& row, const QString& table) {
     std::optional<OverReturn> found;
     step([&] {
         found.reset();
         // Most returns hold none: asked first, the lines are read one by one only to find it.
         const QString returned = row.emptyLineCode, open = row.openQuantityCode;
-        auto any = businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As Lines From ") + dao::SqlName(table) +
-                                                       QStringLiteral(" Where ") + returned + QStringLiteral(" < 0 Or ") + returned +
-                                                       QStringLiteral(" > ") + open,
-                                                   dao::dbOpenSnapshot);
+        auto any = data.businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As Lines From ") + dao::SqlName(table) +
+                                                            QStringLiteral(" Where ") + returned + QStringLiteral(" < 0 Or ") + returned +
+                                                            QStringLiteral(" > ") + open,
+                                                        dao::dbOpenSnapshot);
         const bool none = any->Value(QStringLiteral("Lines")).toDouble() == 0;
         any->Close();
         if (none) return;
-        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
-                                                      row.openQuantityCode + QStringLiteral(" As Open From ") + dao::SqlName(table),
-                                                  dao::dbOpenSnapshot);
+        auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
+                                                           row.openQuantityCode + QStringLiteral(" As Open From ") + dao::SqlName(table),
+                                                       dao::dbOpenSnapshot);
         for (int position = 0; !rs->Eof(); rs->MoveNext(), ++position) {
             const Variant returned = rs->Value(QStringLiteral("Returned")), open = rs->Value(QStringLiteral("Open"));
             if (returned.isNull() || returned.isEmpty()) continue;
@@ -475,15 +481,16 @@ QString emptyLineCondition(const AddSubmitKind& row) {
 }
 
 // The caption of the shown row of a code, without asking the dictionary when the bar lists it.
-QString shownCaption(const PropertyValues& rows, const QString& code) {
+QString shownCaption(const DataSession& data, const PropertyValues& rows, const QString& code) {
     for (int r = 0; r < rows.rowCount(); ++r)
-        if (PropertyRowCode(rows, r) == code) return rows.captionAt(r);
-    return FieldCaption(code);
+        if (PropertyRowCode(data, rows, r) == code) return rows.captionAt(r);
+    return FieldCaption(data, code);
 }
 
 // One step of a Submit; false when it refused the Submit (or its close failed), which then goes
 // no further.
 bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
+    DataSession& data = docs.data();
     WorkspaceSession& workspace = docs.workspace();
     PropertyBar& bar = workspace.propertyBar();
     PropertyValues& rows = bar.values();
@@ -491,7 +498,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
     switch (s) {
     case SubmitStep::RefuseOverReturns: {
         // Edits in the line grid pass the bar's checks; the return is held to them here.
-        const std::optional<OverReturn> over = findOverReturn(row, key);
+        const std::optional<OverReturn> over = findOverReturn(data, row, key);
         if (!over) break;
         platform::Beep();
         bar.setMessage(over->message);
@@ -512,7 +519,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
     }
     case SubmitStep::RemoveEmptyLines:
         step([&] {
-            dao::Database& db = *businessDatabase();
+            dao::Database& db = *data.businessDatabase();
             dao::Transaction transaction(db);
             for (const HeaderPreset& v : row.emptyLineValues)
                 db.Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set ") + v.code +
@@ -545,7 +552,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
         step([&] {
             // Changed on a copy: a write that fails leaves the rows as the table still has them.
             QList<PropertyLayoutEntry> layout = press.layoutRows(key);
-            pointListsAt(key, {{QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2")},
+            pointListsAt(data, key, {{QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2")},
                           {QStringLiteral("商品编号"), QStringLiteral("Shang1Pin3")},
                           {QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3")}},
                          layout);
@@ -561,7 +568,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
             // The station's own rows, not forced to the disk at once: the business database's
             // commit of the same press is, and a power cut that loses the switch leaves the task
             // with its lines shown, to be submitted again.
-            dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
+            dao::Transaction transaction(*data.tempDatabase(), dao::dbLazyFlush);
             SetPropertyPages(key, pages, layout);
             transaction.commit();
             press.layout = layout;
@@ -587,16 +594,16 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
         if (row.withTime)
             rows.setValue(Variant(QStringLiteral("开单时间")), Variant(runtime::Format(runtime::Time(), QStringLiteral("Long Time"))));
         for (const QString& code : row.dateCodes)
-            rows.setValue(Variant(FieldCaption(code)), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
+            rows.setValue(Variant(FieldCaption(data, code)), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
         break;
     case SubmitStep::Totals:
-        if (!press.sums) step([&] { press.sums = totalSums(*businessDatabase(), row, key); });
+        if (!press.sums) step([&] { press.sums = totalSums(*data.businessDatabase(), row, key); });
         for (int i = 0; i < row.totals.size(); ++i)
-            rows.setValue(Variant(shownCaption(rows, row.totals[i].headerCode)),
+            rows.setValue(Variant(shownCaption(data, rows, row.totals[i].headerCode)),
                           Variant(totalText(press.sums->value(i), row.totalForm)));
         break;
     case SubmitStep::Presets:
-        for (const HeaderPreset& p : row.presets) rows.setValue(Variant(FieldCaption(p.code)), Variant(p.value));
+        for (const HeaderPreset& p : row.presets) rows.setValue(Variant(FieldCaption(data, p.code)), Variant(p.value));
         break;
     case SubmitStep::Defaults:
         FillDocumentDefaults(workspace);
@@ -625,16 +632,20 @@ void runQuery(TaskListRoutines& routines, int index) {
 }
 
 // The source test of a free-standing line: quietly nothing while the source row names a voucher.
-bool addAllowed(const PropertyValues& rows, const AddSubmitKind& row) {
+bool addAllowed(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row) {
     bool allowed = true;
     switch (row.addOnlyWhile) {
     case AddOnlyWhile::Always:
         break;
     case AddOnlyWhile::PurchaseVoucherMissing:
-        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows.lastValue(FieldCaption("T102")))); });
+        step([&] {
+            allowed = IsPurchaseVoucherMissing(*data.businessDatabase(), runtime::Trim(rows.lastValue(FieldCaption(data, "T102"))));
+        });
         break;
     case AddOnlyWhile::WholesaleVoucherMissing:
-        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows.lastValue(FieldCaption("T111")))); });
+        step([&] {
+            allowed = IsWholesaleVoucherMissing(*data.businessDatabase(), runtime::Trim(rows.lastValue(FieldCaption(data, "T111"))));
+        });
         break;
     }
     return allowed;
@@ -686,7 +697,7 @@ PressOutcome run(DocumentSession& docs, const AddSubmitKind& row, int index) {
     const bool complete = CheckPropertiesComplete(workspace);
     if (index == 0) {
         if (!complete) return PressOutcome::Refused;
-        if (!addAllowed(workspace.propertyBar().values(), row)) return PressOutcome::None;
+        if (!addAllowed(docs.data(), workspace.propertyBar().values(), row)) return PressOutcome::None;
         return add(workspace, row) ? PressOutcome::Added : PressOutcome::Refused;
     }
     if (!hasLines || row.submitSteps.isEmpty()) return PressOutcome::None;
@@ -698,14 +709,14 @@ PressOutcome run(DocumentSession& docs, const AddSubmitKind& row, int index) {
 
 }  // namespace
 
-QList<LineAmount> lineAmountsFromBar(const PropertyValues& rows, const AddSubmitKind& row) {
+QList<LineAmount> lineAmountsFromBar(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row) {
     switch (row.addStep) {
     case AddStep::DifferenceAmount:
-        if (const auto amount = differenceAmount(rows, row)) return {{QStringLiteral("T75"), *amount}};
+        if (const auto amount = differenceAmount(data, rows, row)) return {{QStringLiteral("T75"), *amount}};
         break;
     case AddStep::RetailAmount:
         return {{QStringLiteral("T14"), (number(rows, QStringLiteral("零售价")) * number(rows, QStringLiteral("销售数量"))) *
-                                            number(rows, FieldCaption("T52")) / 100}};
+                                            number(rows, FieldCaption(data, "T52")) / 100}};
     case AddStep::WholesaleAmounts: {
         const double price = number(rows, QStringLiteral("售价")), quantity = number(rows, QStringLiteral("销售数量"));
         const double withTax = number(rows, QStringLiteral("含税售价"));

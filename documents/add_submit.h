@@ -18,6 +18,7 @@
 namespace biz {
 
 struct AddSubmitKind;
+class DataSession;
 class DocumentSession;
 class PropertyValues;
 
@@ -44,8 +45,9 @@ struct LineAmount {
 };
 // The amounts a kind's Add computes: the counter sale's T14, the wholesale's T71, T73 and T72,
 // a price difference's T75 (none when the tax invoice names neither kind); none for the other
-// kinds, from the bar's `rows`. The edit of a line computes them as the Add does.
-QList<LineAmount> lineAmountsFromBar(const PropertyValues& rows, const AddSubmitKind& row);
+// kinds, from the bar's `rows` (found by the captions the dictionary of `data` gives). The edit of
+// a line computes them as the Add does.
+QList<LineAmount> lineAmountsFromBar(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row);
 
 // The texts of the command.
 inline const QString kAddSubmitErrorTag = QStringLiteral("Menu.bjfadel   ");

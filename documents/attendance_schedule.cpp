@@ -1,7 +1,6 @@
 #include "documents/attendance_schedule.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -11,8 +10,7 @@ namespace biz {
 QString scheduleStartField(int weekday) { return QStringLiteral("Start") + QString::number(weekday); }
 QString scheduleEndField(int weekday) { return QStringLiteral("End") + QString::number(weekday); }
 
-runtime::Variant ScheduleMidTime(const QString& staffNo) {
-    dao::Database& db = *businessDatabase();
+runtime::Variant ScheduleMidTime(dao::Database& db, const QString& staffNo) {
     auto staff = db.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot, 0, {staffNo});
     if (staff->Eof()) return runtime::Variant(0);
     auto scheme = db.OpenRecordset(QStringLiteral("Select * From KaoQinShiShu Where NameS = ?"), dao::dbOpenSnapshot, 0,

@@ -8,12 +8,16 @@
 
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 // The midpoint of the staff member's working time today (weekday from the program's clock):
 // Start + (End - Start) / 2 as a date/time value. 0 when the staff number, its scheme or one of
-// the day's two times is missing. Database errors go to the caller.
-runtime::Variant ScheduleMidTime(const QString& staffNo);
+// the day's two times is missing. Reads the business database; its errors go to the caller.
+runtime::Variant ScheduleMidTime(dao::Database& business, const QString& staffNo);
 
 // The names of the start and end fields of a weekday (1 = Sunday ... 7 = Saturday): "Start2",
 // "End2" for a Monday.

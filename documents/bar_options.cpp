@@ -41,10 +41,10 @@ void optionClick(DocumentSession& docs, int index, const std::function<void()>& 
             for (int r = 0; r < rows.rowCount(); ++r) {
                 QString caption = runtime::Trim(rows.captionAt(r));
                 QString code;
-                LookupFieldPair(caption, code);
+                LookupFieldPair(workspace.data(), caption, code);
                 if (code == QStringLiteral("T211") || code == QStringLiteral("T212")) {
-                    rows.setValue(FieldCaption(QStringLiteral("T211")), runtime::Date());
-                    rows.setValue(FieldCaption(QStringLiteral("T212")), runtime::Time());
+                    rows.setValue(FieldCaption(workspace.data(), QStringLiteral("T211")), runtime::Date());
+                    rows.setValue(FieldCaption(workspace.data(), QStringLiteral("T212")), runtime::Time());
                 } else {
                     rows.setValueAt(r, QStringLiteral(" "));
                 }

@@ -18,16 +18,16 @@ using namespace checks;
 const QString kNameRefused = QStringLiteral("名称非法，请重新录入。");
 
 void wholeNumber(FieldCheckCall& call) {
-    const double floored = std::floor(Val(GetPropertyValue(call.caption)));
+    const double floored = std::floor(Val(call.rows().value(call.caption)));
     call.rows().setValue(call.caption, NumberText(floored));
     call.accept();
 }
 
 void month(FieldCheckCall& call) {
     wholeNumber(call);
-    const double m = Val(GetPropertyValue(call.caption));
+    const double m = Val(call.rows().value(call.caption));
     if (m >= 1 && m <= 12) return;
-    call.refuse(QStringLiteral("错误！") + FieldCaption(QStringLiteral("T215")) +
+    call.refuse(QStringLiteral("错误！") + FieldCaption(call.data(), QStringLiteral("T215")) +
                     QStringLiteral("取值范围应在1～12之间，请重新录入。"),
                 true);
 }

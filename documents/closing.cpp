@@ -26,6 +26,7 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace biz {
@@ -80,31 +81,31 @@ bool tableExists(dao::Database& db, const QString& table) {
     return exists;
 }
 
-void dropLayoutTable(const QString& key) {
+void dropLayoutTable(const DataSession& data, const QString& key) {
     if (key.isEmpty()) return;
-    dao::DatabasePtr temp = tempDatabase();
+    dao::DatabasePtr temp = data.tempDatabase();
     if (!tableExists(*temp, key)) return;
     cleanupStep([&] { temp->TableDefs().Delete(key); }, kNoSuchItem);
     temp->RecordsetsRefresh();
 }
 
 // The task's row of WorkStatus (the first of the key and kind).
-void removeListRow(const QString& key, const QString& kind) {
+void removeListRow(const DataSession& data, const QString& key, const QString& kind) {
     cleanupStep([&] {
-        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From WorkStatus Where KeyS = ? and TagS = ?"),
+        auto rs = data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From WorkStatus Where KeyS = ? and TagS = ?"),
                                                     dao::dbOpenDynaset, 0, {key, kind});
         if (!rs->Eof()) rs->Delete();
     });
-    settingsDatabase()->RecordsetsRefresh();
+    data.settingsDatabase()->RecordsetsRefresh();
 }
 
 // ---------------------------------------------------------------- close steps of other kinds
 
 // Settlements posted under the task's number keep their number: the reserved row stays.
-bool hasPostedSettlements(const QString& key) {
+bool hasPostedSettlements(const DataSession& data, const QString& key) {
     bool posted = false;
     closingStep([&] {
-        auto rs = businessDatabase()->OpenRecordset(
+        auto rs = data.businessDatabase()->OpenRecordset(
             QStringLiteral("Select NoS From Jie2Suan4_All Where T117 = ?"), dao::dbOpenSnapshot, 0, {key});
         posted = !rs->Eof();
     });
@@ -114,9 +115,9 @@ bool hasPostedSettlements(const QString& key) {
 void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, const QString& key) {
     switch (step) {
     case CloseStep::DeleteTask:
-        if (hasPostedSettlements(key)) {
-            closingStep([&docs] { posting::bindLineGridTo(docs.workspace().lineGridView(), QStringLiteral("temp2")); });
-            dropLayoutTable(key);
+        if (hasPostedSettlements(docs.data(), key)) {
+            closingStep([&docs] { posting::bindLineGridTo(docs.data(), docs.workspace().lineGridView(), QStringLiteral("temp2")); });
+            dropLayoutTable(docs.data(), key);
         } else {
             closingStep([&] { DeleteTask(docs.workspace(), key, kind); });
         }
@@ -125,13 +126,13 @@ void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, c
         docs.closingView().hidePanes();
         break;
     case CloseStep::SaveTrader:
-        UpdateTraderFromProperties(docs.closingView().shownTraderIndex());
+        UpdateTraderFromProperties(docs.data(), docs.workspace().propertyBar().values(), docs.closingView().shownTraderIndex());
         break;
     case CloseStep::ReleaseLineGrid:
-        closingStep([&docs] { posting::bindLineGridTo(docs.workspace().lineGridView(), QStringLiteral("temp")); });
+        closingStep([&docs] { posting::bindLineGridTo(docs.data(), docs.workspace().lineGridView(), QStringLiteral("temp")); });
         break;
     case CloseStep::DropLayoutTable:
-        dropLayoutTable(key);
+        dropLayoutTable(docs.data(), key);
         break;
     case CloseStep::SaveTaskState:
         closingStep([&] { SaveRestoreTaskState(docs.workspace(), TaskStateSync::Save); });
@@ -224,8 +225,8 @@ struct ProductHeader {
     QString place, code, name;
 };
 
-ProductHeader readProductHeader(const PropertyValues& bar) {
-    const auto last = [&](const char* code) { return bar.lastValue(FieldCaption(QString::fromLatin1(code))); };
+ProductHeader readProductHeader(const DataSession& data, const PropertyValues& bar) {
+    const auto last = [&](const char* code) { return bar.lastValue(FieldCaption(data, QString::fromLatin1(code))); };
     ProductHeader h;
     h.direction = last("T185");
     h.count = runtime::Val(Variant(last("T183")));
@@ -245,8 +246,8 @@ struct StockMove {
 class DocumentPosting {
 public:
     DocumentPosting(WorkspaceSession& workspace, PlaceLookupCache& stock, const TaskKind& kind, const QString& key)
-        : bar_(workspace.propertyBar().values()), grid_(workspace.lineGridView()), stock_(stock), kind_(kind), p_(*kind.posting),
-          key_(key), db_(*businessDatabase()) {}
+        : data_(workspace.data()), bar_(workspace.propertyBar().values()), grid_(workspace.lineGridView()), stock_(stock), kind_(kind),
+          p_(*kind.posting), key_(key), db_(*data_.businessDatabase()) {}
 
     // Inside the transaction. Returns the outcome; throws PostingAborted.
     Outcome run() {
@@ -261,7 +262,7 @@ public:
 
         if (p_.writesHeader) {
             posting::ensureHeaderRow(db_, kind_.headerTable, kind_.numberField, key_);
-            WritePropertiesToRecord(bar_, QStringLiteral("%1 = ?").arg(kind_.numberField), kind_.headerTable, {key_});
+            WritePropertiesToRecord(data_, bar_, QStringLiteral("%1 = ?").arg(kind_.numberField), kind_.headerTable, {key_});
         }
         if (p_.readBackTaxKind) readTaxKind();
         QString stamp = QStringLiteral("Update %1 Set %2 = ?").arg(dao::SqlName(key_), kind_.numberField);
@@ -274,7 +275,7 @@ public:
         posting::copyWorkTableToLines(db_, key_, p_.lineTable, p_.copyFilter);
         if (p_.stock == StockStep::Components) postProduct();
         if (p_.workListRows) appendWorkListRows(lines);
-        posting::dropWorkTable(grid_, db_, key_);
+        posting::dropWorkTable(data_, grid_, db_, key_);
         return Outcome::Posted;
     }
 
@@ -346,9 +347,9 @@ private:
         if (p_.stock == StockStep::None) return true;
         const posting::PlaceTables places(db_);
         if (p_.stock == StockStep::Components) {
-            product_ = readProductHeader(bar_);
+            product_ = readProductHeader(data_, bar_);
             if (product_.direction != kAssemble && product_.direction != kTakeApart) {
-                refusal_ = directionText(FieldCaption(QStringLiteral("T185")), product_.direction);
+                refusal_ = directionText(FieldCaption(data_, QStringLiteral("T185")), product_.direction);
                 return false;
             }
             const std::optional<QString> table = places.find(product_.place);
@@ -413,7 +414,7 @@ private:
         const QString unit =
             p_.units == UnitConversion::WhenTrimmedUnitRow ? runtime::Trim(text(line, QStringLiteral("T17"))) : text(line, QStringLiteral("T17"));
         if (p_.units != UnitConversion::Always && !hasUnitRow(code, unit)) return quantity;
-        const Variant factor = posting::retryingValue<Variant>([&] { return GetUnitFactor(code, unit); });
+        const Variant factor = posting::retryingValue<Variant>([&] { return GetUnitFactor(db_, code, unit); });
         if (factor.isString()) {
             refusal_ = unitFactorText(factor.displayText(), code, unit);
             return std::nullopt;
@@ -451,12 +452,12 @@ private:
 
     double stockOf(const QString& code) {
         double stock = 0;
-        posting::countingEmptyStockAsZero(db_, code, [&] { stock = SumGoodsStock(stock_, code); });
+        posting::countingEmptyStockAsZero(db_, code, [&] { stock = SumGoodsStock(stock_, db_, code); });
         return stock;
     }
 
     void snapshot(const QString& code) {
-        posting::countingEmptyStockAsZero(db_, code, [&] { SnapshotGoods(stock_, key_, code); });
+        posting::countingEmptyStockAsZero(db_, code, [&] { SnapshotGoods(stock_, db_, key_, code); });
     }
 
     // The goods row of the line with its new cost; the recordset stays on it for the rewrite.
@@ -592,7 +593,7 @@ private:
     // The receivables and payables entered: one work-list row per line, counted under the kind's
     // name, unsettled.
     void appendWorkListRows(const std::vector<Line>& lines) {
-        WorkListWriter writer(db_);
+        WorkListWriter writer(data_, db_);
         for (const Line& line : lines) {
             WorkListRow row;
             row.number = kind_.name;
@@ -611,6 +612,7 @@ private:
         }
     }
 
+    DataSession& data_;
     PropertyValues& bar_;
     LineGridView& grid_;
     PlaceLookupCache& stock_;
@@ -626,7 +628,7 @@ private:
 
 // The posting in one transaction. Messages come after the rollback.
 Outcome postInTransaction(WorkspaceSession& workspace, PlaceLookupCache& stock, const TaskKind& kind, const QString& key) {
-    dao::Database& db = *businessDatabase();
+    dao::Database& db = *workspace.data().businessDatabase();
     Outcome outcome = Outcome::Refused;
     QString refusal;
     try {
@@ -639,7 +641,7 @@ Outcome postInTransaction(WorkspaceSession& workspace, PlaceLookupCache& stock, 
     } catch (const PostingAborted& e) {
         // Rolled back: the document is shown with its lines again.
         ignoringErrors([&] {
-            if (db.TableDefs().Exists(key)) posting::bindLineGridTo(workspace.lineGridView(), key);
+            if (db.TableDefs().Exists(key)) posting::bindLineGridTo(workspace.data(), workspace.lineGridView(), key);
         });
         failClose(e.number());
     }
@@ -658,8 +660,7 @@ void startNext(WorkspaceSession& ws, const TaskKind& kind) {
 
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
 // sheet stays closed and the next one starts.
-void postAttendance(AttendancePosting& posting) {
-    dao::Database& db = *businessDatabase();
+void postAttendance(dao::Database& db, AttendancePosting& posting) {
     try {
         std::optional<dao::Transaction> transaction;
         retrying([&] { transaction.emplace(db); });
@@ -671,7 +672,7 @@ void postAttendance(AttendancePosting& posting) {
 }
 
 void afterClose(DocumentSession& docs, const TaskKind& kind) {
-    if (kind.posting && kind.posting->postsAttendance) postAttendance(docs.attendancePosting());
+    if (kind.posting && kind.posting->postsAttendance) postAttendance(*docs.data().businessDatabase(), docs.attendancePosting());
     startNext(docs.workspace(), kind);
 }
 
@@ -680,8 +681,8 @@ void afterClose(DocumentSession& docs, const TaskKind& kind) {
 void alreadyPosted(WorkspaceSession& ws, const TaskKind& kind, const QString& key) {
     platform::MsgBox(QStringLiteral("%1（%2）已经过帐，不能再次过帐。").arg(kind.name, key),
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
-    dropLayoutTable(key);
-    removeListRow(key, kind.name);
+    dropLayoutTable(ws.data(), key);
+    removeListRow(ws.data(), key, kind.name);
     ws.clearCurrentTask();
     closingStep([&] { SyncTaskList(ws, TaskListSync::Read); });
     closingStep([&] { ResetWorkspace(ws); });
@@ -693,7 +694,7 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
         return Outcome::Refused;
     }
     if (kind.closing == ClosingFamily::Document && !CheckPropertiesComplete(docs.workspace())) return Outcome::Refused;
-    if (!tableExists(*businessDatabase(), key)) {
+    if (!tableExists(*docs.data().businessDatabase(), key)) {
         alreadyPosted(docs.workspace(), kind, key);
         return Outcome::AlreadyPosted;
     }
@@ -715,8 +716,8 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
     case Outcome::Posted:
         // The list row last: a program ended in between leaves the posted document listed, and
         // opening it then takes the rest away (TakeUpListedTask) without touching the posting.
-        dropLayoutTable(key);
-        removeListRow(key, kind.name);
+        dropLayoutTable(docs.data(), key);
+        removeListRow(docs.data(), key, kind.name);
         afterClose(docs, kind);
         break;
     case Outcome::AlreadyPosted:
@@ -729,9 +730,9 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
     return outcome;
 }
 
-void printClosed(DocumentPrinter& printer, const TaskKind* closed, const QString& key, const TaskKind& after, bool posted) {
+void printClosed(DataSession& data, DocumentPrinter& printer, const TaskKind* closed, const QString& key, const TaskKind& after, bool posted) {
     if (!closed) return;
-    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, after, posted);
+    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(data, *closed) : 2, after, posted);
     if (action == PrintAction::None) return;
     if (action == PrintAction::Receipt) printer.printReceipt(*closed, key);
     else printer.printDocument(*closed, key, action == PrintAction::Printer);
@@ -743,18 +744,34 @@ QString attendanceFailureText(int number) {
     return QStringLiteral("考勤过帐没有完成（错误 %1），打卡纪录没有改变，下次过帐时一并处理。").arg(number);
 }
 
-int printSwitchOf(const TaskKind& kind) {
+namespace {
+
+// `readOrAdd` reads the switch's row, making it with the given default when there is none.
+int printSwitchFrom(const TaskKind& kind, const std::function<QString(const QString& key, const QString& defaultValue)>& readOrAdd) {
     if (kind.is(TaskKindId::None)) return 2;
     QString value;
     // A kind posted before it was ever set up gets its row now, with nothing printed; an
     // unreadable switch prints nothing.
-    if (!ignoringErrors([&] { value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind.name, QStringLiteral("2")); }))
-        return 2;
+    if (!ignoringErrors([&] { value = readOrAdd(kind.name, QStringLiteral("2")); })) return 2;
     // A hand-edited row holding no mode prints nothing.
     const QString text = runtime::Trim(value);
     if (text.isEmpty() || !(text.at(0).isDigit() || text.at(0) == QLatin1Char('.'))) return 2;
     const double n = std::round(settingNumber(text));
     return n >= 0 && n <= 3 ? int(n) : 2;
+}
+
+}  // namespace
+
+int printSwitchOf(DataSession& data, const TaskKind& kind) {
+    return printSwitchFrom(kind, [&data](const QString& key, const QString& defaultValue) {
+        return ReadSettingOrAdd(data, QStringLiteral("打印开关"), key, defaultValue);
+    });
+}
+
+int printSwitchOf(const TaskKind& kind) {
+    return printSwitchFrom(kind, [](const QString& key, const QString& defaultValue) {
+        return ReadSettingOrAdd(QStringLiteral("打印开关"), key, defaultValue);
+    });
 }
 
 PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKind& after, bool posted) {
@@ -785,7 +802,7 @@ CloseOutcome CloseCurrentTask(DocumentSession& docs) {
             }
             posted = outcome == Outcome::Posted;
         } else if (family == ClosingFamily::Steps) {
-            if (!closed.is(TaskKindId::Query)) removeListRow(closedKey, closed.name);
+            if (!closed.is(TaskKindId::Query)) removeListRow(docs.data(), closedKey, closed.name);
             for (CloseStep step : closed.closeSteps) runCloseStep(docs, step, closed, closedKey);
         }
     } catch (const CloseFailed& failure) {
@@ -793,7 +810,7 @@ CloseOutcome CloseCurrentTask(DocumentSession& docs) {
         return CloseOutcome::Failed;
     }
 
-    printClosed(docs.documentPrinter(), kind, closedKey, docs.workspace().currentKind(), posted);
+    printClosed(docs.data(), docs.documentPrinter(), kind, closedKey, docs.workspace().currentKind(), posted);
     platform::SetPointer(platform::Pointer::Default);
     return CloseOutcome::Closed;
 }

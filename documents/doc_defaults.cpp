@@ -25,8 +25,7 @@ using runtime::Variant;
 // The department names of a staff member, each followed by "、" (steps 1 and 2 of
 // StaffDepartments). The member is bound, not spliced: the statements are the same for every
 // press and are translated once.
-QString departmentList(const QString& staffNo) {
-    dao::Database& db = *businessDatabase();
+QString departmentList(dao::Database& db, const QString& staffNo) {
     QString text;
     auto departments = db.OpenRecordset(QStringLiteral("Select NoS, T21 From Bu4Men2"), dao::dbOpenSnapshot);
     for (; !departments->Eof(); departments->MoveNext()) {
@@ -46,16 +45,16 @@ QString departmentList(const QString& staffNo) {
 }
 
 // A field of the user's staff row; nothing without the row.
-std::optional<QString> staffField(const QString& staffNo, const QString& field) {
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select %1 From Zhi2Yuan2 Where T20 = ?").arg(field), dao::dbOpenSnapshot, 0,
+std::optional<QString> staffField(dao::Database& db, const QString& staffNo, const QString& field) {
+    auto rs = db.OpenRecordset(QStringLiteral("Select %1 From Zhi2Yuan2 Where T20 = ?").arg(field), dao::dbOpenSnapshot, 0,
                                               {Variant(staffNo)});
     if (rs->Eof()) return std::nullopt;
     return rs->Value(field).displayText();
 }
 
 // The entry number after the last entry (by T144) of the book; "1" for a book without entries.
-QString nextEntryNumber(const QString& book) {
-    auto rs = businessDatabase()->OpenRecordset(
+QString nextEntryNumber(dao::Database& db, const QString& book) {
+    auto rs = db.OpenRecordset(
         QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144"), dao::dbOpenSnapshot, 0, {book});
     if (rs->Eof()) return QStringLiteral("1");
     rs->MoveLast();
@@ -69,34 +68,36 @@ void FillDocumentDefaults(WorkspaceSession& workspace) {
     PropertyValues& rows = workspace.propertyBar().values();
     const QString user = workspace.data().state().userNumber;
     const TaskKind& kind = workspace.currentKind();
+    DataSession& data = workspace.data();
 
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString code = PropertyRowCode(rows, r);
+        const QString code = PropertyRowCode(data, rows, r);
         if (code == QStringLiteral("T20")) {
             rows.setValueAt(r, user);
         } else if (code == QStringLiteral("T21")) {
-            const QString text = departmentList(user);
+            const QString text = departmentList(*data.businessDatabase(), user);
             if (!runtime::Trim(text).isEmpty()) rows.setValueAt(r, text.left(text.size() - 1));
         } else if (code == QStringLiteral("T37") || code == QStringLiteral("T69") || code == QStringLiteral("T221")) {
-            if (auto name = staffField(user, QStringLiteral("T37"))) rows.setValueAt(r, *name);
+            if (auto name = staffField(*data.businessDatabase(), user, QStringLiteral("T37"))) rows.setValueAt(r, *name);
         } else if (code == QStringLiteral("T40")) {
-            if (auto description = staffField(user, QStringLiteral("T40"))) rows.setValueAt(r, *description);
+            if (auto description = staffField(*data.businessDatabase(), user, QStringLiteral("T40"))) rows.setValueAt(r, *description);
         } else if (code == QStringLiteral("T49") || code == QStringLiteral("T211") || code == QStringLiteral("T300") ||
                    code == QStringLiteral("T145")) {
             rows.setValueAt(r, runtime::Format(runtime::Date(), QStringLiteral("Short Date")));
         } else if (code == QStringLiteral("T50")) {
             rows.setValueAt(r, runtime::Format(runtime::Time(), QStringLiteral("Long Time")));
         } else if (code == QStringLiteral("T156")) {
-            if (kind.is(TaskKindId::AccountBooks)) rows.setValueAt(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
+            if (kind.is(TaskKindId::AccountBooks))
+                rows.setValueAt(r, nextEntryNumber(*data.businessDatabase(), rows.lastValue(FieldCaption(data, QStringLiteral("T148")))));
         } else if (code == QStringLiteral("T196")) {
-            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(workspace.currentTaskKey()));
+            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(data, QStringLiteral("T196"))), Variant(workspace.currentTaskKey()));
         }
     }
     if (propertyBarVisible(workspace.propertyBarPaneView())) workspace.propertyBarPaneView().focusGrid();
 }
 
-QString StaffDepartments(const QString& staffNo) {
-    const QString text = departmentList(staffNo);
+QString StaffDepartments(dao::Database& business, const QString& staffNo) {
+    const QString text = departmentList(business, staffNo);
     if (text.size() < 2) return QStringLiteral(" ");
     return text.left(text.size() - 1);
 }

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 class DocumentSession;
@@ -24,7 +28,7 @@ void FillDocumentDefaults(WorkspaceSession& workspace);
 // The names of the departments the staff member belongs to (a row in the department's member
 // table Bu4Men2_ID<NoS>), in the order of Bu4Men2, joined by "、"; a single blank when none. A
 // department whose member table is missing has no members.
-QString StaffDepartments(const QString& staffNo);
+QString StaffDepartments(dao::Database& business, const QString& staffNo);
 
 // The steps the starters ask of the documents (FillDocumentDefaults), handed over to
 // registerDocumentStarters.

@@ -15,6 +15,7 @@
 #include "workspace/workspace_session.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace biz {
@@ -38,7 +39,7 @@ bool CheckPropertiesComplete(WorkspaceSession& workspace) {
         complete = true;
         if (isEmptyValue(rows.valueAt(r))) {
             // Matched by the row's own code, which its caption stands for.
-            const QString code = PropertyRowCode(rows, r);
+            const QString code = PropertyRowCode(workspace.data(), rows, r);
             for (const OptionalRow& o : optional) {
                 if (o.code == code) {
                     rows.setValue(Variant(runtime::Trim(rows.captionAt(r))), Variant(o.placeholder));
@@ -60,10 +61,10 @@ bool CheckPropertiesComplete(WorkspaceSession& workspace) {
     return complete;
 }
 
-QString PropertyRowCode(const PropertyValues& rows, int row) {
+QString PropertyRowCode(const DataSession& data, const PropertyValues& rows, int row) {
     const PropertyRow listed = rows.rowAt(row);
     const QString code = runtime::Trim(listed.entry.index);
-    return listed.entry.found && !code.isEmpty() ? code : FieldCode(runtime::Trim(rows.captionAt(row)));
+    return listed.entry.found && !code.isEmpty() ? code : FieldCode(data, runtime::Trim(rows.captionAt(row)));
 }
 
 void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& editedLine) {
@@ -79,7 +80,7 @@ void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& edite
     if (rs->IsOpen() && rs->RecordCount() >= 1 && propertyBarVisible(workspace.propertyBarPaneView())) {
         for (int i = 0; i < rs->FieldCount(); ++i) {
             QString caption, code = rs->Fields(i).Name();
-            LookupFieldPair(caption, code);
+            LookupFieldPair(workspace.data(), caption, code);
             if (caption.isEmpty()) continue;
             try {
                 const Variant v = rs->Fields(i).Value();
@@ -92,11 +93,11 @@ void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& edite
     }
 }
 
-void WritePropertiesToRecord(PropertyValues& rows, const QString& condition, const QString& table,
+void WritePropertiesToRecord(const DataSession& data, PropertyValues& rows, const QString& condition, const QString& table,
                              const QList<Variant>& conditionValues) {
     if (condition.isEmpty() || table.isEmpty()) return;
     runDatabaseStep(kWriteTag, [&] {
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *data.businessDatabase();
         // One transaction for the whole record: a failure leaves none of the bar's fields stored.
         dao::Transaction transaction(db);
         auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + dao::SqlName(table) + QStringLiteral("    Where ") + condition,
@@ -105,7 +106,7 @@ void WritePropertiesToRecord(PropertyValues& rows, const QString& condition, con
         for (int r = 0; r < rows.rowCount(); ++r) {
             // A dictionary that cannot be read fails the write like any other error: a header
             // written without some of its fields would pass for a complete one.
-            const QString field = runtime::Trim(FieldCode(rows.captionAt(r)));
+            const QString field = runtime::Trim(FieldCode(data, rows.captionAt(r)));
             if (field.isEmpty()) continue;  // a caption outside the dictionary names no field
             rs->Edit();
             if (rows.valueAt(r).isEmpty()) rows.setValueAt(r, QStringLiteral(" "));
@@ -119,8 +120,13 @@ void WritePropertiesToRecord(PropertyValues& rows, const QString& condition, con
     });
 }
 
-void UpdateTraderFromProperties(const QString& traderIndex) {
-    const auto v = [](const char* code) { return Variant(GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code))))); };
+namespace {
+
+// `barValue` gives the bar's value of a field code's row, `business` the business database,
+// asked inside the write's handling of errors.
+void updateTrader(const std::function<QString(const QString& code)>& barValue, const std::function<dao::DatabasePtr()>& business,
+                  const QString& traderIndex) {
+    const auto v = [&barValue](const char* code) { return Variant(barValue(QString::fromLatin1(code))); };
     const Variant where(traderIndex);
     const std::pair<QString, QList<Variant>> statements[3] = {
         {QStringLiteral("Update Ke4Shang1 Set T24 = ?,T31 = ?,T26 = ?,T25 = ?,T33 = ?,T32 = ?      Where Index = ?"),
@@ -131,11 +137,23 @@ void UpdateTraderFromProperties(const QString& traderIndex) {
          {v("T310"), v("T311"), v("T312"), v("T313"), v("T314"), v("T315"), v("T316"), v("T96"), where}},
     };
     runDatabaseStep(kWriteTag, [&] {
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *business();
         dao::Transaction transaction(db);
         for (const auto& [sql, values] : statements) db.Execute(sql, 0, values);
         transaction.commit();
     });
+}
+
+}  // namespace
+
+void UpdateTraderFromProperties(const DataSession& data, const PropertyValues& rows, const QString& traderIndex) {
+    updateTrader([&](const QString& code) { return rows.value(Variant(FieldCaption(data, code))); },
+                 [&data] { return data.businessDatabase(); }, traderIndex);
+}
+
+void UpdateTraderFromProperties(const QString& traderIndex) {
+    updateTrader([](const QString& code) { return GetPropertyValue(Variant(FieldCaption(code))); }, [] { return businessDatabase(); },
+                 traderIndex);
 }
 
 }  // namespace biz

@@ -11,6 +11,7 @@
 
 namespace biz {
 
+class DataSession;
 class EditedLineMemory;
 class PropertyValues;
 class WorkspaceSession;
@@ -24,7 +25,7 @@ bool CheckPropertiesComplete(WorkspaceSession& workspace);
 
 // The field code of the bar's row `row`: the code its layout row names, or, for a row without
 // one (put back from a saved state), the dictionary's code of its caption.
-QString PropertyRowCode(const PropertyValues& rows, int row);
+QString PropertyRowCode(const DataSession& data, const PropertyValues& rows, int row);
 
 // Copies the line grid's current record into the bar, field by field into every row captioned
 // like the field's code (a Null field empties them). Nothing when the line grid is unbound, when
@@ -39,12 +40,16 @@ void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& edite
 // a row whose caption the dictionary does not know names no field and is passed over, while a
 // dictionary that cannot be read is an error. All rows are stored together or not at all. Busy errors show "数据库被占用，稍候请按确定重新尝试。" and the
 // write runs again; any other error shows "Menu.bjfadel   " and its number and ends the program.
-void WritePropertiesToRecord(PropertyValues& rows, const QString& condition, const QString& table,
+void WritePropertiesToRecord(const DataSession& data, PropertyValues& rows, const QString& condition, const QString& table,
                              const QList<runtime::Variant>& conditionValues = {});
 
-// Writes the trader properties of the bar (T24, T31, T26, T25, T33, T32, T304 to T316, T96) into
-// the Ke4Shang1 row whose Index is `traderIndex`, in three updates run together; an index that
-// no trader has changes nothing. Errors as for WritePropertiesToRecord.
+// Writes the trader properties of the bar's rows (T24, T31, T26, T25, T33, T32, T304 to T316,
+// T96) into the Ke4Shang1 row whose Index is `traderIndex`, in three updates run together; an
+// index that no trader has changes nothing. Errors as for WritePropertiesToRecord.
+void UpdateTraderFromProperties(const DataSession& data, const PropertyValues& rows, const QString& traderIndex);
+
+// Transitional: the same from the current session's property bar and databases, for code not yet
+// handed them.
 void UpdateTraderFromProperties(const QString& traderIndex);
 
 }  // namespace biz

@@ -55,9 +55,9 @@ EditKind editKindOf(const TaskKind& kind) {
     return {kind.id, false, GridAfterEdit::Recaptioned, false};
 }
 
-QList<LineAmount> amountsOf(const PropertyValues& rows, const TaskKind& current, const EditKind& edit) {
+QList<LineAmount> amountsOf(const DataSession& data, const PropertyValues& rows, const TaskKind& current, const EditKind& edit) {
     const AddSubmitKind* add = current.addSubmit;
-    return edit.amountsAsAdd && add ? lineAmountsFromBar(rows, *add) : QList<LineAmount>{};
+    return edit.amountsAsAdd && add ? lineAmountsFromBar(data, rows, *add) : QList<LineAmount>{};
 }
 
 bool isGoneRow(int number) { return number == 3159 || number == 3167 || number == 3021; }
@@ -90,12 +90,12 @@ WriteOutcome writeLine(WorkspaceSession& workspace, const EditedLine& line, cons
             rs->Edit();
             for (int r = 0; r < bar.rowCount(); ++r) {
                 const QString caption = bar.captionAt(r);
-                const QString code = runtime::Trim(FieldCode(caption));
+                const QString code = runtime::Trim(FieldCode(workspace.data(), caption));
                 // A row that names no column of the line (a caption the dictionary lacks) is
                 // passed over, as the Add passes it over.
                 if (code.isEmpty() || !fields.contains(code.toUpper())) continue;
                 try {
-                    rs->SetValue(code, Variant(GetPropertyValue(Variant(caption))));
+                    rs->SetValue(code, Variant(bar.value(Variant(caption))));
                 } catch (const std::exception& e) {
                     if (!docdb::errorNumber(e)) throw;
                     rs->CancelUpdate();
@@ -149,7 +149,7 @@ void editLine(DocumentSession& docs, const EditKind& kind) {
         return;
     }
     const EditedLine target = *line;
-    switch (writeLine(workspace, target, amountsOf(workspace.propertyBar().values(), workspace.currentKind(), kind))) {
+    switch (writeLine(workspace, target, amountsOf(workspace.data(), workspace.propertyBar().values(), workspace.currentKind(), kind))) {
     case WriteOutcome::Written:
         break;
     case WriteOutcome::Gone:

@@ -16,13 +16,15 @@ void FieldCheckCall::refuse(const QString& message, bool beep) {
     bar.setMessage(message);
 }
 
+DataSession& FieldCheckCall::data() const { return docs.data(); }
+
 void FieldCheckCall::rewriteAsNumber() { rows().setValue(caption, checks::asNumberText(value())); }
 
-QString CaptionKey::caption() const { return code_ ? FieldCaption(text_) : text_; }
+QString CaptionKey::caption(const DataSession& data) const { return code_ ? FieldCaption(data, text_) : text_; }
 
-const CheckRule* selectRule(const CheckChain& chain, const QString& caption) {
+const CheckRule* selectRule(const DataSession& data, const CheckChain& chain, const QString& caption) {
     for (const CheckRule& rule : chain)
-        if (rule.key.caption() == caption) return &rule;
+        if (rule.key.caption(data) == caption) return &rule;
     return nullptr;
 }
 
@@ -40,15 +42,15 @@ CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, Documen
     if (form.acceptFirst) call.accept();
     try {
         if (form.before) form.before(call);
-        const CheckRule* rule = selectRule(chain, call.caption);
+        const CheckRule* rule = selectRule(docs.data(), chain, call.caption);
         if (rule && rule->step) rule->step(call);
         if (form.afterAccepted && !call.refused()) form.afterAccepted(call);
         if (form.after) form.after(call);
     } catch (const dao::DaoError& e) {
-        WriteOperationLog(checkErrorLogText(kind, call.caption, e.number()));
+        WriteOperationLog(docs.data(), checkErrorLogText(kind, call.caption, e.number()));
         return {call.verdict, call.oldValue, std::current_exception()};
     } catch (const runtime::RuntimeError& e) {
-        WriteOperationLog(checkErrorLogText(kind, call.caption, e.number()));
+        WriteOperationLog(docs.data(), checkErrorLogText(kind, call.caption, e.number()));
         return {call.verdict, call.oldValue, std::current_exception()};
     }
     return {call.verdict, call.oldValue, {}};

@@ -28,6 +28,7 @@
 
 namespace biz {
 
+class DataSession;
 class DocumentSession;
 
 
@@ -44,6 +45,8 @@ struct FieldCheckCall {
     DocumentSession& docs;
 
     PropertyValues& rows() const { return bar.values(); }
+    // The data part of the session the check runs in (docs.data()).
+    DataSession& data() const;
     // The edited row's value cell, as it stands.
     QString value() const { return rows().valueAt(rows().currentRow()); }
     QString editorText() const { return editor.editorText(); }
@@ -58,12 +61,12 @@ struct FieldCheckCall {
 };
 
 // The caption a rule is keyed by: a literal ("税率") or the dictionary caption of a field code
-// (FieldCaption("T16"), asked afresh at each comparison).
+// (FieldCaption("T16"), asked afresh of the data part at each comparison).
 class CaptionKey {
 public:
     static CaptionKey literal(const QString& caption) { return CaptionKey(caption, false); }
     static CaptionKey ofCode(const QString& code) { return CaptionKey(code, true); }
-    QString caption() const;
+    QString caption(const DataSession& data) const;
     const QString& text() const { return text_; }
 
 private:
@@ -84,7 +87,7 @@ using CheckChain = QList<CheckRule>;
 inline CheckRule whenCaption(const CaptionKey& key, CheckStep step = {}) { return CheckRule{key, std::move(step)}; }
 
 // The rule the caption selects (the first whose key's caption equals it); nullptr when none.
-const CheckRule* selectRule(const CheckChain& chain, const QString& caption);
+const CheckRule* selectRule(const DataSession& data, const CheckChain& chain, const QString& caption);
 
 // How a chain meets the edit. Most trim the caption and leave a caption no rule names to the
 // caller's preset; the trader master compares the caption as the bar holds it and accepts every

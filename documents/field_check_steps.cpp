@@ -58,8 +58,8 @@ bool listTestOr(FieldCheckCall& call, const QString& message, bool beep = false)
     return false;
 }
 
-std::unique_ptr<dao::Recordset> businessQuery(const QString& sql, const QList<Variant>& parameters, int options = 0) {
-    return businessDatabase()->OpenRecordset(sql, dao::dbOpenDynaset, options, parameters);
+std::unique_ptr<dao::Recordset> businessQuery(FieldCheckCall& call, const QString& sql, const QList<Variant>& parameters, int options = 0) {
+    return call.data().businessDatabase()->OpenRecordset(sql, dao::dbOpenDynaset, options, parameters);
 }
 
 // Runs the refill with the scratch's three refill values.
@@ -92,7 +92,7 @@ void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows) {
 }
 
 void listDepartmentMembers(FieldCheckCall& call, const QStringList& staffRows) {
-    auto department = businessQuery(QStringLiteral("Select * From Bu4Men2  Where T21 = ?"), {runtime::Trim(call.editorText())});
+    auto department = businessQuery(call, QStringLiteral("Select * From Bu4Men2  Where T21 = ?"), {runtime::Trim(call.editorText())});
     const QString members = QStringLiteral("Bu4Men2_") + department->Value(QStringLiteral("Index")).displayText();
     for (const QString& row : staffRows) setListSource(call.docs.workspace().currentTaskKey(), row, members);
 }
@@ -108,7 +108,7 @@ void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
         return;
     }
     if (!rule.switchGoodsLists) return;
-    auto place = businessQuery(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), {runtime::Trim(call.editorText())});
+    auto place = businessQuery(call, QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), {runtime::Trim(call.editorText())});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
     setListSource(call.docs.workspace().currentTaskKey(), kGoodsCode, stock);
     setListSource(call.docs.workspace().currentTaskKey(), kGoodsName, stock);
@@ -158,19 +158,21 @@ void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule) {
         if (rule.taxInvoice) call.rows().setValue(QStringLiteral("税票"), QStringLiteral("增值税"));
     } else {
         // A new goods item: the rows of the goods the companion still names no longer belong.
-        const bool companionKnown = byCode ? !IsGoodsNameMissing(s.CheckValue1) : !IsGoodsCodeMissing(s.CheckValue1);
+        const bool companionKnown = byCode ? !IsGoodsNameMissing(*call.data().businessDatabase(), s.CheckValue1)
+                                           : !IsGoodsCodeMissing(*call.data().businessDatabase(), s.CheckValue1);
         if (companionKnown) {
             clear(call, companion);
-            for (const CaptionKey& key : rule.emptied) clear(call, key.caption());
+            for (const CaptionKey& key : rule.emptied) clear(call, key.caption(call.data()));
         }
         call.accept();
     }
     if (rule.amountRows)
-        for (const char* code : {"T71", "T72", "T73", "T74"}) clear(call, FieldCaption(QString::fromLatin1(code)));
+        for (const char* code : {"T71", "T72", "T73", "T74"}) clear(call, FieldCaption(call.data(), QString::fromLatin1(code)));
 }
 
 void checkNewBarcode(FieldCheckCall& call) {
-    if (IsBarcodeMissing(call.docs.workspace().currentTaskKey(), runtime::Trim(call.value()))) call.accept();
+    if (IsBarcodeMissing(*call.data().businessDatabase(), call.docs.workspace().currentTaskKey(), runtime::Trim(call.value())))
+        call.accept();
     else call.refuse(QStringLiteral("错误！此条码已被使用。"), true);
 }
 
@@ -222,8 +224,8 @@ void formPricesWithTax(FieldCheckCall& call) {
 }
 
 void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form) {
-    const auto caption = [](const char* code) { return FieldCaption(QString::fromLatin1(code)); };
-    const double quantity = Val(call.rows().value(FieldCaption(form.quantityCode)));
+    const auto caption = [&call](const char* code) { return FieldCaption(call.data(), QString::fromLatin1(code)); };
+    const double quantity = Val(call.rows().value(FieldCaption(call.data(), form.quantityCode)));
 
     // An amount whose price is missing, or whose product leaves a Double's range, is emptied
     // rather than left showing an earlier product: adding the line then asks for it.
@@ -255,8 +257,8 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
     CheckScratch& s = call.scratch;
     call.verdict = CheckVerdict::Refused;
     const QString typed = rule.trimFirst ? runtime::Trim(call.editorText()) : call.editorText();
-    findInto(call, rule.codeRow.caption(), s.CheckValue1);
-    findInto(call, rule.nameRow.caption(), s.CheckValue2);
+    findInto(call, rule.codeRow.caption(call.data()), s.CheckValue1);
+    findInto(call, rule.nameRow.caption(call.data()), s.CheckValue2);
     if (runtime::Trim(s.CheckValue1).isEmpty() || runtime::Trim(s.CheckValue2).isEmpty() || runtime::Trim(typed).isEmpty()) {
         platform::Beep();
         call.bar.setMessage(QStringLiteral("商品编号，商品名称或计量规格不完全，不能编辑计量单位。"));
@@ -277,7 +279,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
     const QString unit = runtime::Trim(typed);
     Variant packing;
     try {
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *call.data().businessDatabase();
         dao::Transaction transaction(db);
         const QString goodsSql = QStringLiteral("Select *   From Shang1Pin3   Where T5 = ?");
         auto goods = db.OpenRecordset(goodsSql, dao::dbOpenDynaset, rule.denyWrites ? dao::dbDenyWrite : 0, {s.CheckValue1});
@@ -344,9 +346,9 @@ bool readSaleUnit(FieldCheckCall& call, std::unique_ptr<dao::Recordset>& unitRow
     CheckScratch& s = call.scratch;
     findInto(call, kGoodsCode, s.CheckValue1);
     const QString code = runtime::Trim(s.CheckValue1);
-    unitRow = businessQuery(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
+    unitRow = businessQuery(call, QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
                             {code, runtime::Trim(call.editorText())});
-    goods = businessQuery(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), {code});
+    goods = businessQuery(call, QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), {code});
     if (unitRow->Eof()) {
         call.refuse(QStringLiteral("这个商品不包含此计量单位。"), true);
         return false;
@@ -364,8 +366,9 @@ void checkSaleUnitRowByPacking(FieldCheckCall& call, const SaleUnitRowPrice& pri
 void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
     std::unique_ptr<dao::Recordset> unitRow, goods;
     if (!readSaleUnit(call, unitRow, goods)) return;
-    const Variant factor = GetUnitFactor(call.rows().value(FieldCaption(QStringLiteral("T5"))),
-                                         call.rows().value(FieldCaption(QStringLiteral("T17"))));
+    const Variant factor = GetUnitFactor(*call.data().businessDatabase(),
+                                         call.rows().value(FieldCaption(call.data(), QStringLiteral("T5"))),
+                                         call.rows().value(FieldCaption(call.data(), QStringLiteral("T17"))));
     if (factor.isString()) {
         call.refuse(factor.rawString(), true);
         return;
@@ -384,8 +387,8 @@ void acceptAsNumber(FieldCheckCall& call) {
 
 void checkStockLimitRow(FieldCheckCall& call, StockLimit limit) {
     CheckScratch& s = call.scratch;
-    const QString upper = FieldCaption(QStringLiteral("T23"));
-    const QString lower = FieldCaption(QStringLiteral("T42"));
+    const QString upper = FieldCaption(call.data(), QStringLiteral("T23"));
+    const QString lower = FieldCaption(call.data(), QStringLiteral("T42"));
     const double typed = Val(call.value());
     bool conflict = false;
     QString question;
@@ -411,7 +414,7 @@ void checkStockLimitRow(FieldCheckCall& call, StockLimit limit) {
 void confirmCostPriceChange(FieldCheckCall& call) {
     if (call.value() == call.oldValue) return;
     CheckScratch& s = call.scratch;
-    s.CheckVariant = Variant(platform::MsgBox(QStringLiteral("对") + FieldCaption(QStringLiteral("T94")) +
+    s.CheckVariant = Variant(platform::MsgBox(QStringLiteral("对") + FieldCaption(call.data(), QStringLiteral("T94")) +
                                                   QStringLiteral("进行错误的修改会导致数据统计不准确。您确定要修改吗？"),
                                               platform::vbOKCancel + platform::vbExclamation, kDataSafetyTitle));
     if (s.CheckVariant == Variant(int(platform::vbOK))) acceptAsNumber(call);

@@ -86,7 +86,7 @@ CheckChain goodsEntryChain(const GoodsEntryKind& k) {
         chain << whenCaption(lit("税率"),
                       [amounts](FieldCheckCall& c) {
                           if (!checkTaxRateRow(c)) return;
-                          const QString rate = FieldCaption(QStringLiteral("T19"));
+                          const QString rate = FieldCaption(c.data(), QStringLiteral("T19"));
                           c.rows().setValue(rate, checks::asNumberText(c.rows().value(rate)));
                           formPricesWithTax(c);
                           amounts(c);

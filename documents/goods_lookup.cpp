@@ -1,6 +1,7 @@
 #include "documents/goods_lookup.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "documents/doc_db.h"
 #include "documents/doc_keys.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 namespace biz {
@@ -31,8 +33,8 @@ const QString kSnapshotFields = QStringLiteral(
 const QString kPurgeTag = QStringLiteral("Menu.bjfadel   ");
 
 // `column` of the first goods row where `keyColumn` equals `value`; nothing without such a row.
-std::optional<QString> goodsField(const QString& keyColumn, const QString& value, const QString& column) {
-    auto rs = businessDatabase()->OpenRecordset(
+std::optional<QString> goodsField(dao::Database& business, const QString& keyColumn, const QString& value, const QString& column) {
+    auto rs = business.OpenRecordset(
         QStringLiteral("Select * From Shang1Pin3 Where %1 = ?").arg(keyColumn), dao::dbOpenSnapshot, 0, {value});
     if (rs->Eof()) return std::nullopt;
     return rs->Value(column).displayText();
@@ -77,16 +79,20 @@ bool goodsInUse(dao::Database& db, const QStringList& tables, const QString& cod
     return false;
 }
 
-void purge() {
+// The databases are asked for as the purge reaches them, so that one not open is an error of the
+// purge.
+using DatabaseGetter = std::function<dao::DatabasePtr()>;
+
+void purge(const DatabaseGetter& settings, const DatabaseGetter& business) {
     {
-        auto open = settingsDatabase()->OpenRecordset(
+        auto open = settings()->OpenRecordset(
             QStringLiteral("Select * From WorkStatus Where TagS = '商品初装' Or TagS = '购进制单'"), dao::dbOpenSnapshot);
         if (!open->Eof()) return;
     }
     const QString station = StationKey();
     if (runtime::Trim(station).isEmpty()) return;
 
-    dao::Database& db = *businessDatabase();
+    dao::Database& db = *business();
     QStringList codes;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where ") + kUnfinishedCondition, dao::dbOpenSnapshot, 0,
@@ -108,43 +114,55 @@ void purge() {
     }
 }
 
+void purgeHandlingErrors(const DatabaseGetter& settings, const DatabaseGetter& business) {
+    try {
+        purge(settings, business);
+    } catch (const dao::DaoError& e) {
+        if (isBusyError(e.number())) return;  // what was deleted stays deleted; the next change tries again
+        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
+        platform::EndProgram(0);
+    } catch (const runtime::RuntimeError& e) {
+        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
+        platform::EndProgram(0);
+    }
+}
+
 }  // namespace
 
-QString GoodsNameByCode(const QString& code) {
-    return goodsField(QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QString());
+QString GoodsNameByCode(dao::Database& business, const QString& code) {
+    return goodsField(business, QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QString());
 }
 
-QString GoodsCodeByName(const QString& name) {
-    return goodsField(QStringLiteral("T10"), name, QStringLiteral("T5")).value_or(QString());
+QString GoodsCodeByName(dao::Database& business, const QString& name) {
+    return goodsField(business, QStringLiteral("T10"), name, QStringLiteral("T5")).value_or(QString());
 }
 
-QString GoodsNameByCodeOrSpace(const QString& code) {
-    return goodsField(QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QStringLiteral(" "));
+QString GoodsNameByCodeOrSpace(dao::Database& business, const QString& code) {
+    return goodsField(business, QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QStringLiteral(" "));
 }
 
-void SnapshotGoods(PlaceLookupCache& stock, const QString& taskKey, const QString& goodsCode) {
+void SnapshotGoods(PlaceLookupCache& stock, dao::Database& business, const QString& taskKey, const QString& goodsCode) {
     if (runtime::Trim(goodsCode).isEmpty()) return;
-    const Variant total(SumGoodsStock(stock, goodsCode));
+    const Variant total(SumGoodsStock(stock, business, goodsCode));
     const Variant today = runtime::Date();
     // The copied T55 gives way to the total, which T265 keeps as well. The values are bound, so
     // that the snapshots of a document's lines share one statement.
     QStringList selected = kSnapshotFields.split(QLatin1Char(','));
     selected.replace(selected.indexOf(QStringLiteral("T55")), QStringLiteral("?"));
-    businessDatabase()->Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
+    business.Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
                                   .arg(kSnapshotFields, selected.join(QLatin1Char(','))),
                               0, {total, Variant(taskKey), today, total, Variant(goodsCode)});
 }
 
-Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName) {
-    auto rs = businessDatabase()->OpenRecordset(
+Variant GoodsSnapshotField(dao::Database& business, const QString& documentKey, const QString& fieldName) {
+    auto rs = business.OpenRecordset(
         QStringLiteral("Select * From NowCommodity Where T47 = ?"), dao::dbOpenSnapshot, 0, {documentKey});
     if (rs->Eof()) return Variant(QStringLiteral("' '"));
     rs->MoveLast();
     return rs->Value(fieldName);
 }
 
-QString NextGoodsCode(const QString& taskKey, const QString& prefix) {
-    dao::Database& db = *businessDatabase();
+QString NextGoodsCode(dao::Database& db, const QString& taskKey, const QString& prefix) {
     // The codes taken: goods codes under the prefix and the codes on the lines of the current
     // task's working table, read once each instead of one query per candidate (a class holding
     // thousands of goods would take minutes otherwise). Compared as the database compares them.
@@ -169,22 +187,13 @@ QString NextGoodsCode(const QString& taskKey, const QString& prefix) {
         code = prefix + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
         if (!taken.contains(docdb::textKey(code))) break;
     }
-    if (IsGoodsCodeMissing(code))
+    if (IsGoodsCodeMissing(db, code))
         db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T5 = ?"), 0, {code});
     return code;
 }
 
-void PurgeUnfinishedGoods() {
-    try {
-        purge();
-    } catch (const dao::DaoError& e) {
-        if (isBusyError(e.number())) return;  // what was deleted stays deleted; the next change tries again
-        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
-        platform::EndProgram(0);
-    } catch (const runtime::RuntimeError& e) {
-        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
-        platform::EndProgram(0);
-    }
+void PurgeUnfinishedGoods(const DataSession& data) {
+    purgeHandlingErrors([&data] { return data.settingsDatabase(); }, [&data] { return data.businessDatabase(); });
 }
 
 QString StationKey() {
@@ -197,6 +206,14 @@ QString StationKey() {
         platform::SaveSetting(app, section, key, station);
     }
     return station;
+}
+
+QString GoodsNameByCode(const QString& code) { return GoodsNameByCode(*businessDatabase(), code); }
+
+QString NextGoodsCode(const QString& taskKey, const QString& prefix) { return NextGoodsCode(*businessDatabase(), taskKey, prefix); }
+
+void PurgeUnfinishedGoods() {
+    purgeHandlingErrors([] { return settingsDatabase(); }, [] { return businessDatabase(); });
 }
 
 }  // namespace biz

@@ -243,14 +243,16 @@ void recalcGoods(PlaceLookupCache& cache, dao::Database& db, const QString& good
     goods->Close();
 }
 
-void recalcOne(PlaceLookupCache& cache, PropertyBar& bar, dao::Database& db, const QString& goodsCode) {
+// `stockCaption` gives the caption of the bar's stock rows (T55), asked at each goods row.
+void recalcOne(const std::function<QString()>& stockCaption, PlaceLookupCache& cache, PropertyBar& bar, dao::Database& db,
+               const QString& goodsCode) {
     const QStringList lookups = placeLookups(cache, db);
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
                                   dao::dbOpenSnapshot, 0, {goodsCode});
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
-        bar.values().setValue(Variant(FieldCaption(QStringLiteral("T55"))), Variant(total));
+        bar.values().setValue(Variant(stockCaption()), Variant(total));
     }
 }
 
@@ -265,21 +267,18 @@ void EnsureStockTableIndex(PlaceLookupCache& cache, dao::Database& db, const QSt
     ensureIndex(db, indexedTables(cache, db), table);
 }
 
-double SumGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) {
-    dao::Database& db = *businessDatabase();
+double SumGoodsStock(PlaceLookupCache& cache, dao::Database& db, const QString& goodsCode) {
     return totalOverPlaces(db, placeLookups(cache, db), runtime::Trim(goodsCode), false);
 }
 
-QHash<QString, Variant> SumAllGoodsStock() {
-    dao::Database& db = *businessDatabase();
+QHash<QString, Variant> SumAllGoodsStock(dao::Database& db) {
     PlaceTotals totals;
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals);
     return totals.sums();
 }
 
-QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
-    dao::Database& db = *businessDatabase();
+QHash<QString, Variant> SumGoodsStockOf(dao::Database& db, const QStringList& goodsCodes) {
     WantedCodes wanted;
     wanted.keys.reserve(goodsCodes.size());
     for (const QString& code : goodsCodes) {
@@ -296,8 +295,7 @@ QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
 
 QString GoodsStockKey(const QString& goodsCode) { return docdb::textKey(runtime::Trim(goodsCode)); }
 
-double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) {
-    dao::Database& db = *businessDatabase();
+double SumKnownGoodsStock(PlaceLookupCache& cache, dao::Database& db, const QString& goodsCode) {
     QString stored;
     {
         auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
@@ -313,12 +311,14 @@ namespace {
 
 // Runs a recompute with its error handling: busy errors are confirmed and retried a few times,
 // any other error is told once and ends it.
-void recalcHandlingErrors(const std::function<void(dao::Database&)>& recalc) {
+// `business` gives the business database, asked inside the handling: a database not open is
+// one more error told.
+void recalcHandlingErrors(const std::function<dao::DatabasePtr()>& business, const std::function<void(dao::Database&)>& recalc) {
     BusyPointer pointer;
     for (int busy = 0;;) {
         int number = 0;
         try {
-            recalc(*businessDatabase());
+            recalc(*business());
             return;
         } catch (const dao::DaoError& e) {
             number = e.number();
@@ -340,22 +340,32 @@ void recalcHandlingErrors(const std::function<void(dao::Database&)>& recalc) {
 
 }  // namespace
 
-void RecalcGoodsStock(PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
-    recalcHandlingErrors([&](dao::Database& db) {
+namespace {
+
+void recalcStock(const std::function<dao::DatabasePtr()>& business, const std::function<QString()>& stockCaption,
+                 PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
+    recalcHandlingErrors(business, [&](dao::Database& db) {
         if (goodsCode.isEmpty()) recalcAll(db);
-        else recalcOne(cache, bar, db, goodsCode);
+        else recalcOne(stockCaption, cache, bar, db, goodsCode);
     });
+}
+
+}  // namespace
+
+void RecalcGoodsStock(const DataSession& data, PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
+    recalcStock([&data] { return data.businessDatabase(); }, [&data] { return FieldCaption(data, QStringLiteral("T55")); }, cache, bar,
+                goodsCode);
 }
 
 void StockWarning(DataSession& data, PlaceLookupCache& cache, const QString& goodsCode, double quantity) {
     if (!options(data).stockWarning) return;
     // The warning concerns this goods item: its total is recomputed, as the full recompute would
     // leave it, without going over every goods item on each sale line.
-    recalcHandlingErrors([&](dao::Database& db) { recalcGoods(cache, db, goodsCode); });
+    recalcHandlingErrors([&data] { return data.businessDatabase(); }, [&](dao::Database& db) { recalcGoods(cache, db, goodsCode); });
 
     Variant stock, upper, lower;
     {
-        auto rs = businessDatabase()->OpenRecordset(
+        auto rs = data.businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {goodsCode});
         stock = rs->Value(QStringLiteral("T55"));  // 3021 for a code that is no goods item
         upper = rs->Value(QStringLiteral("T23"));
@@ -377,6 +387,20 @@ void StockWarning(DataSession& data, PlaceLookupCache& cache, const QString& goo
     else if (runtime::isTrue(runtime::Le(remaining, Variant(0))))
         text = head + QStringLiteral(" ”已经产生负库存") + figures() + QStringLiteral("。");
     if (!text.isEmpty()) platform::MsgBox(text, platform::vbOKOnly);
+}
+
+double SumGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) { return SumGoodsStock(cache, *businessDatabase(), goodsCode); }
+
+QHash<QString, Variant> SumAllGoodsStock() { return SumAllGoodsStock(*businessDatabase()); }
+
+QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) { return SumGoodsStockOf(*businessDatabase(), goodsCodes); }
+
+double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) {
+    return SumKnownGoodsStock(cache, *businessDatabase(), goodsCode);
+}
+
+void RecalcGoodsStock(PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
+    recalcStock([] { return businessDatabase(); }, [] { return FieldCaption(QStringLiteral("T55")); }, cache, bar, goodsCode);
 }
 
 }  // namespace biz

@@ -24,21 +24,21 @@ struct PlaceLookupCache;
 
 // The total stock of a goods item over all places, the code trimmed first; 0 when no place holds
 // it. Errors (a place whose stock table is missing, an empty T55 in a stock row) go to the caller.
-double SumGoodsStock(PlaceLookupCache& cache, const QString& goodsCode);
+double SumGoodsStock(PlaceLookupCache& cache, dao::Database& business, const QString& goodsCode);
 // Every code's total over the places as SumGoodsStock gives it, each place table read once, for
 // a caller that asks the stock of many goods; looked up by GoodsStockKey (a code no place holds
 // is not there: 0). A total that meets an empty quantity is Null. Errors go to the caller.
-QHash<QString, runtime::Variant> SumAllGoodsStock();
+QHash<QString, runtime::Variant> SumAllGoodsStock(dao::Database& business);
 QString GoodsStockKey(const QString& goodsCode);
 // The totals SumAllGoodsStock gives, for the given codes only: a caller that asks the stock of
 // the goods of a period keeps a table of those goods instead of one of every code the places
 // hold. Looked up by GoodsStockKey (a code no place holds is not there: 0). Errors go to the caller.
-QHash<QString, runtime::Variant> SumGoodsStockOf(const QStringList& goodsCodes);
+QHash<QString, runtime::Variant> SumGoodsStockOf(dao::Database& business, const QStringList& goodsCodes);
 
 // The same total for a code that is a goods item, read with the goods row's stored code; 0 when
 // Shang1Pin3 has no row with the code as given (untrimmed). Shows the busy pointer and lets
 // pending window events run before each place. Errors go to the caller.
-double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode);
+double SumKnownGoodsStock(PlaceLookupCache& cache, dao::Database& business, const QString& goodsCode);
 
 // With a code: shows that goods item's total in every property-bar row captioned like T55
 // (Shang1Pin3 is not changed). With the empty text: writes the total into T55 of every goods row,
@@ -47,7 +47,7 @@ double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode);
 // Busy errors (3008, 3262) show "数据库被占用，稍候请按确定重新尝试。" and run the recompute again,
 // at most a few times, after which it gives up with a message; any other error shows "GoSub_88  "
 // and its number and ends the recompute.
-void RecalcGoodsStock(PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode);
+void RecalcGoodsStock(const DataSession& data, PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode);
 
 // The warning when a sale of `quantity` smallest units takes the stock of a goods item above its
 // upper limit (T23), below its lower limit (T42) or to zero or below; the first rule that holds
@@ -65,6 +65,14 @@ std::optional<double> PlaceStock(PlaceLookupCache& cache, dao::Database& db, con
 // once per table and database in a run (the creator of a place table may call it too); failures
 // are ignored: the index only speeds the lookups up.
 void EnsureStockTableIndex(PlaceLookupCache& cache, dao::Database& db, const QString& table);
+
+// Transitional: the same over the current session's business database, for code not yet handed
+// the data part.
+double SumGoodsStock(PlaceLookupCache& cache, const QString& goodsCode);
+QHash<QString, runtime::Variant> SumAllGoodsStock();
+QHash<QString, runtime::Variant> SumGoodsStockOf(const QStringList& goodsCodes);
+double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode);
+void RecalcGoodsStock(PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode);
 
 // What the stock lookups remember within a session: the stock tables given their index, per
 // database file (the name as written), and the place lookups last written with the database and

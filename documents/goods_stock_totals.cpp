@@ -1,9 +1,18 @@
 #include "documents/goods_stock_totals.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "documents/goods_stock.h"
 
 namespace biz {
+
+GoodsStockTotals::GoodsStockTotals(const DataSession& data, std::function<double(const QString&)> lookup) : lookup_(std::move(lookup)) {
+    try {
+        totals_ = SumAllGoodsStock(*data.businessDatabase());
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+}
 
 GoodsStockTotals::GoodsStockTotals(std::function<double(const QString&)> lookup) : lookup_(std::move(lookup)) {
     try {

@@ -10,12 +10,17 @@
 
 namespace biz {
 
-// Every code's total over the places, read once (SumAllGoodsStock) when the places can be read.
+class DataSession;
+
+// Every code's total over the places of the business database of the data part it is handed,
+// read once (SumAllGoodsStock) when the places can be read.
 // A code's total comes from there; when the places could not be read, or the code's total met an
 // empty quantity, it comes from `lookup` (SumGoodsStock or SumKnownGoodsStock), which meets the
 // error where a lookup of its own always did.
 class GoodsStockTotals {
 public:
+    GoodsStockTotals(const DataSession& data, std::function<double(const QString&)> lookup);
+    // Transitional: over the current session's business database, for code not yet handed it.
     explicit GoodsStockTotals(std::function<double(const QString&)> lookup);
     double of(const QString& goodsCode) const;
 

@@ -1,7 +1,7 @@
 #include "documents/ledger_entry_rules.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "documents/check_numbers.h"
 #include "documents/doc_db.h"
@@ -17,7 +17,7 @@ namespace {
 using runtime::Currency;
 using checks::Val;
 
-QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString captionOf(const DataSession& data, const char* code) { return FieldCaption(data, QString::fromLatin1(code)); }
 
 void refuse(PropertyBar& bar, const QString& message) {
     platform::Beep();
@@ -25,8 +25,7 @@ void refuse(PropertyBar& bar, const QString& message) {
 }
 
 // The balance the book stands at before a new entry: its last entry's, or its opening one.
-double lastBalance(const QString& book) {
-    dao::Database& db = *businessDatabase();
+double lastBalance(dao::Database& db, const QString& book) {
     auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144"), dao::dbOpenSnapshot, 0,
                                     {book});
     if (!entries->Eof()) {
@@ -39,31 +38,31 @@ double lastBalance(const QString& book) {
 
 }  // namespace
 
-double NextLedgerBalance(const QString& book, double debit, double credit) {
-    Currency balance = Currency::fromDouble(lastBalance(book));
+double NextLedgerBalance(dao::Database& business, const QString& book, double debit, double credit) {
+    Currency balance = Currency::fromDouble(lastBalance(business, book));
     balance.scaled += Currency::fromDouble(debit).scaled - Currency::fromDouble(credit).scaled;
     return balance.toDouble();
 }
 
-bool CheckAccountSide(PropertyBar& bar, const QString& sideCode, const QString& accountNumber) {
-    auto account = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Index=?"), dao::dbOpenSnapshot, 0,
+bool CheckAccountSide(const DataSession& data, PropertyBar& bar, const QString& sideCode, const QString& accountNumber) {
+    auto account = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Index=?"), dao::dbOpenSnapshot, 0,
                                                    {accountNumber});
     if (account->Eof()) {
         platform::Beep();
         return false;
     }
     const bool debit = sideCode.compare(QStringLiteral("T146"), Qt::CaseInsensitive) == 0;
-    if (account->Value(QStringLiteral("T86")).displayText() == FieldCaption(sideCode)) return true;
+    if (account->Value(QStringLiteral("T86")).displayText() == FieldCaption(data, sideCode)) return true;
     refuse(bar, QStringLiteral("科目：") + account->Value(QStringLiteral("Name")).displayText() + QStringLiteral("只允许填写") +
-                    captionOf(debit ? "T147" : "T146") + QStringLiteral("或者您没有定义借贷方向。"));
+                    captionOf(data, debit ? "T147" : "T146") + QStringLiteral("或者您没有定义借贷方向。"));
     return false;
 }
 
-bool CheckLedgerEntry(PropertyBar& bar, LineGridState& grid) {
+bool CheckLedgerEntry(const DataSession& data, PropertyBar& bar, LineGridState& grid) {
     const PropertyValues& rows = bar.values();
-    const QString debitCaption = captionOf("T146"), creditCaption = captionOf("T147");
+    const QString debitCaption = captionOf(data, "T146"), creditCaption = captionOf(data, "T147");
     const QString debit = rows.lastValue(debitCaption), credit = rows.lastValue(creditCaption);
-    const QString book = rows.lastValue(captionOf("T148"));
+    const QString book = rows.lastValue(captionOf(data, "T148"));
     const bool debitZero = runtime::Trim(debit) == QStringLiteral("0");
     if (debitZero && runtime::Trim(credit) == QStringLiteral("0")) {
         refuse(bar, debitCaption + QStringLiteral("与") + creditCaption + QStringLiteral(" 不能同时为0"));
@@ -75,7 +74,8 @@ bool CheckLedgerEntry(PropertyBar& bar, LineGridState& grid) {
     }
     double balance = 0;
     if (bar.optionChecked(0)) {
-        balance = debitZero ? NextLedgerBalance(book, 0, Val(credit)) : NextLedgerBalance(book, Val(debit), 0);
+        balance = debitZero ? NextLedgerBalance(*data.businessDatabase(), book, 0, Val(credit))
+                           : NextLedgerBalance(*data.businessDatabase(), book, Val(debit), 0);
     } else if (bar.optionChecked(1)) {
         const dao::AdoRecordset* entry = grid.data().Recordset();
         balance = entry->Value(QStringLiteral("T149")).toDouble() - entry->Value(QStringLiteral("T146")).toDouble() +
@@ -83,7 +83,7 @@ bool CheckLedgerEntry(PropertyBar& bar, LineGridState& grid) {
     } else {
         return true;
     }
-    bar.values().setValue(captionOf("T149"), checks::NumberText(balance));
+    bar.values().setValue(captionOf(data, "T149"), checks::NumberText(balance));
     return true;
 }
 

@@ -56,17 +56,17 @@ CaptionLookups lookupsOf(std::shared_ptr<const FieldDictionary> dictionary) {
 
 // The same lookups one statement each: used when the dictionary cannot be read whole, so that
 // errors surface exactly where they did.
-CaptionLookups lookupsOneByOne(dao::Database& dictionary) {
+CaptionLookups lookupsOneByOne(const DataSession& data, dao::Database& dictionary) {
     return {[&dictionary](const QString& code) -> std::optional<CaptionEntry> {
                 auto rs = dictionary.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset,
                                                    0, {code});
                 if (rs->Eof()) return std::nullopt;
                 return CaptionEntry{rs->Value(QStringLiteral("Name")).displayText(), rs->Value(QStringLiteral("Formats")).displayText()};
             },
-            [](const QString& caption) {
+            [&data](const QString& caption) {
                 QString shown = caption;
                 QString code;
-                LookupFieldPair(shown, code);
+                LookupFieldPair(data, shown, code);
                 return code;
             }};
 }
@@ -108,14 +108,15 @@ void DbgrideText(WorkspaceSession& workspace, GridColumnsView& columns) {
     PointerBusy busy;
     if (lineGridShown(workspace.lineGridView())) workspace.lineGridState().updateCounter();
 
-    dao::DatabasePtr dictionary = settingsDatabase();
+    const DataSession& data = workspace.data();
+    dao::DatabasePtr dictionary = data.settingsDatabase();
     std::shared_ptr<const FieldDictionary> known;
     try {
         known = CurrentFieldDictionary(*dictionary);
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
-    captionColumns(columns, known ? lookupsOf(known) : lookupsOneByOne(*dictionary));
+    captionColumns(columns, known ? lookupsOf(known) : lookupsOneByOne(data, *dictionary));
     columns.fitColumns();
 }
 

@@ -99,7 +99,7 @@ const ImportMapping* findImportMapping(ImportSource source, TaskKindId target) {
     return nullptr;
 }
 
-QStringList importSelectorItems(int index) {
+QStringList importSelectorItems(const DataSession& data, int index) {
     QString table, field;
     if (index == 0) {
         table = QStringLiteral("Biao4Jia4Dan1");
@@ -111,8 +111,8 @@ QStringList importSelectorItems(int index) {
         return {};
     }
     QStringList items;
-    if (!databaseIsOpen(HeldDatabase::Business)) return items;
-    dao::DatabasePtr db = businessDatabase();
+    if (!data.databaseIsOpen(HeldDatabase::Business)) return items;
+    dao::DatabasePtr db = data.businessDatabase();
     auto rs = db->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" "), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant v = rs->Value(field);
@@ -121,10 +121,10 @@ QStringList importSelectorItems(int index) {
     return items;
 }
 
-void Combo3_GotFocus(ImportPanel& panel, int index) {
+void Combo3_GotFocus(const DataSession& data, ImportPanel& panel, int index) {
     if (index < 0 || index > 2) return;
     for (int i = 0; i < 3; ++i) panel.setSelectorText(i, QString());
-    panel.setSelectorItems(index, importSelectorItems(index));
+    panel.setSelectorItems(index, importSelectorItems(data, index));
     panel.setSelectorText(index, QString());
 }
 
@@ -177,13 +177,14 @@ bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const
         refuse(workspace.propertyBar(), QStringLiteral("此处不能引入表！"));
         return false;
     }
-    const QString place = GetPropertyValue(FieldCaption(QStringLiteral("T22")));
+    DataSession& data = workspace.data();
+    const QString place = workspace.propertyBar().values().value(FieldCaption(data, QStringLiteral("T22")));
     if (place.isEmpty()) {
         refuse(workspace.propertyBar(), QStringLiteral("请您先填入货位值！"));
         return false;
     }
-    if (!databaseIsOpen(HeldDatabase::Business)) return false;
-    dao::DatabasePtr db = businessDatabase();
+    if (!data.databaseIsOpen(HeldDatabase::Business)) return false;
+    dao::DatabasePtr db = data.businessDatabase();
     const QString target = workspace.currentTaskKey();
 
     // Read everything first: the source's lines and their goods records.

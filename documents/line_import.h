@@ -18,6 +18,7 @@
 
 namespace biz {
 
+class DataSession;
 class WorkspaceSession;
 
 enum class ImportSource { Quotation, SalesOrder };
@@ -46,7 +47,7 @@ const ImportMapping* findImportMapping(ImportSource source, TaskKindId target);
 
 // The selector's list: quotation numbers (T143 of Biao4Jia4Dan1) for 0, contract numbers (T196
 // of XiaoShouDingDan) for 2, in table order, Null skipped; nothing for 1.
-QStringList importSelectorItems(int index);
+QStringList importSelectorItems(const DataSession& data, int index);
 
 // The panel as the import sees it: three selectors.
 class ImportPanel {
@@ -59,7 +60,7 @@ public:
 };
 
 // A selector got the focus: its list rebuilt and its text emptied, the others' texts emptied.
-void Combo3_GotFocus(ImportPanel& panel, int index);
+void Combo3_GotFocus(const DataSession& data, ImportPanel& panel, int index);
 // A selector's text changed: the others are emptied.
 void Combo3_Change(ImportPanel& panel, int index);
 // "确 定": imports the chosen source into the current task; the selectors are emptied after

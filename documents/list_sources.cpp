@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
@@ -15,10 +16,10 @@ namespace {
 using runtime::Variant;
 
 // The column the dictionary lists in place of a code that a source lacks ("" when none).
-QString asIndexColumn(const QString& code) {
+QString asIndexColumn(const DataSession& data, const QString& code) {
     try {
-        if (!databaseIsOpen(HeldDatabase::Settings)) return QString();
-        dao::DatabasePtr sys = settingsDatabase();
+        if (!data.databaseIsOpen(HeldDatabase::Settings)) return QString();
+        dao::DatabasePtr sys = data.settingsDatabase();
         auto rs = sys->OpenRecordset(
             QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenSnapshot, 0, {code});
         if (rs->Eof()) return QString();
@@ -45,12 +46,12 @@ bool isProgramDatabaseName(const AppState& state, const QString& name) {
     return false;
 }
 
-QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& taskKey, const QString& caption, const PropertyLayoutEntry& entry,
+QStringList ListSourceValues(const DataSession& data, const TaskKind& kind, const QString& taskKey, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode) {
     QStringList values;
-    if (!isProgramDatabaseName(state, entry.databaseName)) return values;
+    if (!isProgramDatabaseName(data.state(), entry.databaseName)) return values;
     try {
-        dao::DatabasePtr db = requireDatabase(entry.databaseName);
+        dao::DatabasePtr db = data.requireDatabase(entry.databaseName);
 
         QString source = entry.recordsetName;
         QString column = entry.fieldName;
@@ -74,7 +75,7 @@ QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const 
 
         auto rs = db->OpenRecordset(source, dao::dbOpenSnapshot, 0, sourceValues);
         if (!hasColumn(*rs, column)) {
-            column = asIndexColumn(column);
+            column = asIndexColumn(data, column);
             if (column.isEmpty() || !hasColumn(*rs, column)) return values;
         }
         QSet<QString> seen;
@@ -95,11 +96,11 @@ QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const 
     return values;
 }
 
-QStringList GoodsUnitNames(const QString& goodsCode) {
+QStringList GoodsUnitNames(const DataSession& data, const QString& goodsCode) {
     QStringList units;
     try {
-        if (!databaseIsOpen(HeldDatabase::Business)) return units;
-        dao::DatabasePtr db = businessDatabase();
+        if (!data.databaseIsOpen(HeldDatabase::Business)) return units;
+        dao::DatabasePtr db = data.businessDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select *   From Ji4Liang2Gui1Ge2    Where Ji4Liang2Gui1Ge2.T5 = ?"),
                                     dao::dbOpenSnapshot, 0, {runtime::Trim(goodsCode)});
         while (!rs->Eof()) {

@@ -13,6 +13,7 @@
 namespace biz {
 
 struct AppState;
+class DataSession;
 
 // The values a list row offers, in the order the source yields them: each trimmed, Null and blank
 // values left out, a value equal to an earlier one (after trimming, exactly) left out.
@@ -29,14 +30,14 @@ struct AppState;
 // - otherwise the table, stored query or SQL text RecordsetName.
 // When the source has no column FieldName, the column the dictionary names in that code's AsIndex
 // is listed instead. A source that cannot be opened or read, or a DatabaseName that is not one of
-// the program's databases (in the program folder `state` names), gives the values read so far (an
-// empty list at worst).
-QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& taskKey, const QString& caption, const PropertyLayoutEntry& entry,
+// the program's databases (in the program folder the state of `data` names), gives the values read
+// so far (an empty list at worst).
+QStringList ListSourceValues(const DataSession& data, const TaskKind& kind, const QString& taskKey, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode);
 
 // The unit names (T17, trimmed, duplicates and blanks kept) of the goods code's rows of
 // Ji4Liang2Gui1Ge2 in the business database; empty when there are none or the query fails.
-QStringList GoodsUnitNames(const QString& goodsCode);
+QStringList GoodsUnitNames(const DataSession& data, const QString& goodsCode);
 
 // True for the database names the program's databases answer to ("DataVOV.mdb", ".\SysNC.mdb",
 // the program folder followed by "Temp.mdb", ...).

@@ -1,6 +1,7 @@
 #include "documents/order_register_checks.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/caption_table_checks.h"
@@ -36,14 +37,15 @@ CheckStep lenientPartner(Partner partner, bool zeroAmount) {
                                   : partner == Partner::GoodsName ? "T5"
                                   : partner == Partner::TraderCode ? "T31"
                                                                    : "T24";
-        if (!listed) return c.rows().setValue(FieldCaption(partnerCode), QString());
+        if (!listed) return c.rows().setValue(FieldCaption(c.data(), partnerCode), QString());
         const QString typed = runtime::Trim(c.editorText());
         switch (partner) {
         case Partner::GoodsCode:
         case Partner::GoodsName:
-            c.rows().setValue(FieldCaption(partnerCode),
-                              partner == Partner::GoodsCode ? GoodsNameByCode(typed) : GoodsCodeByName(typed));
-            if (zeroAmount) c.rows().setValue(FieldCaption("T71"), QStringLiteral("0"));
+            c.rows().setValue(FieldCaption(c.data(), partnerCode),
+                              partner == Partner::GoodsCode ? GoodsNameByCode(*c.data().businessDatabase(), typed)
+                                                            : GoodsCodeByName(*c.data().businessDatabase(), typed));
+            if (zeroAmount) c.rows().setValue(FieldCaption(c.data(), "T71"), QStringLiteral("0"));
             return;
         case Partner::TraderCode:
         case Partner::TraderName:
@@ -67,26 +69,26 @@ CheckChain partnerRules(bool zeroAmount, bool goods) {
 
 // What is still open of the document: its amount due less what was settled before. Both must be
 // numbers; otherwise the check ends here.
-double openAmount() {
-    return StrictNumber(GetPropertyValue(FieldCaption("T118"))) - StrictNumber(GetPropertyValue(FieldCaption("T119")));
+double openAmount(FieldCheckCall& c) {
+    return StrictNumber(c.rows().value(FieldCaption(c.data(), "T118"))) - StrictNumber(c.rows().value(FieldCaption(c.data(), "T119")));
 }
 
 void settleAmount(FieldCheckCall& c) {
     if (!checkNotZero(c)) return;
     const double amount = Val(c.value());
-    const double open = openAmount();
+    const double open = openAmount(c);
     if (open <= amount) {
-        c.rows().setValue(FieldCaption("T121"), QStringLiteral("是"));
-        c.rows().setValue(FieldCaption("T120"), NumberText(open));
+        c.rows().setValue(FieldCaption(c.data(), "T121"), QStringLiteral("是"));
+        c.rows().setValue(FieldCaption(c.data(), "T120"), NumberText(open));
     } else {
-        c.rows().setValue(FieldCaption("T121"), QStringLiteral("否"));
+        c.rows().setValue(FieldCaption(c.data(), "T121"), QStringLiteral("否"));
     }
 }
 
 void settledFlag(FieldCheckCall& c) {
     if (!listedOrRefused(c, QStringLiteral("称非法，请重新录入。"))) return;
-    const bool settled = GetPropertyValue(FieldCaption("T121")) == QStringLiteral("是");
-    c.rows().setValue(FieldCaption("T120"), settled ? NumberText(openAmount()) : QStringLiteral("0"));
+    const bool settled = c.rows().value(FieldCaption(c.data(), "T121")) == QStringLiteral("是");
+    c.rows().setValue(FieldCaption(c.data(), "T120"), settled ? NumberText(openAmount(c)) : QStringLiteral("0"));
 }
 
 void settlementDiscount(FieldCheckCall& c) {
@@ -95,7 +97,7 @@ void settlementDiscount(FieldCheckCall& c) {
         const double settled = Val(c.rows().lastValue(QStringLiteral("结算金额")));
         c.rows().setValue(QStringLiteral("实收金额"), NumberText(Div(Mul(discount, settled), 100)));
     }
-    c.rows().setValue(FieldCaption("T52"), NumberText(discount));
+    c.rows().setValue(FieldCaption(c.data(), "T52"), NumberText(discount));
 }
 
 void amountReceived(FieldCheckCall& c) {
@@ -105,7 +107,7 @@ void amountReceived(FieldCheckCall& c) {
         return;
     }
     c.accept();
-    const double discount = Val(c.rows().lastValue(FieldCaption("T52")));
+    const double discount = Val(c.rows().lastValue(FieldCaption(c.data(), "T52")));
     c.rows().setValue(QStringLiteral("结算金额"), NumberText(Mul(Div(received, discount), 100)));
 }
 
@@ -113,21 +115,21 @@ void amountReceived(FieldCheckCall& c) {
 
 // The amount with tax: price x quantity x (1 + rate).
 void orderAmount(FieldCheckCall& c) {
-    const double price = Val(GetPropertyValue(FieldCaption("T53")));
-    const double quantity = Val(GetPropertyValue(FieldCaption("T99")));
-    const double rate = Val(GetPropertyValue(FieldCaption("T19")));
-    c.rows().setValue(FieldCaption("T73"), NumberText(Mul(Mul(price, quantity), 1 + rate)));
+    const double price = Val(c.rows().value(FieldCaption(c.data(), "T53")));
+    const double quantity = Val(c.rows().value(FieldCaption(c.data(), "T99")));
+    const double rate = Val(c.rows().value(FieldCaption(c.data(), "T19")));
+    c.rows().setValue(FieldCaption(c.data(), "T73"), NumberText(Mul(Mul(price, quantity), 1 + rate)));
 }
 
 void orderGoods(FieldCheckCall& c) {
     checkListedGoods(c);
     if (c.refused()) return;
-    for (const char* code : {"T53", "T73", "T99"}) c.rows().setValue(FieldCaption(code), QString());
+    for (const char* code : {"T53", "T73", "T99"}) c.rows().setValue(FieldCaption(c.data(), code), QString());
 }
 
 void orderRate(FieldCheckCall& c) {
     if (!checkTaxRateRow(c)) return;
-    c.rows().setValue(FieldCaption("T19"), NumberText(Val(GetPropertyValue(FieldCaption("T19")))));
+    c.rows().setValue(FieldCaption(c.data(), "T19"), NumberText(Val(c.rows().value(FieldCaption(c.data(), "T19")))));
     orderAmount(c);
 }
 
@@ -138,7 +140,7 @@ void orderPrice(FieldCheckCall& c) {
 void orderQuantity(FieldCheckCall& c) {
     if (!checkNotZero(c)) return;
     orderAmount(c);
-    c.rows().setValue(FieldCaption("T303"), QStringLiteral("0"));
+    c.rows().setValue(FieldCaption(c.data(), "T303"), QStringLiteral("0"));
 }
 
 void deliveredQuantity(FieldCheckCall& c) {
@@ -158,17 +160,17 @@ void orderAmountEntered(FieldCheckCall& c) {
         return;
     }
     c.rewriteAsNumber();
-    const double amount = Val(GetPropertyValue(FieldCaption("T73")));
-    const double rate = Val(GetPropertyValue(FieldCaption("T19")));
-    const double price = Val(GetPropertyValue(FieldCaption("T53")));
-    c.rows().setValue(FieldCaption("T99"), NumberText(Div(amount, Mul(1 + rate, price))));
+    const double amount = Val(c.rows().value(FieldCaption(c.data(), "T73")));
+    const double rate = Val(c.rows().value(FieldCaption(c.data(), "T19")));
+    const double price = Val(c.rows().value(FieldCaption(c.data(), "T53")));
+    c.rows().setValue(FieldCaption(c.data(), "T99"), NumberText(Div(amount, Mul(1 + rate, price))));
     c.accept();
 }
 
 // The unit row of a goods item: its packing T99 and price addition T98; a unit without a row
 // counts as the smallest unit (1 and 0).
-std::pair<double, double> unitPacking(const QString& goodsCode, const QString& unit) {
-    auto row = businessDatabase()->OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
+std::pair<double, double> unitPacking(dao::Database& business, const QString& goodsCode, const QString& unit) {
+    auto row = business.OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
                                                dao::dbOpenSnapshot, 0, {goodsCode, unit});
     if (row->Eof()) return {1, 0};
     const Variant packing = row->Value(QStringLiteral("T99"));
@@ -188,18 +190,18 @@ void orderUnitPrice(FieldCheckCall& c, dao::Recordset& unitRow, dao::Recordset& 
     QString previous = runtime::Trim(c.oldValue);
     if (previous.isEmpty() && !goods.Eof()) previous = runtime::Trim(goods.Value(QStringLiteral("T17")).displayText());
     if (previous == chosen) return;
-    const double price = StrictNumber(GetPropertyValue(FieldCaption("T53")));
-    const auto [oldPacking, oldAddition] = unitPacking(code, previous);
+    const double price = StrictNumber(c.rows().value(FieldCaption(c.data(), "T53")));
+    const auto [oldPacking, oldAddition] = unitPacking(*c.data().businessDatabase(), code, previous);
     const double base = Div(price, oldPacking) - oldAddition;
     const double packing = unitRow.Value(QStringLiteral("T99")).toDouble();
     const double addition = unitRow.Value(QStringLiteral("T98")).toDouble();
-    c.rows().setValue(FieldCaption("T53"), NumberText(throughText(Mul(base + addition, packing))));
+    c.rows().setValue(FieldCaption(c.data(), "T53"), NumberText(throughText(Mul(base + addition, packing))));
 }
 
 // A contract number that any sales order (posted, or reserved by an open one) already carries.
 void orderContract(FieldCheckCall& c) {
-    const QString number = runtime::Trim(GetPropertyValue(FieldCaption("T196")));
-    auto holder = businessDatabase()->OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
+    const QString number = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T196")));
+    auto holder = c.data().businessDatabase()->OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (holder->Eof()) c.accept();
     else c.refuse(QStringLiteral("在此合同号已经存在！"), true);

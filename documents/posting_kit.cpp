@@ -1,5 +1,6 @@
 #include "documents/posting_kit.h"
 
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
@@ -162,17 +163,17 @@ void copyWorkTableToLines(dao::Database& db, const QString& key, const QString& 
     retrying([&] { db.Execute(sql, dao::dbFailOnError); });
 }
 
-void bindLineGridTo(LineGridView& grid, const QString& recordSource) {
-    grid.bind(businessConnectionString(), recordSource);
+void bindLineGridTo(const DataSession& data, LineGridView& grid, const QString& recordSource) {
+    grid.bind(data.businessConnectionString(), recordSource);
 }
 
-void dropWorkTable(LineGridView& grid, dao::Database& db, const QString& key) {
-    bindLineGridTo(grid, QStringLiteral("temp"));
+void dropWorkTable(const DataSession& data, LineGridView& grid, dao::Database& db, const QString& key) {
+    bindLineGridTo(data, grid, QStringLiteral("temp"));
     try {
         retrying([&] { db.TableDefs().Delete(key); });
     } catch (...) {
         // The document stays open: its lines are shown again.
-        ignoringErrors([&] { bindLineGridTo(grid, key); });
+        ignoringErrors([&] { bindLineGridTo(data, grid, key); });
         throw;
     }
     db.RecordsetsRefresh();

@@ -15,6 +15,7 @@
 #include <optional>
 
 namespace biz {
+class DataSession;
 class LineGridView;
 }
 
@@ -107,9 +108,9 @@ void copyWorkTableToLines(dao::Database& db, const QString& key, const QString& 
 // Drops the working table `key`: the line grid first lets go of it (bound to the empty placeholder
 // table "temp"). When the drop fails the grid is bound to the working table again and the error
 // goes on. Retries busy errors.
-void dropWorkTable(LineGridView& grid, dao::Database& db, const QString& key);
-// Binds the line grid (when there is one) to a record source of the business database.
-void bindLineGridTo(LineGridView& grid, const QString& recordSource);
+void dropWorkTable(const DataSession& data, LineGridView& grid, dao::Database& db, const QString& key);
+// Binds the line grid (when there is one) to a record source of the business database of `data`.
+void bindLineGridTo(const DataSession& data, LineGridView& grid, const QString& recordSource);
 
 // The reserved header row of a document: added (only the number field set) when the header table
 // has no row with the key, so that the header can be written.

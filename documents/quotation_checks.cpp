@@ -47,7 +47,7 @@ void quotationBarcode(FieldCheckCall& c) {
 // A name in use is refused either way; on OK that scheme's lines join the selected scheme's.
 void schemeNameInScheme(FieldCheckCall& c) {
     const QString name = schemeName(c);
-    if (IsQuotationMissing(name)) {
+    if (IsQuotationMissing(*c.data().businessDatabase(), name)) {
         c.accept();
         return;
     }
@@ -56,12 +56,12 @@ void schemeNameInScheme(FieldCheckCall& c) {
     s.CheckVariant = runtime::Variant(platform::MsgBox(
         QStringLiteral("这个") + c.caption + QStringLiteral("已经被使用，您是要添入这个已经存在的报价单的内容吗？"),
         platform::vbOKCancel | platform::vbExclamation, QStringLiteral("确认")));
-    if (s.CheckVariant.toLong() == platform::vbOK) addQuotationLines(c.docs.workspace().lineGridState(), name, selectedSchemeKey(c));
+    if (s.CheckVariant.toLong() == platform::vbOK) addQuotationLines(c.data(), c.docs.workspace().lineGridState(), name, selectedSchemeKey(c));
 }
 
 void schemeNameInEdit(FieldCheckCall& c) {
     const QString name = schemeName(c);
-    if (!IsQuotationMissing(name)) {
+    if (!IsQuotationMissing(*c.data().businessDatabase(), name)) {
         c.refuse(QStringLiteral("这个") + c.caption + QStringLiteral("已经被使用，请改用其他名称。"));
         return;
     }
@@ -112,14 +112,14 @@ CheckChain quotationEditChain() {
 ChainForm quotationEditForm() {
     ChainForm form;
     form.afterAccepted = [](FieldCheckCall& c) {
-        WritePropertiesToRecord(c.rows(), QStringLiteral("T143 = ?"), kSchemes, {selectedSchemeKey(c)});
+        WritePropertiesToRecord(c.data(), c.rows(), QStringLiteral("T143 = ?"), kSchemes, {selectedSchemeKey(c)});
     };
     return form;
 }
 
-void addQuotationLines(LineGridState& grid, const QString& name, const QString& targetKey) {
+void addQuotationLines(const DataSession& data, LineGridState& grid, const QString& name, const QString& targetKey) {
     if (targetKey.isEmpty()) return;
-    dao::Database& db = *businessDatabase();
+    dao::Database& db = *data.businessDatabase();
     QStringList sources;
     auto headers = db.OpenRecordset(QStringLiteral("Select * From Biao4Jia4Dan1 Where T90 = ?"), dao::dbOpenSnapshot, 0, {name});
     for (; !headers->Eof(); headers->MoveNext()) {

@@ -15,6 +15,7 @@
 
 namespace biz {
 
+class DataSession;
 class LineGridState;
 
 CheckChain quotationSchemeChain();
@@ -26,6 +27,6 @@ ChainForm quotationEditForm();
 // transaction, and has the line grid (`grid`) read its rows again. Nothing when `targetKey` is empty or
 // the name is the target's own (a scheme is not added to itself). Lines are copied with every
 // column, their T143 set to the target.
-void addQuotationLines(LineGridState& grid, const QString& name, const QString& targetKey);
+void addQuotationLines(const DataSession& data, LineGridState& grid, const QString& name, const QString& targetKey);
 
 }  // namespace biz

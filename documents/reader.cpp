@@ -37,9 +37,9 @@ const QList<SettingRow>& settingRows() {
     return rows;
 }
 
-std::unique_ptr<dao::Recordset> openSettings() {
-    if (!databaseIsOpen(HeldDatabase::Settings)) return nullptr;
-    dao::DatabasePtr sys = settingsDatabase();
+std::unique_ptr<dao::Recordset> openSettings(const DataSession& data) {
+    if (!data.databaseIsOpen(HeldDatabase::Settings)) return nullptr;
+    dao::DatabasePtr sys = data.settingsDatabase();
     auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0, {kReaderSection});
     if (rs->Eof() && rs->Bof()) {
         for (const SettingRow& row : settingRows()) {
@@ -185,7 +185,7 @@ Reader::Reader(WorkspaceSession& workspace, ReaderPanel& panel, ReaderBarActions
 
 void Reader::ReaderSettings(ReaderSettingsMode mode) {
     if (runtime::Val(loadGuard_) != 0) return;
-    auto rs = openSettings();
+    auto rs = openSettings(workspace_.data());
     if (!rs) return;
     if (mode == ReaderSettingsMode::Read) {
         // While the panel is filled, what its changes call back here does nothing.
@@ -246,7 +246,7 @@ void Reader::applyPortError(int number, bool& stop) {
 
 void Reader::StartStopReader() {
     if (!isReaderKind(workspace_.currentKind().id)) return;
-    auto rs = openSettings();
+    auto rs = openSettings(workspace_.data());
     if (!rs) return;
     QString port, start;
     findSetting(*rs, kPortKey, port);
@@ -329,7 +329,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
     PropertyBar& bar = state_;
     PropertyValues& rows = bar.values();
     if (entry.addFirst && bar_.propertiesComplete()) bar_.pressAdd();
-    const QString codeCaption = FieldCaption(entry.codeField);
+    const QString codeCaption = FieldCaption(workspace_.data(), entry.codeField);
     QString oldValue;
     makeCurrent(bar.values(), findRow(bar.values(), codeCaption, oldValue));
     rows.setValue(codeCaption, code);
@@ -339,7 +339,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
         rows.setValue(codeCaption, check.oldValue);
         return;
     }
-    const QString afterCaption = FieldCaption(entry.afterField);
+    const QString afterCaption = FieldCaption(workspace_.data(), entry.afterField);
     if (barHasRow(bar.values(), afterCaption)) {
         QString ignored;
         makeCurrent(bar.values(), findRow(bar.values(), afterCaption, ignored));
@@ -354,14 +354,14 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
 void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
     PropertyBar& bar = state_;
     PropertyValues& rows = bar.values();
-    const QString codeCaption = FieldCaption(entry.codeField);
+    const QString codeCaption = FieldCaption(workspace_.data(), entry.codeField);
     QString oldValue;
     const int row = findRow(bar.values(), codeCaption, oldValue);
     makeCurrent(bar.values(), row);
     bar_.commitEditor();
     bar_.hideEditors();
     const QString staffNo = runtime::Trim(code);
-    const double midpoint = ScheduleMidTime(staffNo).toDate();
+    const double midpoint = ScheduleMidTime(*workspace_.data().businessDatabase(), staffNo).toDate();
     const QString duty = runtime::Time().toDate() < midpoint ? QStringLiteral("上班") : QStringLiteral("下班");
     makeCurrent(bar.values(), row);
     rows.setValue(codeCaption, staffNo);
@@ -372,7 +372,7 @@ void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
         rows.setValue(codeCaption, check.oldValue);
         return;
     }
-    rows.setValue(FieldCaption(entry.afterField), duty);
+    rows.setValue(FieldCaption(workspace_.data(), entry.afterField), duty);
     bar.setMessage(QStringLiteral(" "));
     makeCurrent(bar.values(), row);
     if (entry.addAfter) bar_.pressAdd();
@@ -406,8 +406,8 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
     panel_.setShownCode(f.code);
     panel_.setShownCodeIncomplete(false);
     if (entry->stampsDateTime) {
-        bar.values().setValue(FieldCaption("T211"), runtime::Date());
-        bar.values().setValue(FieldCaption("T212"), runtime::Time());
+        bar.values().setValue(FieldCaption(workspace_.data(), "T211"), runtime::Date());
+        bar.values().setValue(FieldCaption(workspace_.data(), "T212"), runtime::Time());
     }
     if (onDetailTab(bar)) clockCode(*entry, f.code);
     buffer.clear();

@@ -26,8 +26,8 @@ void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
 // The barcode row: only a barcode that a goods item or a line of this sale already has, and the
 // line is refilled from the goods item carrying it.
 void checkKnownBarcode(FieldCheckCall& call) {
-    const QString barcode = GetPropertyValue(FieldCaption("T16"));
-    if (barcode == QStringLiteral("\r") || IsBarcodeMissing(call.docs.workspace().currentTaskKey(), barcode)) {
+    const QString barcode = call.rows().value(FieldCaption(call.data(), "T16"));
+    if (barcode == QStringLiteral("\r") || IsBarcodeMissing(*call.data().businessDatabase(), call.docs.workspace().currentTaskKey(), barcode)) {
         call.refuse(QStringLiteral("错误！资料库中没有发现使用此条码的商品"), true);
         return;
     }
@@ -47,9 +47,9 @@ void checkSaleQuantity(FieldCheckCall& call, bool negativeAccepted) {
     } else if (!checkPositiveRow(call)) {
         return;
     }
-    const QString code = call.rows().value(FieldCaption("T5"));
-    const double factor = GetUnitFactorValue(code, call.rows().value(FieldCaption("T17")));
-    StockWarning(call.docs.data(), call.docs.placeLookupCache(), code, Mul(factor, Val(call.rows().value(FieldCaption("T51")))));
+    const QString code = call.rows().value(FieldCaption(call.data(), "T5"));
+    const double factor = GetUnitFactorValue(*call.data().businessDatabase(), code, call.rows().value(FieldCaption(call.data(), "T17")));
+    StockWarning(call.data(), call.docs.placeLookupCache(), code, Mul(factor, Val(call.rows().value(FieldCaption(call.data(), "T51")))));
 }
 
 // 实收金额: the change, or a short payment that empties the row. The amounts are compared as typed,
@@ -80,13 +80,13 @@ void checkPayment(FieldCheckCall& call) {
 // totals stand.
 void rescaleVoucherTotals(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
-    s.CheckAmount1 = Val(GetPropertyValue(FieldCaption("T52")));
+    s.CheckAmount1 = Val(call.rows().value(FieldCaption(call.data(), "T52")));
     const double previous = Val(call.oldValue);
     if (previous == 0) return;
     for (const char* code : {"T71", "T73"}) {
-        s.CheckAmount2 = Val(call.rows().value(FieldCaption(code)));
+        s.CheckAmount2 = Val(call.rows().value(FieldCaption(call.data(), code)));
         s.CheckAmount2 = Div(Mul(Mul(Div(s.CheckAmount2, previous), 100), s.CheckAmount1), 100);
-        call.rows().setValue(FieldCaption(code), NumberText(s.CheckAmount2));
+        call.rows().setValue(FieldCaption(call.data(), code), NumberText(s.CheckAmount2));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "documents/service_record_checks.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/attendance_schedule.h"
@@ -26,12 +27,12 @@ using runtime::Variant;
 using namespace checks;
 using T = RowTreatment;
 
-std::unique_ptr<dao::Recordset> lookup(const QString& sql, const QList<Variant>& parameters) {
-    return businessDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
+std::unique_ptr<dao::Recordset> lookup(FieldCheckCall& c, const QString& sql, const QList<Variant>& parameters) {
+    return c.data().businessDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
 }
 
-std::unique_ptr<dao::Recordset> staffBy(const char* field, const QString& value) {
-    return lookup(QStringLiteral("Select * From Zhi2Yuan2 Where ") + QString::fromLatin1(field) + QStringLiteral(" = ?"), {value});
+std::unique_ptr<dao::Recordset> staffBy(FieldCheckCall& c, const char* field, const QString& value) {
+    return lookup(c, QStringLiteral("Select * From Zhi2Yuan2 Where ") + QString::fromLatin1(field) + QStringLiteral(" = ?"), {value});
 }
 
 // ---------------------------------------------------------------- attendance
@@ -41,31 +42,33 @@ const QString kClockOut = QStringLiteral("下班");
 
 void stampMoment(FieldCheckCall& c) {
     const QDateTime now = runtime::currentDateTime();
-    c.rows().setValue(FieldCaption("T211"), attendanceDateText(now));
-    c.rows().setValue(FieldCaption("T212"), attendanceTimeText(now));
+    c.rows().setValue(FieldCaption(c.data(), "T211"), attendanceDateText(now));
+    c.rows().setValue(FieldCaption(c.data(), "T212"), attendanceTimeText(now));
 }
 
-void fillDepartments(FieldCheckCall& c, const QString& staffNo) { c.rows().setValue(FieldCaption("T21"), StaffDepartments(staffNo)); }
+void fillDepartments(FieldCheckCall& c, const QString& staffNo) {
+    c.rows().setValue(FieldCaption(c.data(), "T21"), StaffDepartments(*c.data().businessDatabase(), staffNo));
+}
 
 void attendanceStaffName(FieldCheckCall& c) {
     checkListedRow(c);
     if (c.refused()) return;
-    auto staff = staffBy("T37", c.value());
+    auto staff = staffBy(c, "T37", c.value());
     if (staff->Eof()) return;
     const QString number = staff->Value(QStringLiteral("T20")).displayText();
-    c.rows().setValue(FieldCaption("T20"), number);
+    c.rows().setValue(FieldCaption(c.data(), "T20"), number);
     fillDepartments(c, number);
 }
 
 void attendanceStaffNumber(FieldCheckCall& c) {
     checkListedRow(c);
     if (c.refused()) return;
-    auto staff = staffBy("T20", c.value());
+    auto staff = staffBy(c, "T20", c.value());
     if (!staff->Eof()) {
-        c.rows().setValue(FieldCaption("T37"), staff->Value(QStringLiteral("T37")).displayText());
+        c.rows().setValue(FieldCaption(c.data(), "T37"), staff->Value(QStringLiteral("T37")).displayText());
         fillDepartments(c, staff->Value(QStringLiteral("T20")).displayText());
-        const double midpoint = ScheduleMidTime(GetPropertyValue(FieldCaption("T20"))).toDate();
-        c.rows().setValue(FieldCaption("T210"), runtime::Time().toDate() < midpoint ? kClockIn : kClockOut);
+        const double midpoint = ScheduleMidTime(*c.data().businessDatabase(), c.rows().value(FieldCaption(c.data(), "T20"))).toDate();
+        c.rows().setValue(FieldCaption(c.data(), "T210"), runtime::Time().toDate() < midpoint ? kClockIn : kClockOut);
     }
     c.accept();
 }
@@ -73,10 +76,10 @@ void attendanceStaffNumber(FieldCheckCall& c) {
 // The status of the clock event from the member's scheme: a clock-in at or before the day's
 // start, a clock-out at or after its end is on time; a day without working time is overtime.
 void deriveStatus(FieldCheckCall& c) {
-    const QString date = runtime::Trim(GetPropertyValue(FieldCaption("T211")));
-    const QString kind = runtime::Trim(GetPropertyValue(FieldCaption("T210")));
-    const QString staffNo = runtime::Trim(GetPropertyValue(FieldCaption("T20")));
-    const QString time = runtime::Trim(GetPropertyValue(FieldCaption("T212")));
+    const QString date = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T211")));
+    const QString kind = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T210")));
+    const QString staffNo = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T20")));
+    const QString time = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T212")));
     if (date.isEmpty() || kind.isEmpty() || staffNo.isEmpty() || time.isEmpty()) return;
     const bool clockIn = kind == kClockIn;
     if (!clockIn && kind != kClockOut) return;
@@ -85,11 +88,11 @@ void deriveStatus(FieldCheckCall& c) {
     const int weekday = runtime::Weekday(runtime::CDate(Variant(date)));
     s.CheckValue1 = scheduleStartField(weekday);
     s.CheckValue2 = scheduleEndField(weekday);
-    auto staff = staffBy("T20", staffNo);
+    auto staff = staffBy(c, "T20", staffNo);
     if (staff->Eof()) return;
     const QString scheme = QStringLiteral("Select * From KaoQinShiShu Where NameS = ?");
     const QList<Variant> schemeName{staff->Value(QStringLiteral("KQ")).displayText()};
-    auto day = lookup(scheme, schemeName);
+    auto day = lookup(c, scheme, schemeName);
     if (day->Eof()) return;
     const Variant start = day->Value(s.CheckValue1);
     const Variant end = day->Value(s.CheckValue2);
@@ -100,10 +103,10 @@ void deriveStatus(FieldCheckCall& c) {
     } else {
         const QString at = runtime::Format(runtime::CDate(Variant(time)), QStringLiteral("h:mm:ss"));
         const QString bound = clockIn ? s.CheckValue1 + QStringLiteral(" >= #") : s.CheckValue2 + QStringLiteral(" <= #");
-        const bool onTime = !lookup(scheme + QStringLiteral(" And ") + bound + at + QStringLiteral("#"), schemeName)->Eof();
+        const bool onTime = !lookup(c, scheme + QStringLiteral(" And ") + bound + at + QStringLiteral("#"), schemeName)->Eof();
         status = onTime ? QStringLiteral("正常 √") : (clockIn ? QStringLiteral("迟到 ◎") : QStringLiteral("早退 ⊙"));
     }
-    c.rows().setValue(FieldCaption("T209"), status);
+    c.rows().setValue(FieldCaption(c.data(), "T209"), status);
 }
 
 // ---------------------------------------------------------------- complaint
@@ -120,28 +123,28 @@ void switchStage(FieldCheckCall& c, int stage) {
     const int last = rows.rowCount() - 1;
     const QString lastCaption = rows.captionAt(last);
     bool stageRow = false;
-    for (const StagePair& pair : kStages) stageRow = stageRow || (last >= 1 && lastCaption == FieldCaption(pair.memo));
+    for (const StagePair& pair : kStages) stageRow = stageRow || (last >= 1 && lastCaption == FieldCaption(c.data(), pair.memo));
     if (!stageRow) {
         platform::MsgBox(kComplaintStageError, platform::vbOKOnly);
         return;
     }
     const StagePair& pair = kStages[stage - 1];
-    rows.setText(last, 0, FieldCaption(pair.memo));
-    rows.setText(last - 1, 0, FieldCaption(pair.text));
+    rows.setText(last, 0, FieldCaption(c.data(), pair.memo));
+    rows.setText(last - 1, 0, FieldCaption(c.data(), pair.text));
     rows.setValueAt(last, QStringLiteral(" "));
     rows.setValueAt(last - 1, QStringLiteral(" "));
 }
 
 void complaintNumber(FieldCheckCall& c) {
     c.accept();
-    if (!ComplaintExists(c.value())) return switchStage(c, 1);
+    if (!ComplaintExists(*c.data().businessDatabase(), c.value())) return switchStage(c, 1);
     refillFromTable(c, QStringLiteral("TouShuDan_All"));
     switchStage(c, 2);
 }
 
 void complaintHandling(FieldCheckCall& c) {
     c.accept();
-    if (!ComplaintExists(GetPropertyValue(FieldCaption("T217")))) return switchStage(c, 1);
+    if (!ComplaintExists(*c.data().businessDatabase(), c.rows().value(FieldCaption(c.data(), "T217")))) return switchStage(c, 1);
     switchStage(c, runtime::Trim(c.value()).isEmpty() ? 2 : 3);
 }
 
@@ -149,12 +152,12 @@ void complaintHandling(FieldCheckCall& c) {
 
 void consultationNumber(FieldCheckCall& c) {
     c.accept();
-    auto earlier = lookup(QStringLiteral("Select * From ZhiXunDan_All Where T239 = ?"), {runtime::Trim(c.value())});
-    if (!earlier->Eof()) c.rows().setValue(FieldCaption("T240"), earlier->Value(QStringLiteral("T240")));
+    auto earlier = lookup(c, QStringLiteral("Select * From ZhiXunDan_All Where T239 = ?"), {runtime::Trim(c.value())});
+    if (!earlier->Eof()) c.rows().setValue(FieldCaption(c.data(), "T240"), earlier->Value(QStringLiteral("T240")));
 }
 
 void supervisionContract(FieldCheckCall& c) {
-    if (lookup(QStringLiteral("Select * From ZSGC Where T196 = ?"), {runtime::Trim(c.value())})->Eof())
+    if (lookup(c, QStringLiteral("Select * From ZSGC Where T196 = ?"), {runtime::Trim(c.value())})->Eof())
         c.refuse(QStringLiteral("对不起，不存在此合同号。"), true);
     else
         c.accept();
@@ -165,11 +168,11 @@ void supervisionContract(FieldCheckCall& c) {
 void supervisionNumber(FieldCheckCall& c) {
     CheckScratch& s = c.scratch;
     s.CheckNumber = runtime::Int(Variant(StrictNumber(c.value()))).toInteger();
-    c.rows().setValue(FieldCaption("T251"), Variant::integer(s.CheckNumber));
+    c.rows().setValue(FieldCaption(c.data(), "T251"), Variant::integer(s.CheckNumber));
     const int previous = s.CheckNumber - 1;
-    const bool registered = !lookup(QStringLiteral("Select * From JianLiJiLuDan_All Where T251 = ") + QString::number(previous) +
+    const bool registered = !lookup(c, QStringLiteral("Select * From JianLiJiLuDan_All Where T251 = ") + QString::number(previous) +
                                         QStringLiteral(" And T196 = ?"),
-                                    {GetPropertyValue(FieldCaption("T196"))})
+                                    {c.rows().value(FieldCaption(c.data(), "T196"))})
                                  ->Eof();
     if (registered || s.CheckNumber == 1) return c.accept();
     if (s.CheckNumber > 1)
@@ -183,7 +186,7 @@ void supervisionNumber(FieldCheckCall& c) {
 CheckChain attendanceChain() {
     CheckChain chain = tableRules({byCodes({"T211", "T212"}, T::Preset), byCodes({"T210"}, T::Listed)});
     chain << whenCaption(codeKey("T21"),
-                         [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), FieldCaption("T20")}); })
+                         [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), FieldCaption(c.data(), "T20")}); })
           << whenCaption(codeKey("T37"), attendanceStaffName) << whenCaption(codeKey("T20"), attendanceStaffNumber)
           << tableRules({byCodes({"T209"}, T::Listed), byCodes({"T96"}, T::Accept)});
     return chain;

@@ -25,8 +25,13 @@ namespace {
 
 using runtime::Variant;
 
-QString barText(const char* code) { return GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code)))); }
-double barNumber(const char* code) { return runtime::Val(Variant(barText(code))); }
+// The bar's value of the first row captioned like the field code.
+struct BarReader {
+    const DataSession& data;
+    const PropertyValues& rows;
+    QString text(const char* code) const { return rows.value(Variant(FieldCaption(data, QString::fromLatin1(code)))); }
+    double number(const char* code) const { return runtime::Val(Variant(text(code))); }
+};
 double numberIn(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
 // A journal row as another settlement of it left it: what is settled, what is still open.
@@ -40,16 +45,16 @@ struct Settlement {
     QString flag, text, cheque, field126, account, remark;
 };
 
-Settlement fromBar() {
+Settlement fromBar(const BarReader& bar) {
     Settlement s;
-    s.settledBefore = barNumber("T119");
-    s.amount = barNumber("T120");
-    s.flag = barText("T121");
-    s.text = barText("T124");
-    s.cheque = barText("T125");
-    s.field126 = barText("T126");
-    s.account = barText("T127");
-    s.remark = barText("T96");
+    s.settledBefore = bar.number("T119");
+    s.amount = bar.number("T120");
+    s.flag = bar.text("T121");
+    s.text = bar.text("T124");
+    s.cheque = bar.text("T125");
+    s.field126 = bar.text("T126");
+    s.account = bar.text("T127");
+    s.remark = bar.text("T96");
     return s;
 }
 
@@ -75,7 +80,7 @@ double bookOpening(dao::Database& db, const QString& book) {
 }
 
 // The entry of the settlement in the journal row's book.
-void addEntry(dao::Database& db, const Settlement& s, const QString& book, const QString& side, const QString& document) {
+void addEntry(const DataSession& data, dao::Database& db, const Settlement& s, const QString& book, const QString& side, const QString& document) {
     const double opening = bookOpening(db, book);
     // Numbered after the book's highest entry (the newest of equal numbers), whose balance it
     // carries on, as every entry appended to a book is.
@@ -91,8 +96,8 @@ void addEntry(dao::Database& db, const Settlement& s, const QString& book, const
     last->Close();
     auto entries = db.OpenRecordset(QStringLiteral("Zhang4Bu2_All"), dao::dbOpenDynaset, dao::dbAppendOnly);
     double debit = 0, credit = 0;
-    const bool isDebit = side == FieldCaption(QStringLiteral("T146"));
-    const bool isCredit = !isDebit && side == FieldCaption(QStringLiteral("T147"));
+    const bool isDebit = side == FieldCaption(data, QStringLiteral("T146"));
+    const bool isCredit = !isDebit && side == FieldCaption(data, QStringLiteral("T147"));
     if (isDebit) debit = s.amount;
     if (isCredit) credit = s.amount;
 
@@ -154,11 +159,11 @@ enum class Posted { Yes, RowGone, SettledMeanwhile };
 // lock: a settlement of it posted since the bar was filled (at another station, or in another
 // task here) counts, and the bar's amount is added to what the row holds now. When that one has
 // left less open than the bar's amount, nothing is written.
-Posted post(const AppState& state, const QString& taskKey, const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
+Posted post(const DataSession& data, const QString& taskKey, const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
     Posted posted = Posted::RowGone;
     runDatabaseStep(kAddSubmitErrorTag, [&] {
         posted = Posted::RowGone;
-        dao::Database& db = *businessDatabase();
+        dao::Database& db = *data.businessDatabase();
         dao::Transaction transaction(db);
         auto row = db.OpenRecordset(QStringLiteral("Select * From Jie2Suan4_Menu Where NoS = ") + QString::number(nos),
                                     dao::dbOpenDynaset, dao::dbDenyWrite);
@@ -174,8 +179,8 @@ Posted post(const AppState& state, const QString& taskKey, const Settlement& s, 
         const QString book = runtime::CStr(row->Value(QStringLiteral("T123")));
         const QString side = row->Value(QStringLiteral("T86")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T86")));
         const QString document = row->Value(QStringLiteral("T47")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T47")));
-        addSettlementRow(db, state, taskKey, s, nos);
-        addEntry(db, s, book, side, document);
+        addSettlementRow(db, data.state(), taskKey, s, nos);
+        addEntry(data, db, s, book, side, document);
         // The pending amount stored on the row is replaced by what the bar posts.
         row->Edit();
         row->SetValue(QStringLiteral("T119"), Variant(settled + s.amount));
@@ -210,9 +215,9 @@ void PostSettlementFromBar(DocumentSession& docs) {
         return;
     }
     const qint32 nos = qint32(runtime::CLng(line->nos));
-    const Settlement settlement = fromBar();
+    const Settlement settlement = fromBar(BarReader{docs.data(), bar.values()});
     Meanwhile meanwhile;
-    const Posted posted = post(docs.data().state(), workspace.currentTaskKey(), settlement, nos, meanwhile);
+    const Posted posted = post(docs.data(), workspace.currentTaskKey(), settlement, nos, meanwhile);
     docs.editedLine().forget();
     if (posted == Posted::RowGone) {
         platform::Beep();

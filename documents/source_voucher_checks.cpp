@@ -57,13 +57,12 @@ double postedSum(dao::Database& db, const QString& sql, const QString& number) {
 // The copy proper: every line of voucher `number` into the working table, in one transaction.
 // The sums are read inside it, so that no posting can come between them and the inserts. False
 // when the voucher has no lines (nothing written).
-bool copyLines(const SourceVoucherKind& k, const QString& key, const QString& number) {
+bool copyLines(dao::Database& db, const SourceVoucherKind& k, const QString& key, const QString& number) {
     const TaskKind& source = taskKind(k.source);
     const QString header = source.headerTable;
     const QString lines = lineTable(k.source);
     const QString field = source.numberField;
 
-    dao::Database& db = *businessDatabase();
     dao::Transaction transaction(db);
 
     std::vector<double> lineNumbers;
@@ -143,7 +142,7 @@ void showCopiedLines(WorkspaceSession& workspace, const SourceVoucherKind& k, co
 }  // namespace
 
 bool isTiedLine(const SourceVoucherKind& kind, FieldCheckCall& call) {
-    return !kind.sourceMissing(runtime::Trim(call.rows().lastValue(kind.numberCaption)));
+    return !kind.sourceMissing(*call.data().businessDatabase(), runtime::Trim(call.rows().lastValue(kind.numberCaption)));
 }
 
 void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
@@ -157,7 +156,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     }
     if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
 
-    auto copied = businessDatabase()->OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(call.docs.workspace().currentTaskKey()) + QStringLiteral(" Where ") +
+    auto copied = call.data().businessDatabase()->OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(call.docs.workspace().currentTaskKey()) + QStringLiteral(" Where ") +
                                                       taskKind(k.source).numberField + QStringLiteral(" = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (!copied->Eof()) {
@@ -168,7 +167,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
 
     bool hadLines = false;
     try {
-        hadLines = copyLines(k, call.docs.workspace().currentTaskKey(), number);
+        hadLines = copyLines(*call.data().businessDatabase(), k, call.docs.workspace().currentTaskKey(), number);
     } catch (const dao::DaoError& e) {
         // Nothing of the voucher was kept: the number goes back, so that entering it again copies.
         call.refuse(e.description());
@@ -225,7 +224,7 @@ CheckStep differenceRow(const char* priceCode, const QString& partner, TaxDirect
     return [=, message = text(message)](FieldCheckCall& call) {
         call.rewriteAsNumber();
         const double difference = StrictNumber(call.value());
-        const double price = Val(call.rows().value(FieldCaption(QString::fromLatin1(priceCode))));
+        const double price = Val(call.rows().value(FieldCaption(call.data(), QString::fromLatin1(priceCode))));
         if (price + difference < 0) {
             call.refuse(message, beep);
             return;

@@ -18,6 +18,10 @@
 #include <functional>
 #include <optional>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 // Where a copied column's value comes from.
@@ -44,7 +48,7 @@ struct SourceVoucherKind {
     // (header table + "_All") and the number field both carry.
     TaskKindId source = TaskKindId::None;
     // The key test of a source number: true when no voucher header carries it.
-    bool (*sourceMissing)(const QString& number) = nullptr;
+    bool (*sourceMissing)(dao::Database& business, const QString& number) = nullptr;
     QString numberCaption;  // "购进单据编号", "批发单据编号"
     // The posted returns of the source kind (their line table), and their returned quantity.
     TaskKindId returns = TaskKindId::None;

@@ -17,7 +17,7 @@ namespace {
 
 using namespace checks;
 
-QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString captionOf(const FieldCheckCall& c, const char* code) { return FieldCaption(c.data(), QString::fromLatin1(code)); }
 
 QString formText(double value, DerivedForm form) {
     // A product of -0 is written as 0.
@@ -65,14 +65,14 @@ CheckStep lossGainQuantity(bool loss) {
     derived << DerivedRow{other, [](const DerivationInput&) { return 0.0; }};
     return [own, other, derived](FieldCheckCall& c) {
         if (Val(c.value()) < 0) {
-            c.refuse(QStringLiteral("错误！") + captionOf(own) + QStringLiteral("不能为负值，请重新录入。"), true);
+            c.refuse(QStringLiteral("错误！") + captionOf(c, own) + QStringLiteral("不能为负值，请重新录入。"), true);
             return;
         }
-        if (Val(c.rows().value(captionOf(other))) > 0) {
+        if (Val(c.rows().value(captionOf(c, other))) > 0) {
             platform::Beep();
-            c.bar.setMessage(QStringLiteral("注意！") + captionOf("T159") + QStringLiteral("与") + captionOf("T160") +
+            c.bar.setMessage(QStringLiteral("注意！") + captionOf(c, "T159") + QStringLiteral("与") + captionOf(c, "T160") +
                              QStringLiteral("不能同时填写。"));
-            c.rows().setValue(captionOf(other), QStringLiteral("0"));
+            c.rows().setValue(captionOf(c, other), QStringLiteral("0"));
         }
         acceptAsNumber(c);
         deriveRows(c, derived);
@@ -83,7 +83,7 @@ CheckStep lossGainQuantity(bool loss) {
 
 double DerivationInput::row(const char* code) const {
     CheckScratch& s = call.scratch;
-    QString caption = captionOf(code);
+    QString caption = captionOf(call, code);
     s.CheckValue1.clear();
     call.rows().find(caption, s.CheckValue1, s.CheckCol, s.CheckRow);
     return Val(s.CheckValue1);
@@ -95,35 +95,37 @@ void deriveRows(FieldCheckCall& call, const QList<DerivedRow>& rows) {
     try {
         for (const DerivedRow& r : rows) texts << formText(r.formula(input), r.form);
     } catch (const runtime::RuntimeError&) {
-        for (const DerivedRow& r : rows) call.rows().setValue(captionOf(r.code), QString());
+        for (const DerivedRow& r : rows) call.rows().setValue(captionOf(call, r.code), QString());
         return;
     }
-    for (int i = 0; i < rows.size(); ++i) call.rows().setValue(captionOf(rows[i].code), texts[i]);
+    for (int i = 0; i < rows.size(); ++i) call.rows().setValue(captionOf(call, rows[i].code), texts[i]);
 }
 
 void RefreshBookStock(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
     s.CheckAmount1 = 0;
     s.CheckAmount2 = 0;
-    s.CheckValue1 = call.rows().value(captionOf("T22"));
-    s.CheckValue2 = call.rows().value(captionOf("T5"));
-    dao::Database& db = *businessDatabase();
+    s.CheckValue1 = call.rows().value(captionOf(call, "T22"));
+    s.CheckValue2 = call.rows().value(captionOf(call, "T5"));
+    dao::Database& db = *call.data().businessDatabase();
     auto place = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                   {runtime::Trim(s.CheckValue1)});
     if (!place->Eof()) {
         const QString table = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
         if (const auto quantity = PlaceStock(call.docs.placeLookupCache(), db, table, s.CheckValue2)) {
             s.CheckAmount1 = *quantity;
-            s.CheckAmount2 = Mul(Val(call.rows().value(captionOf("T54"))), s.CheckAmount1);
+            s.CheckAmount2 = Mul(Val(call.rows().value(captionOf(call, "T54"))), s.CheckAmount1);
         }
     }
-    call.rows().setValue(captionOf("T55"), formText(s.CheckAmount1, DerivedForm::WithoutLeadingZero));
-    call.rows().setValue(captionOf("T56"), formText(s.CheckAmount2, DerivedForm::WithoutLeadingZero));
-    for (const char* code : {"T165", "T166", "T169", "T170"}) call.rows().setValue(captionOf(code), QString());
+    call.rows().setValue(captionOf(call, "T55"), formText(s.CheckAmount1, DerivedForm::WithoutLeadingZero));
+    call.rows().setValue(captionOf(call, "T56"), formText(s.CheckAmount2, DerivedForm::WithoutLeadingZero));
+    for (const char* code : {"T165", "T166", "T169", "T170"}) call.rows().setValue(captionOf(call, code), QString());
 }
 
 CheckChain lossGainChain() {
-    const auto recalcStock = [](FieldCheckCall& c) { RecalcGoodsStock(c.docs.placeLookupCache(), c.bar, runtime::Trim(c.rows().value(captionOf("T5")))); };
+    const auto recalcStock = [](FieldCheckCall& c) {
+        RecalcGoodsStock(c.data(), c.docs.placeLookupCache(), c.bar, runtime::Trim(c.rows().value(captionOf(c, "T5"))));
+    };
     CheckChain chain = stockDocumentHead(recalcStock, false);
     // An amount gives a gain when it is 0 or more, a loss otherwise, at the cost price.
     const QList<DerivedRow> fromAmount = {
@@ -170,7 +172,7 @@ CheckChain stocktakingChain() {
 CheckChain disassemblyChain() {
     // A new goods item starts without amount and quantity.
     const auto emptyAmounts = [](FieldCheckCall& c) {
-        for (const char* code : {"T71", "T99"}) c.rows().setValue(captionOf(code), QStringLiteral(" "));
+        for (const char* code : {"T71", "T99"}) c.rows().setValue(captionOf(c, code), QStringLiteral(" "));
     };
     const QList<DerivedRow> fromPrice = {{"T71", [](const DerivationInput& in) { return Mul(in.edited, in.row("T99")); }}};
     const QList<DerivedRow> fromAmount = {{"T99", [](const DerivationInput& in) { return Div(in.edited, in.row("T54")); }}};

@@ -107,13 +107,13 @@ QString unknownPlaceMessage(const QString& place) {
     return QStringLiteral("货位“") + place + QStringLiteral("”不存在，移库没有进行。");
 }
 
-QString transferQuantityMessage() {
-    return QStringLiteral("错误！") + FieldCaption(QStringLiteral("T99")) + QStringLiteral("必须大于零，请重新录入。");
+QString transferQuantityMessage(const DataSession& data) {
+    return QStringLiteral("错误！") + FieldCaption(data, QStringLiteral("T99")) + QStringLiteral("必须大于零，请重新录入。");
 }
 
 MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, TransferFrontEnd frontEnd) {
     const TransferRules& rules = transferRules(frontEnd);
-    dao::Database& db = *businessDatabase();
+    dao::Database& db = *workspace.data().businessDatabase();
     QString unknown;
     try {
         std::optional<dao::Transaction> transaction;
@@ -124,7 +124,7 @@ MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, Transfe
             unknown = source ? move.target : move.source;
         } else {
             QString masterName;
-            if (rules.masterName) retrying([&] { masterName = GoodsNameByCodeOrSpace(move.code); });
+            if (rules.masterName) retrying([&] { masterName = GoodsNameByCodeOrSpace(db, move.code); });
             if (rules.journal) writeJournal(db, workspace.data().state(), move);
             if (rules.targetFirst) {
                 changePlace(db, *target, move, move.quantity, rules, masterName);
@@ -148,7 +148,9 @@ MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, Transfe
 
 bool AddStockTransfer(WorkspaceSession& workspace, int index) {
     if (index != 0 || !CheckPropertiesComplete(workspace)) return true;
-    const auto bar = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code)))); };
+    DataSession& data = workspace.data();
+    const PropertyValues& values = workspace.propertyBar().values();
+    const auto bar = [&](const char* code) { return values.value(Variant(FieldCaption(data, QString::fromLatin1(code)))); };
     StockMove move;
     move.source = bar("T22");
     move.target = bar("T296");
@@ -160,8 +162,8 @@ bool AddStockTransfer(WorkspaceSession& workspace, int index) {
     PropertyValues& rows = state.values();
     if (!(move.quantity > 0)) {
         platform::Beep();
-        state.setMessage(transferQuantityMessage());
-        const QString caption = FieldCaption(QStringLiteral("T99"));
+        state.setMessage(transferQuantityMessage(data));
+        const QString caption = FieldCaption(data, QStringLiteral("T99"));
         for (int r = 0; r < rows.rowCount(); ++r) {
             if (rows.captionAt(r) != caption) continue;
             rows.setCurrentRow(r);

@@ -11,6 +11,7 @@
 
 namespace biz {
 
+class DataSession;
 class WorkspaceSession;
 
 enum class TransferFrontEnd {
@@ -57,6 +58,6 @@ bool AddStockTransfer(WorkspaceSession& workspace, int index);
 inline const QString kTransferErrorTag = QStringLiteral("Menu.bjfadel   ");
 QString unknownPlaceMessage(const QString& place);
 // The refusal of a quantity of 0 or less by "移库".
-QString transferQuantityMessage();
+QString transferQuantityMessage(const DataSession& data);
 
 }  // namespace biz

@@ -40,14 +40,15 @@ void step(const std::function<void()>& body) { runDatabaseStep(kDropErrorTag, bo
 
 // A row added to a record's table (Ke4Shang1_<key>, Bu4Men2_<key>) unless one with the same
 // value in `keyField` is there.
-void addUnlessListed(const QString& table, const QString& keyField, const QList<std::pair<QString, Variant>>& values) {
+void addUnlessListed(const DataSession& data, const QString& table, const QString& keyField,
+                     const QList<std::pair<QString, Variant>>& values) {
     QString key;
     for (const auto& [field, value] : values)
         if (field == keyField) key = value.displayText();
     step([&] {
-        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where  ") +
-                                                      keyField + QStringLiteral(" = ?"),
-                                                  dao::dbOpenDynaset, dao::dbDenyWrite, {key});
+        auto rs = data.businessDatabase()->OpenRecordset(
+            QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where  ") + keyField + QStringLiteral(" = ?"),
+            dao::dbOpenDynaset, dao::dbDenyWrite, {key});
         if (rs->Eof()) {
             rs->AddNew();
             for (const auto& [field, value] : values) rs->SetValue(field, value);
@@ -76,10 +77,10 @@ DropResult dropOnPlace(DocumentSession& docs, const std::optional<DropTarget>& t
     return result;
 }
 
-DropResult dropOnTrader(PropertyBar& bar, LineGridState& grid, const std::optional<DropTarget>& target) {
+DropResult dropOnTrader(const DataSession& data, PropertyBar& bar, LineGridState& grid, const std::optional<DropTarget>& target) {
     DropResult result;
     if (!target) return result;
-    addUnlessListed(QStringLiteral("Ke4Shang1_") + target->key, QStringLiteral("T5"),
+    addUnlessListed(data, QStringLiteral("Ke4Shang1_") + target->key, QStringLiteral("T5"),
                     {{QStringLiteral("T5"), Variant(lineField(grid, "T5"))}, {QStringLiteral("Visible"), Variant(0)}});
     bar.setMessage(QString());
     result.clearHighlight = true;
@@ -87,7 +88,7 @@ DropResult dropOnTrader(PropertyBar& bar, LineGridState& grid, const std::option
     return result;
 }
 
-DropResult dropOnDepartment(PropertyBar& bar, LineGridState& grid, const std::optional<DropTarget>& target) {
+DropResult dropOnDepartment(const DataSession& data, PropertyBar& bar, LineGridState& grid, const std::optional<DropTarget>& target) {
     DropResult result;
     if (target) {
         bar.setMessage(QString());
@@ -98,7 +99,7 @@ DropResult dropOnDepartment(PropertyBar& bar, LineGridState& grid, const std::op
         return result;
     }
     // A member is listed once: the staff number decides.
-    addUnlessListed(QStringLiteral("Bu4Men2_") + target->key, QStringLiteral("T20"),
+    addUnlessListed(data, QStringLiteral("Bu4Men2_") + target->key, QStringLiteral("T20"),
                     {{QStringLiteral("T37"), Variant(lineField(grid, "T37"))},
                      {QStringLiteral("T20"), Variant(lineField(grid, "T20"))},
                      {QStringLiteral("T40"), Variant(lineField(grid, "T40"))}});
@@ -145,9 +146,9 @@ DropResult DropLineOnTaskBar(DocumentSession& docs, const std::optional<DropTarg
     case TaskBarDrop::StockTransfer:
         return dropOnPlace(docs, target);
     case TaskBarDrop::TraderGoods:
-        return dropOnTrader(bar, grid, target);
+        return dropOnTrader(docs.data(), bar, grid, target);
     case TaskBarDrop::DepartmentMember:
-        return dropOnDepartment(bar, grid, target);
+        return dropOnDepartment(docs.data(), bar, grid, target);
     case TaskBarDrop::None:
         break;
     }

@@ -13,7 +13,7 @@ namespace biz {
 
 namespace {
 
-QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString captionOf(const FieldCheckCall& c, const char* code) { return FieldCaption(c.data(), QString::fromLatin1(code)); }
 
 const QString kGoodsTable = QStringLiteral("Shang1Pin3");
 
@@ -32,12 +32,12 @@ void transferTarget(FieldCheckCall& c) {
         c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("名称非法，请重新录入。"));
         return;
     }
-    const QString source = GetPropertyValue(captionOf("T22"));
-    if (source == GetPropertyValue(captionOf("T296"))) {
+    const QString source = c.rows().value(captionOf(c, "T22"));
+    if (source == c.rows().value(captionOf(c, "T296"))) {
         c.refuse(QStringLiteral("请选择其他货位。"), true);
         return;
     }
-    auto place = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+    auto place = c.data().businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                                  {source});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
     setListSource(c.docs.workspace().currentTaskKey(), QStringLiteral("商品编号"), stock);
@@ -48,8 +48,8 @@ void transferTarget(FieldCheckCall& c) {
 // value is bound, so a name with an apostrophe is tested like any other.
 CheckStep uniqueTrader(bool byName) {
     return [byName](FieldCheckCall& c) {
-        const QString value = GetPropertyValue(captionOf(byName ? "T31" : "T24"));
-        auto holder = businessDatabase()->OpenRecordset(byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ?")
+        const QString value = c.rows().value(captionOf(c, byName ? "T31" : "T24"));
+        auto holder = c.data().businessDatabase()->OpenRecordset(byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ?")
                                                              : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ?"),
                                                       dao::dbOpenSnapshot, 0, {value});
         if (holder->Eof()) {

@@ -225,9 +225,11 @@ QStringList unitsNamedIn(const QString& storedFormula) {
 
 }  // namespace
 
-Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
-    return lookedUpFactor(*businessDatabase(), goodsCode, unitName);
+Variant GetUnitFactor(dao::Database& business, const QString& goodsCode, const QString& unitName) {
+    return lookedUpFactor(business, goodsCode, unitName);
 }
+
+Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) { return GetUnitFactor(*businessDatabase(), goodsCode, unitName); }
 
 UnitFactorTable::UnitFactorTable(dao::Database& db) : db_(db) {
     // Read once, front to back: a forward-only set holds one block of rows at a time.
@@ -344,8 +346,8 @@ Variant UnitFactorTable::factor(const QString& goodsCode, const QString& unitNam
     return factor;
 }
 
-double GetUnitFactorValue(const QString& goodsCode, const QString& unitName) {
-    const Variant factor = GetUnitFactor(goodsCode, unitName);
+double GetUnitFactorValue(dao::Database& business, const QString& goodsCode, const QString& unitName) {
+    const Variant factor = GetUnitFactor(business, goodsCode, unitName);
     if (factor.isString()) runtime::raise(13);
     return factor.rawNumber();
 }

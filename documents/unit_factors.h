@@ -10,6 +10,10 @@
 
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 // The message texts a factor can be (the blanks belong to them).
@@ -30,10 +34,14 @@ inline const QString kCycle = QStringLiteral("公式中发现循环引用的计�
 // factor. A missing unit row, a referenced unit whose factor is a message or 0, a comma, a cycle
 // of references and a formula EvaluateFormula refuses give the message or number at once.
 // Reads the business database; its errors (a missing table, say) go to the caller.
-runtime::Variant GetUnitFactor(const QString& goodsCode, const QString& unitName);
+runtime::Variant GetUnitFactor(dao::Database& business, const QString& goodsCode, const QString& unitName);
 
 // GetUnitFactor as a number; a message raises the type-mismatch error 13.
-double GetUnitFactorValue(const QString& goodsCode, const QString& unitName);
+double GetUnitFactorValue(dao::Database& business, const QString& goodsCode, const QString& unitName);
+
+// Transitional: the same over the current session's business database, for code not yet handed
+// the database.
+runtime::Variant GetUnitFactor(const QString& goodsCode, const QString& unitName);
 
 // Arithmetic over numbers, "+ - * /" and parentheses: products and quotients first, then sums,
 // left to right. The number of "(" must equal that of ")", no two operators may stand side by

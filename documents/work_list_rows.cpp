@@ -14,6 +14,9 @@ QString sideOf(double amount, const QString& debit, const QString& credit) {
 
 }  // namespace
 
+WorkListWriter::WorkListWriter(const DataSession& data, dao::Database& db)
+    : db_(db), debit_(FieldCaption(data, QStringLiteral("T146"))), credit_(FieldCaption(data, QStringLiteral("T147"))) {}
+
 WorkListWriter::WorkListWriter(dao::Database& db)
     : db_(db), debit_(FieldCaption(QStringLiteral("T146"))), credit_(FieldCaption(QStringLiteral("T147"))) {}
 

@@ -13,6 +13,8 @@
 
 namespace biz {
 
+class DataSession;
+
 // One row of the work list; what is left unset keeps the table's default.
 struct WorkListRow {
     QString number;          // T47: the document number (or the kind's name)
@@ -41,6 +43,9 @@ struct WorkListRow {
 // is one row write, retried by the caller's handling of busy errors.
 class WorkListWriter {
 public:
+    // The sides' captions come from the dictionary of `data`.
+    WorkListWriter(const DataSession& data, dao::Database& db);
+    // Transitional: the captions from the current session's dictionary, for code not yet handed it.
     explicit WorkListWriter(dao::Database& db);
     ~WorkListWriter();
     void append(const WorkListRow& row);

@@ -201,9 +201,10 @@ void LineGridPane::connectEvents() {
 
 void LineGridPane::Form_Load() {
     // Until a task binds it, the grid shows the empty placeholder table of the business database.
-    if (!databaseIsOpen(HeldDatabase::Business)) return;
+    const DataSession& data = session_.data();
+    if (!data.databaseIsOpen(HeldDatabase::Business)) return;
     try {
-        session_.workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
+        session_.workspace().lineGridState().reopen(data.businessConnectionString(), QStringLiteral("Select * From Temp"));
     } catch (const dao::DaoError& e) {
         qWarning("line grid: placeholder table not opened (%d)", e.number());
     }
@@ -328,10 +329,10 @@ void LineGridPane::DBGrid1_AfterColUpdate(int colIndex) {
     if (!session_.workspace().currentKind().is(TaskKindId::PurchaseReturn)) return;
     QString caption = grid_->Columns(colIndex).Caption();
     QString code;
-    LookupFieldPair(caption, code);
+    LookupFieldPair(session_.data(), caption, code);
     QString target;
     if (code == QStringLiteral("T104")) target = QStringLiteral("退出数量");
-    else if (code == QStringLiteral("T52")) target = FieldCaption(QStringLiteral("T52"));
+    else if (code == QStringLiteral("T52")) target = FieldCaption(session_.data(), QStringLiteral("T52"));
     else return;
     // Copied as the cell shows it: no property check runs on the copy.
     session_.workspace().propertyBar().values().setValue(runtime::Variant(target), runtime::Variant(grid_->Text()));

@@ -2,6 +2,7 @@
 
 #include "data/unhandled_error.h"
 #include "documents/line_import.h"
+#include "workspace/workspace_session.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -57,7 +58,7 @@ bool LineImportBinding::eventFilter(QObject* watched, QEvent* event) {
         for (int i = 0; i < 3; ++i)
             if (watched == selectors_[i]) {
                 Panel panel(selectors_);
-                Combo3_GotFocus(panel, i);
+                Combo3_GotFocus(workspace_.data(), panel, i);
             }
     }
     return false;

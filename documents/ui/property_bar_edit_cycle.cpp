@@ -198,7 +198,7 @@ bool PropertyBarEditCycle::rowIsReadOnly(int row) const {
     QString caption = Trim(rows_.captionAt(row));
     if (caption.isEmpty()) return false;
     QString code;
-    LookupFieldPair(caption, code);
+    LookupFieldPair(session_.data(), caption, code);
     switch (valueClickRule(session_.workspace().currentKind(), code)) {
     case ValueClick::Nothing:
     case ValueClick::PassOver:
@@ -239,7 +239,7 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
     if (grid_.Col() != 1) return;
     QString caption = Trim(rows_.captionAt(grid_.Row()));
     QString code;
-    LookupFieldPair(caption, code);
+    LookupFieldPair(session_.data(), caption, code);
     const TaskKind& kind = session_.workspace().currentKind();
     switch (valueClickRule(kind, code)) {
     case ValueClick::Nothing:
@@ -254,8 +254,8 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
         openUnitList();
         return;
     case ValueClick::GoodsUnitsDialog: {
-        const QString goodsCode = rows_.lastValue(FieldCaption(QStringLiteral("T5")));
-        const QString goodsName = rows_.lastValue(FieldCaption(QStringLiteral("T10")));
+        const QString goodsCode = rows_.lastValue(FieldCaption(session_.data(), QStringLiteral("T5")));
+        const QString goodsName = rows_.lastValue(FieldCaption(session_.data(), QStringLiteral("T10")));
         if (!Trim(goodsCode).isEmpty() && !Trim(goodsName).isEmpty()) {
             session_.propertyBarNeighbours().showGoodsUnitsDialog();
         } else {
@@ -269,7 +269,8 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
         session_.propertyBarNeighbours().showAccountTree();
         if (kind.is(TaskKindId::AccountBooks)) {
             const QString now = rows_.captionAt(grid_.Row());
-            if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
+            if (now == FieldCaption(session_.data(), QStringLiteral("T155")) || now == FieldCaption(session_.data(), QStringLiteral("T150")))
+                passOver();
         }
         return;
     }
@@ -277,9 +278,9 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
 
 void PropertyBarEditCycle::openUnitList() {
     QString caption, code = QStringLiteral("T5");
-    LookupFieldPair(caption, code);
+    LookupFieldPair(session_.data(), caption, code);
     const QString goodsCode = rows_.lastValue(caption);
-    const QStringList units = GoodsUnitNames(goodsCode);
+    const QStringList units = GoodsUnitNames(session_.data(), goodsCode);
     list_->Clear();
     if (!units.isEmpty()) {
         list_->SetItems(units);
@@ -305,7 +306,7 @@ void PropertyBarEditCycle::XuanChu() {
     edit_.kind = entry.found ? entry.editorKind : 0;
 
     if (edit_.kind == 2) {
-        const QStringList values = ListSourceValues(session_.data().state(), session_.workspace().currentKind(), session_.workspace().currentTaskKey(), caption, entry, [this] {
+        const QStringList values = ListSourceValues(session_.data(), session_.workspace().currentKind(), session_.workspace().currentTaskKey(), caption, entry, [this] {
             return rows_.lastValue(QStringLiteral("商品编号"));
         });
         list_->Clear();
@@ -356,7 +357,7 @@ void PropertyBarEditCycle::placeEditor(QWidget* editor, int key) {
         const QString text = typed ? QString(QChar(char16_t(key))) : Trim(rows_.valueAt(grid_.Row()));
         // No more characters than the field holds (a value stored before stays whole).
         QString caption = Trim(rows_.captionAt(grid_.Row())), code;
-        LookupFieldPair(caption, code);
+        LookupFieldPair(session_.data(), caption, code);
         const int limit = valueSizeLimit(code);
         const int maxLength = limit > 0 ? qMax(limit, int(text.size())) : 32767;
         textEditor_->setMaxLength(maxLength);

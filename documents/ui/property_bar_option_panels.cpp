@@ -202,8 +202,9 @@ int PropertyBarOptionPanels::selectedPrintOption() const {
 void PropertyBarOptionPanels::printOptionClicked(int index) {
     // Nothing is said of a settings database that cannot be written: the switch stays as shown.
     ignoringErrors([&] {
-        if (!databaseIsOpen(HeldDatabase::Settings)) return;
-        dao::DatabasePtr sys = settingsDatabase();
+        const DataSession& data = session_.data();
+        if (!data.databaseIsOpen(HeldDatabase::Settings)) return;
+        dao::DatabasePtr sys = data.settingsDatabase();
         auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ?"), dao::dbOpenDynaset,
                                      0, {session_.workspace().currentKind().name});
         if (!rs->Eof()) {

@@ -365,14 +365,14 @@ void PropertyBarPane::switchTab(int previousTab) {
         const bool details = caption == QStringLiteral("单据明细");
         const bool carryOver = caption == QStringLiteral("结转");
         if (details || carryOver) {
-            const QString bookCaption = FieldCaption(QStringLiteral("T148"));
-            const QString numberCaption = FieldCaption(QStringLiteral("T156"));
-            const QString dateCaption = FieldCaption(QStringLiteral("T145"));
+            const QString bookCaption = FieldCaption(session_.data(), QStringLiteral("T148"));
+            const QString numberCaption = FieldCaption(session_.data(), QStringLiteral("T156"));
+            const QString dateCaption = FieldCaption(session_.data(), QStringLiteral("T145"));
             const QString book = rows_.value(bookCaption);
             const QString number = rows_.value(numberCaption);
             const QString date = rows_.value(dateCaption);
             state_.setGridShown(true);
-            SetPropertyPage(session_.workspace().currentTaskKey(), FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
+            SetPropertyPage(session_.workspace().currentTaskKey(), FieldCaption(session_.data(), QStringLiteral("T191")), carryOver ? 1 : 0);
             FillPropertyGrid(rows_, session_.data().state().programFolder + QStringLiteral("Temp.mdb"), session_.workspace().currentTaskKey());
             rows_.setRowCount(carryOver ? 10 : 9);
             grid_->SetRow(1);
@@ -391,7 +391,7 @@ void PropertyBarPane::switchTab(int previousTab) {
             }
             state_.setCurrentTab(0);
         }
-        rows_.setValue(FieldCaption(QStringLiteral("T49")), runtime::Date());
+        rows_.setValue(FieldCaption(session_.data(), QStringLiteral("T49")), runtime::Date());
         const QString now = state_.tabCaption(state_.currentTab());
         if (now == QStringLiteral("搜索") || now == QStringLiteral("结算操作")) {
             const bool enable = now == QStringLiteral("结算操作");

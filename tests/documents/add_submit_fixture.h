@@ -38,7 +38,7 @@ struct Entry {
 };
 using Line = std::vector<Entry>;
 
-inline QString c(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+inline QString c(const char* code) { return biz::FieldCaption(testsupport::session().data(), QString::fromLatin1(code)); }
 inline QStringList codeList(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
 
 class AddSubmitTest : public TaskTest {
@@ -66,7 +66,7 @@ protected:
         biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
         biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), props, shown, int(props.size()));
         biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
-        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
         biz::FillPropertyGrid(temp(), key);
     }
@@ -78,7 +78,7 @@ protected:
     static void type(const Line& line) {
         const biz::TaskKind& kind = testsupport::session().workspace().currentKind();
         for (int r = 0; r < rows().rowCount(); ++r) {
-            const QString code = biz::FieldCode(rows().captionAt(r));
+            const QString code = biz::FieldCode(testsupport::session().data(), rows().captionAt(r));
             bool optional = false;
             for (const biz::OptionalRow& o : kind.optionalRows) optional |= o.code == code;
             if (kind.optionalRows.isEmpty())
@@ -99,7 +99,7 @@ protected:
     }
     static QStringList captionsOf(const char* codes) {
         QStringList list;
-        for (const QString& code : codeList(codes)) list << biz::FieldCaption(code);
+        for (const QString& code : codeList(codes)) list << biz::FieldCaption(testsupport::session().data(), code);
         return list;
     }
     // The lines of the working table, the columns joined by "|".

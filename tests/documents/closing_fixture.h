@@ -142,7 +142,7 @@ protected:
             if (code == QLatin1String("T101")) value = taxKind;
             if (code == QLatin1String("T49") || code == QLatin1String("T300")) value = QStringLiteral("2004-02-29");
             if (code == QLatin1String("T75") || code == QLatin1String("T76") || code == QLatin1String("T163")) value = QStringLiteral("100");
-            lines << testsupport::BarLine{biz::FieldCaption(code), value};
+            lines << testsupport::BarLine{biz::FieldCaption(testsupport::session().data(), code), value};
         }
         testsupport::setBarLines(lines);
     }
@@ -175,7 +175,7 @@ protected:
     // listed, until the failure comes after the commit. The statement that first let it post.
     int expectEveryFailureLeavesAllAsItWas(biz::TaskKindId kind, const QString& key, const std::function<void()>& submit) {
         // The place tables' lookup indexes, whose failures only cost speed, made before.
-        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("-"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), *testsupport::session().data().businessDatabase(), QStringLiteral("-"));
         submit();
         const QString before = everything();
         for (int n = 1; n < 400; ++n) {

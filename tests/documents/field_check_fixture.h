@@ -83,7 +83,7 @@ protected:
         testsupport::session().workspace().propertyBar().reset();
         QList<biz::PropertyRow> lines;
         for (const QString& code : propertyFields) {
-            const QString caption = biz::FieldCaption(code);
+            const QString caption = biz::FieldCaption(testsupport::session().data(), code);
             lines << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption)};
         }
         rows().setRows(lines);
@@ -121,12 +121,12 @@ protected:
         for (const auto& [caption, value] : values) put(QString::fromUtf8(caption), QString::fromUtf8(value));
     }
     QString at(const char* caption) { return get(QString::fromUtf8(caption)); }
-    QString atCode(const char* code) { return get(biz::FieldCaption(QString::fromLatin1(code))); }
+    QString atCode(const char* code) { return get(biz::FieldCaption(testsupport::session().data(), QString::fromLatin1(code))); }
 
     // The items the row's list editor offers, as the bar fills it when the editor opens.
     QStringList listOf(const QString& caption) {
         const QString goods = get(QStringLiteral("商品编号"));
-        return biz::ListSourceValues(testsupport::session().data().state(), testsupport::session().workspace().currentKind(),
+        return biz::ListSourceValues(testsupport::session().data(), testsupport::session().workspace().currentKind(),
                                      testsupport::session().workspace().currentTaskKey(), caption,
                                      biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption), [goods] { return goods; });
     }
@@ -198,7 +198,7 @@ protected:
         return commitRow(row, text, editor);
     }
     Outcome commitCode(const char* code, const QString& text, Editor editor = Editor::Text) {
-        const int row = rowOf(biz::FieldCaption(QString::fromLatin1(code)));
+        const int row = rowOf(biz::FieldCaption(testsupport::session().data(), QString::fromLatin1(code)));
         EXPECT_GE(row, 0) << code;
         return commitRow(row, text, editor);
     }

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::resetOperationLog();
+        testsupport::session().data().operationLog() = {};
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, kTaskKey});
         biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
@@ -78,7 +78,7 @@ protected:
         tempDb().Execute(QStringLiteral("Delete From %1").arg(kTaskKey));
         for (const Prop& p : props) {
             const QString code = QString::fromUtf8(p.code);
-            const QString caption = biz::FieldCaption(code);
+            const QString caption = biz::FieldCaption(testsupport::session().data(), code);
             addProperty(caption.isEmpty() ? code : caption, code, QStringLiteral("1"));
         }
         fill();

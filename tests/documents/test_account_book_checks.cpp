@@ -43,7 +43,7 @@ protected:
         ui().clear();
         testsupport::session().workspace().propertyBar().setMessage(QString());
     }
-    static QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+    static QString caption(const char* code) { return FieldCaption(testsupport::session().data(), QString::fromLatin1(code)); }
     QString value(const char* code) { return get(caption(code)); }
     void set(const char* code, const QString& text) { put(caption(code), text); }
     void account(const char* number, const char* name) {
@@ -170,13 +170,13 @@ TEST_F(AccountBookCheckTest, TheEntryRuleRefusesTwoSidesAndEditsFromTheGridsEntr
     // Both sides on the bar, as only a caller other than the check leaves them.
     set("T146", QStringLiteral("5"));
     set("T147", QStringLiteral("3"));
-    EXPECT_FALSE(CheckLedgerEntry(testsupport::session().workspace().propertyBar(), testsupport::session().workspace().lineGridState()));
+    EXPECT_FALSE(CheckLedgerEntry(testsupport::session().data(), testsupport::session().workspace().propertyBar(), testsupport::session().workspace().lineGridState()));
     EXPECT_EQ(message(), QStringLiteral("借方与贷方 不能同时填写"));
     EXPECT_EQ(ui().beeps(), 1);
 
     // Editing the first entry (debit 30, balance 1030): its own balance moves by the difference,
     // the later entry's stays until the book is recomputed.
-    testsupport::session().workspace().lineGridState().reopen(businessConnectionString(),
+    testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                            QStringLiteral("Select * From Zhang4Bu2_All Where T148 = '现金日记账' Order By T144"));
     testsupport::session().workspace().propertyBar().setOptionChecked(1, true);
     account("101", "现金");

@@ -358,7 +358,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
 
     // Another station holds the business database while the line is written.
     testsupport::session().dao().setBusyTimeout(50);
-    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+    auto other = dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false,
                                              QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     testsupport::session().dao().setBusyTimeout(2000);
     other->BeginTrans();
@@ -388,7 +388,7 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
     biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), codeList("T5,T10,T16,T17,T99,T54,T15,T19,T59,T58,T61,T60,T96,T49,T90,T92,T37"), 13, 17);
     biz::FillPropertyGrid(temp(), key);
-    testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
+    testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                                 QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000002'"));
     // The task bar lists no plan yet.
     testsupport::session().workspace().taskBarList().reset();

@@ -161,7 +161,7 @@ protected:
               {"T149", balance}, {"T96", "备注"}});
         rows().setValue(runtime::Variant(c("T148")), runtime::Variant(book));
         rows().setValue(runtime::Variant(c("T191")), runtime::Variant(target));
-        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                                     QStringLiteral("Select * From Zhang4Bu2_All Where T148 = %1 Order By T144").arg(quoted(book)));
     }
     QStringList entries() {
@@ -307,7 +307,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
             EXPECT_EQ(rs->Value(QStringLiteral("T212")).toDouble(), runtime::TimeSerial(8, 5, 9).toDouble());
         }
         for (int r = 0; r < rows().rowCount(); ++r) {
-            const std::string code = biz::FieldCode(rows().captionAt(r)).toStdString();
+            const std::string code = biz::FieldCode(testsupport::session().data(), rows().captionAt(r)).toStdString();
             const auto it = k.next.find(code);
             const QString want = it == k.next.end() ? QString() : it->second.isNull() ? today() : it->second;
             EXPECT_EQ(rows().valueAt(r), want) << code;

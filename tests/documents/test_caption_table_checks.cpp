@@ -9,7 +9,7 @@ using namespace biz;
 
 namespace {
 
-QString cap(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString cap(const char* code) { return FieldCaption(testsupport::session().data(), QString::fromLatin1(code)); }
 QString u(const char* text) { return QString::fromUtf8(text); }
 QStringList fields(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(',')); }
 

@@ -246,7 +246,7 @@ TEST_F(Closing, PrintStepTable) {
     closingtest::closeCurrentTask();
     EXPECT_EQ(printer.calls, QStringList{QStringLiteral("preview 购进制单 ") + key});
     EXPECT_NE(testsupport::session().workspace().currentTaskKey(), key);
-    EXPECT_EQ(biz::printSwitchOf(biz::taskKind(biz::TaskKindId::OpeningStock)), 2);
+    EXPECT_EQ(biz::printSwitchOf(testsupport::session().data(), biz::taskKind(biz::TaskKindId::OpeningStock)), 2);
 }
 
 TEST_F(Closing, UnknownPlaceRefusesBeforeAnyWrite) {
@@ -284,7 +284,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     const QString key = threeLineVoucher();
     const QList<testsupport::BarLine> bar = barLines();
     // The place tables' lookup indexes, whose failures only cost speed, made before.
-    biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("G1"));
+    biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), *testsupport::session().data().businessDatabase(), QStringLiteral("G1"));
     const QString before = everything();
 
     // The n-th statement from the start of the close fails, n = 1, 2, ... until the failure
@@ -393,13 +393,13 @@ bool openListedVoucher(const QStringList& args) {
     testsupport::session().data().state().programFolder = args.at(0);
     testsupport::session().platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords(testsupport::session().data().state());
-    if (!biz::OpenDatabases()) return false;
+    if (!testsupport::session().data().OpenDatabases()) return false;
     biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().documents()));
     testsupport::session().data().state().userNumber = QStringLiteral("9001");
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, args.at(2)});
     QList<testsupport::BarLine> lines;
     for (const char* code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"})
-        lines << testsupport::BarLine{biz::FieldCaption(code), code == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1")};
+        lines << testsupport::BarLine{biz::FieldCaption(testsupport::session().data(), code), code == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1")};
     testsupport::setBarLines(lines);
     return true;
 }
@@ -440,9 +440,9 @@ TEST_F(Closing, TwoProcessesConfirmingOneVoucherPostItOnce) {
 TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
     purchaseGoods();
     const QString password = QStringLiteral(";pwd=");
-    dao::DatabasePtr otherTemp = dao::DBEngine::OpenDatabase(biz::programPath(biz::kTempDbKey), false, false,
+    dao::DatabasePtr otherTemp = dao::DBEngine::OpenDatabase(biz::programPath(testsupport::session().data().state(), biz::kTempDbKey), false, false,
                                                              password + testsupport::session().data().state().tempPassword);
-    dao::DatabasePtr otherSettings = dao::DBEngine::OpenDatabase(biz::programPath(biz::kSettingsDbKey), false, false,
+    dao::DatabasePtr otherSettings = dao::DBEngine::OpenDatabase(biz::programPath(testsupport::session().data().state(), biz::kSettingsDbKey), false, false,
                                                                  password + testsupport::session().data().state().sysPassword);
     for (const QString& file : {QStringLiteral("Temp.mdb"), QStringLiteral("SysNC.mdb")}) {
         bool cleanedUp = false;
@@ -534,7 +534,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     putSetting(QStringLiteral("打印开关"), QStringLiteral("交易商维护"), QStringLiteral("0"));
     data(QStringLiteral("Insert Into Ke4Shang1 ([Index],T24,T31) Values('K1','old','旧')"));
     view.traderIndex = QStringLiteral("K1");
-    testsupport::setBarLines({{biz::FieldCaption(QStringLiteral("T31")), QStringLiteral("新名")}});
+    testsupport::setBarLines({{biz::FieldCaption(testsupport::session().data(), QStringLiteral("T31")), QStringLiteral("新名")}});
     tempDb().Execute(QStringLiteral("Create Table Ke4Shang1Wei2Hu4 (NoS Text(50))"));
     setTask(QStringLiteral("交易商维护"), QStringLiteral("Ke4Shang1Wei2Hu4"));
     close();

@@ -91,7 +91,7 @@ protected:
         stock(QStringLiteral("ID1"), QStringLiteral("A1"), 30);
         stock(QStringLiteral("ID2"), QStringLiteral("A2"), 5);
         // The place tables' lookup indexes, made once and for all before the files are kept.
-        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), *testsupport::session().data().businessDatabase(), QStringLiteral("A1"));
     }
     void TearDown() override {
         testsupport::session().dao().setBusyTimeout(2000);
@@ -119,7 +119,7 @@ protected:
                     ASSERT_TRUE(QFile::copy(path(file + suffix), kept(file + suffix)));
                 }
             }
-        ASSERT_TRUE(biz::OpenDatabases());
+        ASSERT_TRUE(testsupport::session().data().OpenDatabases());
     }
     // The kept files back in place of the program's (the databases must be closed).
     void putBackFiles() {
@@ -138,7 +138,7 @@ protected:
         if (biz::taskKind(doc.kind).closing == biz::ClosingFamily::Document) submit(doc.kind);
         else testsupport::setBarLines({});
         biz::PropertyValues& bar = testsupport::session().workspace().propertyBar().values();
-        for (const auto& [code, value] : doc.header) bar.setValue(runtime::Variant(biz::FieldCaption(code)), runtime::Variant(value));
+        for (const auto& [code, value] : doc.header) bar.setValue(runtime::Variant(biz::FieldCaption(testsupport::session().data(), code)), runtime::Variant(value));
         ui().clear();
     }
 
@@ -213,7 +213,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         finished = testsupport::runCutAtWrite(
             n,
             [&] {
-                ASSERT_TRUE(biz::OpenDatabases());
+                ASSERT_TRUE(testsupport::session().data().OpenDatabases());
                 ready(doc, key);
             },
             [&] {
@@ -228,7 +228,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         // The next start.
         setTask(QString());
         ui().clear();
-        ASSERT_TRUE(biz::OpenDatabases());
+        ASSERT_TRUE(testsupport::session().data().OpenDatabases());
         biz::RemoveHalfMadeTasks(testsupport::session().workspace());
         const QString state = documentState(kind, key);
         const bool isPosted = state == posted;

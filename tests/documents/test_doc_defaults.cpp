@@ -91,5 +91,5 @@ TEST_F(DefaultsTest, DepartmentsOfAStaffMember) {
         {"9999", " "},
         {"O'Brien", " "},
     };
-    for (const Case& c : cases) EXPECT_EQ(biz::StaffDepartments(QString::fromUtf8(c.staff)), QString::fromUtf8(c.expected)) << c.staff;
+    for (const Case& c : cases) EXPECT_EQ(biz::StaffDepartments(*testsupport::session().data().businessDatabase(), QString::fromUtf8(c.staff)), QString::fromUtf8(c.expected)) << c.staff;
 }

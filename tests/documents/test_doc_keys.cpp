@@ -53,7 +53,9 @@ struct KeyCase {
     qint64 expected;
 };
 
-bool barcodeMissing(const QString& barcode) { return biz::IsBarcodeMissing(testsupport::session().workspace().currentTaskKey(), barcode); }
+bool barcodeMissing(dao::Database& business, const QString& barcode) {
+    return biz::IsBarcodeMissing(business, testsupport::session().workspace().currentTaskKey(), barcode);
+}
 
 }  // namespace
 
@@ -119,7 +121,7 @@ TEST_F(KeyTest, KeptNumbersGiveWhatTheWalkGivesForEveryShapeOfKey) {
 TEST_F(KeyTest, KeptNumbersFollowEveryWriteWhoeverWrites) {
     keys({key(1), key(2), key(3), key(4), key(5), key(6), QStringLiteral("ODD")});
     EXPECT_EQ(smallest(), 7);
-    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+    auto other = dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false,
                                              QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     const struct {
         const char* what;
@@ -197,7 +199,7 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
     data(QStringLiteral("Create Table LSD00000009 (T5 Char(50), T16 Char(50))"));
     data(QStringLiteral("Insert Into LSD00000009 (T5,T16) Values('B1','777')"));
 
-    using Test = bool (*)(const QString&);
+    using Test = bool (*)(dao::Database&, const QString&);
     struct Case {
         const char* name;
         Test test;
@@ -227,10 +229,11 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
         {"complaint unknown", biz::ComplaintExists, "TSD00000002", false},
         {"complaint with the blank number", biz::ComplaintExists, " ", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.test(QString::fromUtf8(c.argument)), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.test(*testsupport::session().data().businessDatabase(), QString::fromUtf8(c.argument)), c.expected) << c.name;
 }
 
 TEST_F(KeyTest, BarcodeTestWithoutAWorkingTableIsTheCallersError) {
     testsupport::session().workspace().setCurrentTask({testsupport::session().workspace().currentTask().kind, QStringLiteral("LSD00000010")});
-    EXPECT_THROW(biz::IsBarcodeMissing(testsupport::session().workspace().currentTaskKey(), QStringLiteral("555")), dao::DaoError);
+    EXPECT_THROW(biz::IsBarcodeMissing(*testsupport::session().data().businessDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("555")), dao::DaoError);
 }

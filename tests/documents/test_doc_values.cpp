@@ -28,7 +28,7 @@ protected:
         sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = 'T8888' Or Name = '无此字段'"));
     }
 
-    static QString caption(const char* code) { return biz::FieldCaption(QString::fromUtf8(code)); }
+    static QString caption(const char* code) { return biz::FieldCaption(testsupport::session().data(), QString::fromUtf8(code)); }
 };
 
 }  // namespace
@@ -90,7 +90,7 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
     rows({{"T5", "旧"}, {"T10", "旧"}, {"T96", "旧"}, {"T15", "9.5"}, {"T8888", "旧"}});
     showBar();
     biz::LineGridPane lines(testsupport::session().documents());
-    const QString connection = biz::businessConnectionString();
+    const QString connection = testsupport::session().data().businessConnectionString();
 
     // The line grid with no records: nothing happens.
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines Where T5 = 'Z'"));
@@ -119,9 +119,9 @@ TEST_F(DocValuesTest, TheBarIsWrittenIntoTheFirstMatchingRecord) {
     rows({{"T102", "JHD00000042"}, {"T21", ""}, {"T37", ""}, {"T96", "备注 'x'"}, {"T8888", "不写"}});
     setValue(1, department30);
 
-    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QString(), QStringLiteral("Hdr"));
-    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000099'"), QStringLiteral("Hdr"));
-    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QString(), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000099'"), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
 
     const auto stored = testsupport::queryRows(dataDb(), QStringLiteral("Select T102,T21,T37,T96 From Hdr"));
     ASSERT_EQ(stored.size(), 3);
@@ -137,7 +137,7 @@ TEST_F(DocValuesTest, AWriteThatFailsStoresNothingAndEndsTheProgram) {
     data(QStringLiteral("Create Table Hdr (T102 Char(50), T37 Char(50))"));
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}, {"T96", "表中没有此字段"}});
-    EXPECT_THROW(biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr")),
+    EXPECT_THROW(biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr")),
                  platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3265")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("<Null>"));
@@ -163,12 +163,12 @@ TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
         rows({{"T37", "张三"}, {"T96", "备注"}});
         ui().clear();
         // The dictionary read beforehand: each caption then looks at it once.
-        biz::FieldCaption(QStringLiteral("T37"));
+        biz::FieldCaption(testsupport::session().data(), QStringLiteral("T37"));
         const int error = c.error;
         testsupport::session().dao().atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
         bool ended = false;
         try {
-            biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
+            biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
@@ -185,7 +185,7 @@ TEST_F(DocValuesTest, ABusyDatabaseIsWaitedFor) {
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}});
     testsupport::session().dao().failNextStatement(3008);
-    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("张三"));
 }
@@ -196,8 +196,8 @@ TEST_F(DocValuesTest, TraderPropertiesGoIntoTheTradersRecord) {
     data(QStringLiteral("Insert Into Ke4Shang1 (Index,T24) Values('K2','别动')"));
     rows({{"T24", "K001"}, {"T31", "O'Brien 商行"}, {"T96", "备注"}, {"T304", "电话"}});
 
-    biz::UpdateTraderFromProperties(QStringLiteral("K9"));  // no such trader
-    biz::UpdateTraderFromProperties(QStringLiteral("K1"));
+    biz::UpdateTraderFromProperties(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("K9"));  // no such trader
+    biz::UpdateTraderFromProperties(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("K1"));
     const auto stored = testsupport::queryRows(dataDb(), QStringLiteral("Select Index,T24,T31,T96,T304,T316 From Ke4Shang1 Order By Index"));
     ASSERT_EQ(stored.size(), 2);
     // Properties the bar does not show are written empty, as the bar reads them.

@@ -63,7 +63,7 @@ protected:
         setTask(kind, key);
         biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
         biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), codes, int(codes.size()), int(codes.size()));
-        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(), source);
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(), source);
         biz::FillPropertyGrid(testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), key);
         testsupport::session().workspace().propertyBar().setOptionChecked(0, true);
     }
@@ -211,7 +211,7 @@ protected:
     int journalRow(const char* document, const char* kind, const char* side, double due, double settled, double pending) {
         data(QStringLiteral("Insert Into Jie2Suan4_Menu(T47,T123,T86,T118,T119,T120,T121,VisibleS) Values(?,?,?,%1,%2,%3,'否',0)")
                  .arg(QString::number(due, 'g', 17), QString::number(settled, 'g', 17), QString::number(pending, 'g', 17)),
-             {QString::fromUtf8(document), QString::fromUtf8(kind), biz::FieldCaption(QString::fromLatin1(side))});
+             {QString::fromUtf8(document), QString::fromUtf8(kind), biz::FieldCaption(testsupport::session().data(), QString::fromLatin1(side))});
         return queryRows(dataDb(), QStringLiteral("Select Max(NoS) From Jie2Suan4_Menu")).value(0).value(0).toInt();
     }
     // Chooses the journal row, "编辑", and types what is settled now.
@@ -353,7 +353,7 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
 // the bar's amount is added to it; when it left less open than the bar's amount, nothing is
 // written and the bar says what is open now.
 TEST_F(SettlementTest, ASettlementOfTheRowMeanwhileIsAddedToNeverOverwritten) {
-    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+    auto other = dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false,
                                              QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     const auto settleElsewhere = [&](int nos, double settled) {
         other->Execute(QStringLiteral("Update Jie2Suan4_Menu Set T119 = %1 Where NoS = %2").arg(settled).arg(nos), dao::dbFailOnError);

@@ -172,8 +172,8 @@ TEST_F(ProtocolTest, AnErrorEndsTheCheckIsLoggedRollsBackAndReachesTheCaller) {
     rows().setValueAt(rows().currentRow(), QStringLiteral("10"));
     const CheckChain chain = {{lit("进价"), [](FieldCheckCall& c) {
                                    c.accept();
-                                   dao::Transaction t(*businessDatabase());
-                                   businessDatabase()->Execute(QStringLiteral("Update Shang1Pin3 Set T59 = 99 Where T5 = 'G001'"));
+                                   dao::Transaction t(*testsupport::session().data().businessDatabase());
+                                   testsupport::session().data().businessDatabase()->Execute(QStringLiteral("Update Shang1Pin3 Set T59 = 99 Where T5 = 'G001'"));
                                    checks::StrictNumber(QString());  // 13: the rest never happens
                                    c.verdict = CheckVerdict::Refused;
                                    t.commit();

@@ -148,8 +148,8 @@ TEST_F(FilingPostings, ReceivablesEntryAddsOneWorkListRowPerLine) {
     line("#2-29-2004#", "K'01", "100", "批发制单");
     line("#3-1-2004#", "K02", "-40.5", "购进制单");
     line("#12-31-2003#", "K03", "7", "批发制单");
-    const QString debit = biz::FieldCaption(QStringLiteral("T146"));
-    const QString credit = biz::FieldCaption(QStringLiteral("T147"));
+    const QString debit = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T146"));
+    const QString credit = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T147"));
     ASSERT_FALSE(debit.isEmpty());
     ASSERT_NE(debit, credit);
 
@@ -223,7 +223,7 @@ TEST_F(FilingPostings, ConsultationAndSupervisionRecords) {
 TEST_F(FilingPostings, SupervisionRecordIsSavedBySave) {
     const QString record = start(TaskKindId::SupervisionRecord);
     const auto showGrid = [&] {
-        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(record));
     };
     showGrid();

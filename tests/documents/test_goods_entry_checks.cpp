@@ -30,7 +30,7 @@ protected:
         startTask(QString::fromUtf8(k.name), QString::fromUtf8(k.key));
         ui().clear();
     }
-    QString quantityCaption(const Kind& k) { return FieldCaption(QString::fromLatin1(k.quantity)); }
+    QString quantityCaption(const Kind& k) { return FieldCaption(testsupport::session().data(), QString::fromLatin1(k.quantity)); }
     QStringList amounts() {
         QStringList a;
         for (const char* code : {"T71", "T73", "T74", "T72"}) a << atCode(code);
@@ -346,7 +346,7 @@ TEST_F(GoodsEntryTest, SmallestUnitPaths) {
                   (QList<QStringList>{{QStringLiteral("盒"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("盒、"), QStringLiteral("1")},
                                       {QStringLiteral("箱"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("箱、"), QStringLiteral("1")}}));
         for (const char* unit : {"箱", "盒"}) {
-            const runtime::Variant factor = GetUnitFactor(QStringLiteral("N200"), QString::fromUtf8(unit));
+            const runtime::Variant factor = GetUnitFactor(*testsupport::session().data().businessDatabase(), QStringLiteral("N200"), QString::fromUtf8(unit));
             EXPECT_EQ(factor.isString() ? factor.rawString() : QString::number(factor.rawNumber()), QStringLiteral("1")) << unit;
         }
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where T5 = 'N200'")), 0);

@@ -17,6 +17,8 @@
 
 namespace {
 
+dao::Database& business() { return *testsupport::session().data().businessDatabase(); }
+
 class GoodsTest : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -53,12 +55,12 @@ protected:
 TEST_F(GoodsTest, LookupsBetweenCodeAndName) {
     goods(QStringLiteral("A1"), QStringLiteral("苹果"));
     goods(QStringLiteral("A2"), QStringLiteral("O'Brien"));
-    EXPECT_EQ(biz::GoodsNameByCode(QStringLiteral("A1")), QStringLiteral("苹果"));
-    EXPECT_EQ(biz::GoodsNameByCode(QStringLiteral("Z9")), QString());
-    EXPECT_EQ(biz::GoodsNameByCodeOrSpace(QStringLiteral("Z9")), QStringLiteral(" "));
-    EXPECT_EQ(biz::GoodsNameByCodeOrSpace(QStringLiteral("A1")), QStringLiteral("苹果"));
-    EXPECT_EQ(biz::GoodsCodeByName(QStringLiteral("O'Brien")), QStringLiteral("A2"));
-    EXPECT_EQ(biz::GoodsCodeByName(QStringLiteral("梨")), QString());
+    EXPECT_EQ(biz::GoodsNameByCode(business(), QStringLiteral("A1")), QStringLiteral("苹果"));
+    EXPECT_EQ(biz::GoodsNameByCode(business(), QStringLiteral("Z9")), QString());
+    EXPECT_EQ(biz::GoodsNameByCodeOrSpace(business(), QStringLiteral("Z9")), QStringLiteral(" "));
+    EXPECT_EQ(biz::GoodsNameByCodeOrSpace(business(), QStringLiteral("A1")), QStringLiteral("苹果"));
+    EXPECT_EQ(biz::GoodsCodeByName(business(), QStringLiteral("O'Brien")), QStringLiteral("A2"));
+    EXPECT_EQ(biz::GoodsCodeByName(business(), QStringLiteral("梨")), QString());
 }
 
 TEST_F(GoodsTest, SnapshotStampsOnlyTheRowItWrites) {
@@ -69,9 +71,9 @@ TEST_F(GoodsTest, SnapshotStampsOnlyTheRowItWrites) {
     // Another station's row not stamped yet.
     data(QStringLiteral("Insert Into NowCommodity (T5,T10) Values('B1','梨')"));
 
-    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("   "));
-    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Z9"));  // no goods item: nothing inserted
-    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("A1"));
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), business(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("   "));
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), business(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Z9"));  // no goods item: nothing inserted
+    biz::SnapshotGoods(testsupport::session().documents().placeLookupCache(), business(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("A1"));
 
     const auto rows = testsupport::queryRows(dataDb(), QStringLiteral("Select T47,T5,T10,T17,T55,T265,T59,T23,T49 From NowCommodity Order By NoS"));
     ASSERT_EQ(rows.size(), 2);
@@ -83,14 +85,14 @@ TEST_F(GoodsTest, SnapshotStampsOnlyTheRowItWrites) {
         dataDb(), QStringLiteral("Select T5 From NowCommodity Where T49 = #2-29-2004#"));
     EXPECT_EQ(day.size(), 1);
 
-    EXPECT_EQ(biz::GoodsSnapshotField(QStringLiteral("JHD00000007"), QStringLiteral("T265")).toDouble(), 40);
-    EXPECT_EQ(biz::GoodsSnapshotField(QStringLiteral("JHD00000099"), QStringLiteral("T265")).toString(), QStringLiteral("' '"));
+    EXPECT_EQ(biz::GoodsSnapshotField(business(), QStringLiteral("JHD00000007"), QStringLiteral("T265")).toDouble(), 40);
+    EXPECT_EQ(biz::GoodsSnapshotField(business(), QStringLiteral("JHD00000099"), QStringLiteral("T265")).toString(), QStringLiteral("' '"));
 }
 
 TEST_F(GoodsTest, SnapshotFieldComesFromTheLastRowOfTheDocument) {
     data(QStringLiteral("Insert Into NowCommodity (T47,T5,T59) Values('JHD00000007','A1',1)"));
     data(QStringLiteral("Insert Into NowCommodity (T47,T5,T59) Values('JHD00000007','A2',2)"));
-    EXPECT_EQ(biz::GoodsSnapshotField(QStringLiteral("JHD00000007"), QStringLiteral("T5")).toString(), QStringLiteral("A2"));
+    EXPECT_EQ(biz::GoodsSnapshotField(business(), QStringLiteral("JHD00000007"), QStringLiteral("T5")).toString(), QStringLiteral("A2"));
 }
 
 TEST_F(GoodsTest, NextGoodsCodeUnderAClass) {
@@ -122,14 +124,14 @@ TEST_F(GoodsTest, NextGoodsCodeUnderAClass) {
         data(QStringLiteral("Delete From JHD00000007"));
         for (const QString& code : c.goodsCodes) goods(code);
         for (const QString& code : c.lineCodes) data(QStringLiteral("Insert Into JHD00000007 (T5) Values(?)"), {code});
-        EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(c.prefix)), QString::fromUtf8(c.expected)) << c.what;
+        EXPECT_EQ(biz::NextGoodsCode(business(), testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(c.prefix)), QString::fromUtf8(c.expected)) << c.what;
     }
 }
 
 TEST_F(GoodsTest, NextGoodsCodeDeletesUnitRowsLeftOverUnderIt) {
     unitRow(QStringLiteral("770000001"));
     unitRow(QStringLiteral("770000002"));
-    EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QStringLiteral("7700")), QStringLiteral("770000001"));
+    EXPECT_EQ(biz::NextGoodsCode(business(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("7700")), QStringLiteral("770000001"));
     EXPECT_EQ(codes(QStringLiteral("Ji4Liang2Gui1Ge2")), QStringList{QStringLiteral("770000002")});
 }
 
@@ -147,9 +149,9 @@ TEST_F(GoodsTest, NextGoodsCodeCountsWithoutACap) {
         t.commit();
     };
     take(1, 32767);
-    EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QStringLiteral("P")), QStringLiteral("P32768"));
+    EXPECT_EQ(biz::NextGoodsCode(business(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("P")), QStringLiteral("P32768"));
     take(32768, 99999);
-    EXPECT_EQ(biz::NextGoodsCode(testsupport::session().workspace().currentTaskKey(), QStringLiteral("P")), QStringLiteral("P100000"));  // a sixth digit
+    EXPECT_EQ(biz::NextGoodsCode(business(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("P")), QStringLiteral("P100000"));  // a sixth digit
 }
 
 TEST_F(GoodsTest, StationKeyIsMadeOnceAndKept) {
@@ -179,7 +181,7 @@ TEST_F(GoodsTest, PurgeDeletesOnlyThisStationsUnfinishedUnusedGoods) {
     data(QStringLiteral("Insert Into Go4Jin4Dan1Ju4_All (T5,T102) Values('D1','JHD00000001')"));
     data(QStringLiteral("Insert Into JHD00000007 (T5) Values('W1')"));
 
-    biz::PurgeUnfinishedGoods();
+    biz::PurgeUnfinishedGoods(testsupport::session().data());
     EXPECT_EQ(codes(QStringLiteral("Shang1Pin3")),
               (QStringList{QStringLiteral("D1"), QStringLiteral("F1"), QStringLiteral("N1"), QStringLiteral("O1"),
                            QStringLiteral("S1"), QStringLiteral("W1")}));
@@ -194,23 +196,23 @@ TEST_F(GoodsTest, PurgeWaitsWhileGoodsAreBeingEntered) {
     for (const char* kind : {"购进制单", "商品初装"}) {
         sys(QStringLiteral("Delete From WorkStatus"));
         sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values(?,'K','T')"), {QString::fromUtf8(kind)});
-        biz::PurgeUnfinishedGoods();
+        biz::PurgeUnfinishedGoods(testsupport::session().data());
         EXPECT_EQ(codes(QStringLiteral("Shang1Pin3")), QStringList{QStringLiteral("U1")}) << kind;
     }
     sys(QStringLiteral("Delete From WorkStatus"));
     sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('柜台零售','K','T')"));
-    biz::PurgeUnfinishedGoods();
+    biz::PurgeUnfinishedGoods(testsupport::session().data());
     EXPECT_TRUE(codes(QStringLiteral("Shang1Pin3")).isEmpty());
 }
 
 TEST_F(GoodsTest, PurgeEndsQuietlyOnABusyDatabaseAndEndsTheProgramOnOtherErrors) {
     goods(QStringLiteral("U1"), QStringLiteral("未完"), QStringLiteral(" "), 0, biz::StationKey());
     testsupport::session().dao().failNextStatement(3008);
-    biz::PurgeUnfinishedGoods();
+    biz::PurgeUnfinishedGoods(testsupport::session().data());
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_FALSE(ui().ended());
 
     testsupport::session().dao().failNextStatement(3044);
-    EXPECT_THROW(biz::PurgeUnfinishedGoods(), platform::ProgramEnded);
+    EXPECT_THROW(biz::PurgeUnfinishedGoods(testsupport::session().data()), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3044")});
 }

@@ -17,6 +17,8 @@
 
 namespace {
 
+dao::Database& business() { return *testsupport::session().data().businessDatabase(); }
+
 using runtime::Variant;
 
 const QString kBusy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
@@ -76,13 +78,13 @@ TEST_F(StockTest, TotalsOverThePlaces) {
         {"B1", -5, 0},
         {"Z9", 0, 0},
     };
-    const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock();
+    const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock(business());
     for (const Case& c : cases) {
-        EXPECT_EQ(biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QString::fromUtf8(c.code)), c.sum) << c.code;
+        EXPECT_EQ(biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), business(), QString::fromUtf8(c.code)), c.sum) << c.code;
         // All codes at once give each code the same total.
         const auto total = all.constFind(biz::GoodsStockKey(QString::fromUtf8(c.code)));
         EXPECT_EQ(total == all.constEnd() ? 0.0 : total->toDouble(), c.sum) << c.code;
-        EXPECT_EQ(biz::SumKnownGoodsStock(testsupport::session().documents().placeLookupCache(), QString::fromUtf8(c.code)), c.known) << c.code;
+        EXPECT_EQ(biz::SumKnownGoodsStock(testsupport::session().documents().placeLookupCache(), business(), QString::fromUtf8(c.code)), c.known) << c.code;
     }
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
     EXPECT_TRUE(ui().messages().isEmpty());
@@ -91,8 +93,8 @@ TEST_F(StockTest, TotalsOverThePlaces) {
 TEST_F(StockTest, TotalsOfTheGoodsAskedHoldThoseGoodsAlone) {
     // Asked as a report's rows spell them: another case, blanks around, a code no place holds.
     const QHash<QString, runtime::Variant> some =
-        biz::SumGoodsStockOf({QStringLiteral("a1"), QStringLiteral(" A2 "), QStringLiteral("Z9"), QStringLiteral("O'Brien")});
-    const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock();
+        biz::SumGoodsStockOf(business(), {QStringLiteral("a1"), QStringLiteral(" A2 "), QStringLiteral("Z9"), QStringLiteral("O'Brien")});
+    const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock(business());
     for (const char* code : {"A1", "A2", "O'Brien"}) {
         const QString key = biz::GoodsStockKey(QString::fromUtf8(code));
         ASSERT_TRUE(some.contains(key)) << code;
@@ -100,72 +102,72 @@ TEST_F(StockTest, TotalsOfTheGoodsAskedHoldThoseGoodsAlone) {
     }
     EXPECT_FALSE(some.contains(biz::GoodsStockKey(QStringLiteral("Z9"))));
     EXPECT_FALSE(some.contains(biz::GoodsStockKey(QStringLiteral("B1"))));  // held, not asked
-    EXPECT_TRUE(biz::SumGoodsStockOf({}).isEmpty());
+    EXPECT_TRUE(biz::SumGoodsStockOf(business(), {}).isEmpty());
 }
 
 TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     const auto sumGoodsStock = [](const QString& code) {
-        return biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), code);
+        return biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), business(), code);
     };
     data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5) Values('C1')"));
     try {
-        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("C1"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), business(), QStringLiteral("C1"));
         FAIL() << "an empty quantity has no total";
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 94);
     }
     try {
-        biz::SumAllGoodsStock().value(biz::GoodsStockKey(QStringLiteral("C1"))).toDouble();
+        biz::SumAllGoodsStock(business()).value(biz::GoodsStockKey(QStringLiteral("C1"))).toDouble();
         FAIL() << "an empty quantity has no total";
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 94);
     }
     // Only a code asked meets its empty quantity.
-    EXPECT_THROW(biz::SumGoodsStockOf({QStringLiteral("C1")}).value(biz::GoodsStockKey(QStringLiteral("C1"))).toDouble(),
+    EXPECT_THROW(biz::SumGoodsStockOf(business(), {QStringLiteral("C1")}).value(biz::GoodsStockKey(QStringLiteral("C1"))).toDouble(),
                  runtime::RuntimeError);
-    EXPECT_EQ(biz::SumGoodsStockOf({QStringLiteral("A1")}).value(biz::GoodsStockKey(QStringLiteral("A1"))).toDouble(), 12);
+    EXPECT_EQ(biz::SumGoodsStockOf(business(), {QStringLiteral("A1")}).value(biz::GoodsStockKey(QStringLiteral("A1"))).toDouble(), 12);
     // The totals read at once leave such a code to its own lookup, which meets the error.
-    EXPECT_THROW(biz::GoodsStockTotals(sumGoodsStock).of(QStringLiteral("C1")), runtime::RuntimeError);
+    EXPECT_THROW(biz::GoodsStockTotals(testsupport::session().data(), sumGoodsStock).of(QStringLiteral("C1")), runtime::RuntimeError);
     place(9, false);
     try {
-        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"));
+        biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), business(), QStringLiteral("A1"));
         FAIL() << "a place without its stock table";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3078);
     }
-    EXPECT_THROW(biz::SumAllGoodsStock(), dao::DaoError);
-    EXPECT_THROW(biz::SumGoodsStockOf({QStringLiteral("A1")}), dao::DaoError);
+    EXPECT_THROW(biz::SumAllGoodsStock(business()), dao::DaoError);
+    EXPECT_THROW(biz::SumGoodsStockOf(business(), {QStringLiteral("A1")}), dao::DaoError);
     // A place that cannot be read leaves every code to its own lookup.
-    const biz::GoodsStockTotals totals(sumGoodsStock);
+    const biz::GoodsStockTotals totals(testsupport::session().data(), sumGoodsStock);
     EXPECT_THROW(totals.of(QStringLiteral("A1")), dao::DaoError);
 }
 
 TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
     // A goods item with two rows in one place (3, then 4): only the first counts.
     goods("A2", 50);
-    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
+    biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A2=3"), QStringLiteral("A3=0")}));
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
 }
 
 TEST_F(StockTest, RecomputeWithACodeShowsTheTotalInTheBarOnly) {
-    const QString caption = biz::FieldCaption(QStringLiteral("T55"));
+    const QString caption = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T55"));
     ASSERT_FALSE(caption.isEmpty());
-    const QString code = biz::FieldCaption(QStringLiteral("T5"));
+    const QString code = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T5"));
     testsupport::setBarLines({{caption, QString()}, {code, QString()}, {caption, QString()}});
-    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QStringLiteral("A1"));
+    biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QStringLiteral("A1"));
     EXPECT_EQ(testsupport::barLines(), (QStringList{caption + QStringLiteral("=12"), code + QLatin1Char('='),
                                                     caption + QStringLiteral("=12")}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
-    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QStringLiteral("Z9"));  // no goods item: nothing to show, no error
+    biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QStringLiteral("Z9"));  // no goods item: nothing to show, no error
     EXPECT_EQ(testsupport::session().workspace().propertyBar().values().valueAt(0), QStringLiteral("12"));
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
 TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
     place(9, false);
-    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
+    biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("GoSub_88  3078")});
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
     EXPECT_FALSE(ui().ended());
@@ -174,13 +176,13 @@ TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
 
 TEST_F(StockTest, RecomputeRetriesABusyDatabaseAFewTimesThenGivesUp) {
     testsupport::session().dao().failNextStatement(3262, 2);
-    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
+    biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kBusy, kBusy}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
 
     ui().clear();
     testsupport::session().dao().failNextStatement(3008, 6);
-    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
+    biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     QStringList expected(5, kBusy);
     expected << QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");
     EXPECT_EQ(ui().messageTexts(), expected);
@@ -234,7 +236,7 @@ TEST_F(StockTest, StockWarningRecomputesItsGoodsItemAsTheFullRecomputeWould) {
     biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"), 1);
     const QStringList one = totals();
     EXPECT_EQ(one, (QStringList{QStringLiteral("A1=12"), QStringLiteral("a1 =12"), QStringLiteral("A3=4")}));
-    biz::RecalcGoodsStock(testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
+    biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("a1 =12"), QStringLiteral("A3=0")}));
 
     // Its errors are handled as the full recompute handles them: told once, nothing written.

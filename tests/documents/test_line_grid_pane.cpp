@@ -145,7 +145,7 @@ protected:
     }
 
     void bindPane(const QString& source = QStringLiteral("Select * From ") + kLines) {
-        pane->BindLineGrid(biz::businessConnectionString(), source);
+        pane->BindLineGrid(testsupport::session().data().businessConnectionString(), source);
         settle();
     }
 
@@ -173,7 +173,7 @@ protected:
         dataDb().TableDefs().Append(td);
         data(QStringLiteral("Insert Into Result Values(1, 2, 3, 4, 5)"));
         auto result = std::make_unique<ResultGrid>();
-        result->source.SetConnectionString(biz::businessConnectionString());
+        result->source.SetConnectionString(testsupport::session().data().businessConnectionString());
         result->source.SetRecordSource(QStringLiteral("Select * From Result"));
         result->source.Refresh();
         result->grid.SetDataSource(&result->source);
@@ -510,7 +510,7 @@ TEST_F(LineGridTest, MovingTheCurrentLineReturnsThePropertyBarToNewMode) {
 TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     biz::LineGridView* view = &testsupport::session().workspace().lineGridView();
     ASSERT_EQ(view, static_cast<biz::LineGridView*>(pane.get()));
-    view->bind(biz::businessConnectionString(), QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
+    view->bind(testsupport::session().data().businessConnectionString(), QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
     settle();
     EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 3);
     EXPECT_EQ(grid().Columns(0).Caption(), "商品编号");

@@ -71,7 +71,7 @@ protected:
         const StarterKind* starter = findStarterKind(kind);
         ASSERT_NE(starter, nullptr);
         CreateWorkTable(testsupport::session().workspace().currentKind(), kKey, starter->lineFields);
-        testsupport::setBarLines({{FieldCaption(QStringLiteral("T22")), place}});
+        testsupport::setBarLines({{FieldCaption(testsupport::session().data(), QStringLiteral("T22")), place}});
     }
     QList<QStringList> lines(const QString& fields) {
         return queryRows(dataDb(), QStringLiteral("Select %1 From %2").arg(fields, kKey));
@@ -154,12 +154,12 @@ TEST_F(LineImportTest, RefusalsAppendNothing) {
 TEST_F(LineImportTest, SelectorsListEmptyAndImport) {
     document(TaskKindId::CounterRetail);
     panel.text[0] = u("BJ1");
-    Combo3_GotFocus(panel, 2);
+    Combo3_GotFocus(testsupport::session().data(), panel, 2);
     EXPECT_EQ(panel.items[2], (QStringList{u("HT-1"), u("HT-3")}));  // the Null contract is left out
     EXPECT_EQ(panel.text[0], QString());
-    Combo3_GotFocus(panel, 0);
+    Combo3_GotFocus(testsupport::session().data(), panel, 0);
     EXPECT_EQ(panel.items[0], (QStringList{u("BJ1"), u("B'J2")}));
-    Combo3_GotFocus(panel, 1);
+    Combo3_GotFocus(testsupport::session().data(), panel, 1);
     EXPECT_TRUE(panel.items[1].isEmpty());
 
     panel.text[2] = u("HT-1");
@@ -201,7 +201,7 @@ TEST_F(LineImportTest, ABusyDatabaseLeavesNoHalfCopy) {
     document(TaskKindId::WholesaleDocument);
     ReleasingServices services;
     testsupport::session().dao().setBusyTimeout(50);
-    ASSERT_EQ(sqlite3_open(dataFilePath().toUtf8().constData(), &services.holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(testsupport::session().data().dataFilePath().toUtf8().constData(), &services.holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(services.holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     testsupport::session().platform().setServices(&services);
     const bool imported = ImportDocumentLines(testsupport::session().workspace(), ImportSource::Quotation, u("BJ1"));

@@ -184,37 +184,37 @@ TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBoo
                                QStringLiteral("T155"), QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153"),
                                QStringLiteral("T154")};
     for (const QString& code : codes) {
-        ASSERT_FALSE(biz::FieldCaption(code).isEmpty()) << code.toStdString();
-        addProperty(biz::FieldCaption(code), code, QStringLiteral("1"));
+        ASSERT_FALSE(biz::FieldCaption(testsupport::session().data(), code).isEmpty()) << code.toStdString();
+        addProperty(biz::FieldCaption(testsupport::session().data(), code), code, QStringLiteral("1"));
     }
-    addProperty(biz::FieldCaption(QStringLiteral("T191")), QStringLiteral("T191"), QStringLiteral("2"), QStringLiteral(" "),
+    addProperty(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T191")), QStringLiteral("T191"), QStringLiteral("2"), QStringLiteral(" "),
                 QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("0"));
     testsupport::session().workspace().propertyBar().setTabCaption(1, QStringLiteral("结转"));
     testsupport::session().workspace().propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
     fill();
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T148")), Variant("现金日记帐"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T156")), Variant("0007"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T145")), Variant("2004-2-1"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T151")), Variant("lost"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T148")), Variant("现金日记帐"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T156")), Variant("0007"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T145")), Variant("2004-2-1"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T151")), Variant("lost"));
 
     testsupport::session().workspace().propertyBar().setCurrentTab(1);
     EXPECT_EQ(grid()->Rows(), 10);
     EXPECT_EQ(grid()->Row(), 1);
-    EXPECT_EQ(grid()->TextMatrix(9, 0), biz::FieldCaption(QStringLiteral("T191")));
-    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
-    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("0007"));
-    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T145"))), QStringLiteral("2004-2-1"));
-    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T151"))), QString());
+    EXPECT_EQ(grid()->TextMatrix(9, 0), biz::FieldCaption(testsupport::session().data(), QStringLiteral("T191")));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T156"))), QStringLiteral("0007"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T145"))), QStringLiteral("2004-2-1"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T151"))), QString());
 
     testsupport::session().workspace().propertyBar().setCurrentTab(0);
     EXPECT_EQ(grid()->Rows(), 9);
-    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T191"))), QString());
-    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T191"))), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
 }
 
 TEST_F(PropertyBarPaneTest, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, testsupport::session().workspace().currentTaskKey()});
-    addProperty(biz::FieldCaption(QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
+    addProperty(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
     fill();
     testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("搜索"));
     testsupport::session().workspace().propertyBar().setTabCaption(1, QStringLiteral("结算操作"));
@@ -384,11 +384,11 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
 TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AttendanceSheet, testsupport::session().workspace().currentTaskKey()});
     addProperty(QStringLiteral("职员名称"), QStringLiteral("T37"), QStringLiteral("2"));
-    addProperty(biz::FieldCaption(QStringLiteral("T211")), QStringLiteral("T211"), QStringLiteral("3"));
-    addProperty(biz::FieldCaption(QStringLiteral("T212")), QStringLiteral("T212"), QStringLiteral("4"));
+    addProperty(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T211")), QStringLiteral("T211"), QStringLiteral("3"));
+    addProperty(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T212")), QStringLiteral("T212"), QStringLiteral("4"));
     addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));
     fill();
-    ASSERT_FALSE(biz::FieldCaption(QStringLiteral("T211")).isEmpty());
+    ASSERT_FALSE(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T211")).isEmpty());
     for (int r = 0; r < 4; ++r) setValue(r, QStringLiteral("x"));
     bar->Option1_Click(0);
     EXPECT_EQ(value(0), QStringLiteral(" "));

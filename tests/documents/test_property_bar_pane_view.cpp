@@ -38,7 +38,7 @@ protected:
         });
     }
     int rowOf(const QString& code) {
-        const QString caption = biz::FieldCaption(code);
+        const QString caption = biz::FieldCaption(testsupport::session().data(), code);
         for (int r = 0; r < grid()->Rows(); ++r)
             if (grid()->TextMatrix(r, 0) == caption) return r;
         return -1;
@@ -51,12 +51,12 @@ protected:
 TEST_F(StartedTaskTest, TheBarListsTheShownPropertiesWithTheirDictionaryCaptions) {
     ASSERT_EQ(grid()->Rows(), 9);
     for (int r = 0; r < 9; ++r) {
-        EXPECT_EQ(grid()->TextMatrix(r, 0), biz::FieldCaption(kCodes.at(r))) << r;
+        EXPECT_EQ(grid()->TextMatrix(r, 0), biz::FieldCaption(testsupport::session().data(), kCodes.at(r))) << r;
         EXPECT_FALSE(grid()->TextMatrix(r, 0).isEmpty()) << r;
         EXPECT_EQ(grid()->TextMatrix(r, 1), QString()) << r;
     }
     EXPECT_EQ(rowOf(QStringLiteral("T96")), -1);
-    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T96"))), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T96"))), QString());
 }
 
 TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {
@@ -90,20 +90,20 @@ TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {
     EXPECT_EQ(value(rowOf(QStringLiteral("T70"))), QStringLiteral("12"));
     EXPECT_EQ(grid()->Row(), rowOf(QStringLiteral("T59")));
 
-    EXPECT_EQ(checked, (QStringList{biz::FieldCaption(QStringLiteral("T49")), biz::FieldCaption(QStringLiteral("T212")),
-                                    biz::FieldCaption(QStringLiteral("T22")), biz::FieldCaption(QStringLiteral("T70"))}));
+    EXPECT_EQ(checked, (QStringList{biz::FieldCaption(testsupport::session().data(), QStringLiteral("T49")), biz::FieldCaption(testsupport::session().data(), QStringLiteral("T212")),
+                                    biz::FieldCaption(testsupport::session().data(), QStringLiteral("T22")), biz::FieldCaption(testsupport::session().data(), QStringLiteral("T70"))}));
     EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
 }
 
 TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
     bar->resize(300, 520);
     showBar();
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T102")), Variant(kTaskKey));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T49")), Variant("2004-2-29"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T22")), Variant("一号库"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant("螺丝钉 M6"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T70")), Variant("12"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T102")), Variant(kTaskKey));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T49")), Variant("2004-2-29"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T22")), Variant("一号库"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T5")), Variant("G01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T10")), Variant("螺丝钉 M6"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T70")), Variant("12"));
     clickValue(rowOf(QStringLiteral("T59")));
     bar->editCycle().probe().textEditor->setText(QStringLiteral("3.5"));
     QApplication::processEvents();

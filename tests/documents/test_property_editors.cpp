@@ -85,8 +85,8 @@ protected:
     void SetUp() override {
         PropertyBarTest::SetUp();
         if (HasFatalFailure()) return;
-        unitCaption = biz::FieldCaption(QStringLiteral("T17"));
-        amountCaption = biz::FieldCaption(QStringLiteral("T71"));
+        unitCaption = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T17"));
+        amountCaption = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T71"));
         ASSERT_FALSE(unitCaption.isEmpty());
         ASSERT_FALSE(amountCaption.isEmpty());
         addProperty(QStringLiteral("数量"), QStringLiteral("T99"), QStringLiteral("1"));           // 0
@@ -271,11 +271,11 @@ TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
 }
 
 TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
-    addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
-    addProperty(biz::FieldCaption(QStringLiteral("T97")), QStringLiteral("T97"), QStringLiteral("1"));
+    addProperty(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
+    addProperty(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T97")), QStringLiteral("T97"), QStringLiteral("1"));
     fill();
     RecordingPropertyBarNeighbours neighbours;
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T5")), Variant("G01"));
     clickValue(10);
     EXPECT_EQ(neighbours.count("goods units dialog"), 0);
     EXPECT_EQ(ui().beeps(), 1);
@@ -294,12 +294,12 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     testsupport::session().documents().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
         return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
     });
-    addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
+    addProperty(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
     fill();
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01','箱')"));
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01',' 个')"));
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G02','吨')"));
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T5")), Variant("G01"));
 
     clickValue(6);
     ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
@@ -319,7 +319,7 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     EXPECT_EQ(value(6), units.first());
 
     // A goods code with a quote is a value: the list is simply empty.
-    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G'01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T5")), Variant("G'01"));
     clickValue(6);
     EXPECT_EQ(bar->editCycle().probe().list->ListCount(), 0);
     EXPECT_FALSE(bar->editCycle().probe().list->isHidden());

@@ -38,7 +38,7 @@ protected:
     }
 
     QStringList list(const QString& kind, const biz::PropertyLayoutEntry& e, const QString& goods = QString()) {
-        return biz::ListSourceValues(testsupport::session().data().state(), biz::taskKindNamed(kind), testsupport::session().workspace().currentTaskKey(),
+        return biz::ListSourceValues(testsupport::session().data(), biz::taskKindNamed(kind), testsupport::session().workspace().currentTaskKey(),
                                      e.name, e, [goods] { return goods; });
     }
 

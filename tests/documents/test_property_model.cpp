@@ -220,7 +220,7 @@ TEST_F(PropertyLayoutTest, OnlyShownPropertiesHaveRowsAndHiddenOnesReadEmpty) {
     testsupport::session().workspace().propertyBar().values().setValue(Variant("数量"), Variant("3"));
     EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(Variant("开单日期")), QString());
     EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(Variant("备注")), QString());
-    EXPECT_EQ(biz::GetPropertyValue(Variant("数量")), QStringLiteral("3"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(Variant("数量")), QStringLiteral("3"));
     // A refill blanks every value.
     fill();
     EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(Variant("数量")), QString());

@@ -53,7 +53,7 @@ protected:
         return queryRows(dataDb(), QStringLiteral("Select T5, T99, T61, T96 From Biao4Jia4Dan1_All Where T143 = '%1' Order By T5, T99")
                                        .arg(QString::fromLatin1(scheme)));
     }
-    QString schemeCaption() { return FieldCaption(QStringLiteral("T90")); }
+    QString schemeCaption() { return FieldCaption(testsupport::session().data(), QStringLiteral("T90")); }
 
 };
 
@@ -113,7 +113,7 @@ TEST_F(QuotationCheckTest, GoodsRowsAndTheBarcodeThatComesBack) {
     EXPECT_EQ(commitOffering(QStringLiteral("商品名称"), QStringLiteral("螺丝钉"), {QStringLiteral("螺丝钉")}).reject, 0);
     EXPECT_EQ(at("商品编号"), QStringLiteral("G001"));
 
-    const QString barcode = FieldCaption(QStringLiteral("T16"));
+    const QString barcode = FieldCaption(testsupport::session().data(), QStringLiteral("T16"));
     testsupport::session().workspace().propertyBar().setMessage(QString());
     // A barcode the list does not offer: the goods item carrying it fills the line, the row
     // comes back, and nothing is said.
@@ -224,17 +224,17 @@ TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     // fails, and the first one goes with it.
     testsupport::session().dao().failNextStatements({0, 0, 0, 0, 3022});
     try {
-        addQuotationLines(testsupport::session().workspace().lineGridState(), QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
+        addQuotationLines(testsupport::session().data(), testsupport::session().workspace().lineGridState(), QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
         ADD_FAILURE() << "the copy went through";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3022);
     }
     EXPECT_EQ(linesOf("BJD00000001"), (QList<QStringList>{{"G001", "1", "11", "<Null>"}}));
     // Without the failure both lines come, and the line grid showing the scheme shows them.
-    testsupport::session().workspace().lineGridState().reopen(businessConnectionString(),
+    testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                            QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000001'"));
     EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 1);
-    addQuotationLines(testsupport::session().workspace().lineGridState(), QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
+    addQuotationLines(testsupport::session().data(), testsupport::session().workspace().lineGridState(), QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
     EXPECT_EQ(linesOf("BJD00000001").size(), 3);
     EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 3);
 }

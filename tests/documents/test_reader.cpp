@@ -28,7 +28,7 @@ using testsupport::setBarLines;
 namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
-QString cap(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString cap(const char* code) { return FieldCaption(testsupport::session().data(), QString::fromLatin1(code)); }
 
 // ------------------------------------------------------------------ framing and keys
 

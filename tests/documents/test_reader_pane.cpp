@@ -63,7 +63,7 @@ protected:
             if (!done()) usleep(10000);
         }
     }
-    QString row(const char* code) { return rows().value(FieldCaption(QString::fromLatin1(code))); }
+    QString row(const char* code) { return rows().value(FieldCaption(testsupport::session().data(), QString::fromLatin1(code))); }
     // The task's working table, into which "加入" writes the bar as a line.
     void workTable(const char* codes) {
         CreateWorkTable(testsupport::session().workspace().currentKind(), proptest::kTaskKey, QString::fromLatin1(codes).split(QLatin1Char(',')));

@@ -107,7 +107,7 @@ TEST_F(ReturnPostings, TwoReturnsOfOneVoucherLineNeverTakeBackMoreThanItHeld) {
         {"wholesale returns, two tasks", kWholesaleReturn, false},
         {"wholesale returns, another station", kWholesaleReturn, true},
     };
-    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
+    auto other = dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString code = QStringLiteral("R") + QString::number(&c - cases);

@@ -188,9 +188,9 @@ TEST_F(SalesCheckTest, PaymentAtTheTill) {
 }
 
 TEST_F(SalesCheckTest, DiscountIsTheLinesAtTheTillAndTheVouchersInWholesale) {
-    const QString discount = FieldCaption(QStringLiteral("T52"));
-    const QString net = FieldCaption(QStringLiteral("T71"));
-    const QString gross = FieldCaption(QStringLiteral("T73"));
+    const QString discount = FieldCaption(testsupport::session().data(), QStringLiteral("T52"));
+    const QString net = FieldCaption(testsupport::session().data(), QStringLiteral("T71"));
+    const QString gross = FieldCaption(testsupport::session().data(), QStringLiteral("T73"));
     start(kWholesale);
     put(net, QStringLiteral("1000"));
     put(gross, QStringLiteral("1170"));

@@ -14,7 +14,9 @@ using namespace biz;
 
 namespace {
 
-QString cap(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+dao::Database& business() { return *testsupport::session().data().businessDatabase(); }
+
+QString cap(const char* code) { return FieldCaption(testsupport::session().data(), QString::fromLatin1(code)); }
 QString u(const char* text) { return QString::fromUtf8(text); }
 
 // 14 December 2026 is a Monday (weekday 2), 19 December a Saturday (7).
@@ -46,13 +48,13 @@ protected:
 }  // namespace
 
 TEST_F(ServiceRecordTest, ScheduleMidTimeIsTheMiddleOfTodaysWorkingTime) {
-    EXPECT_EQ(runtime::Format(ScheduleMidTime(u("0002")), u("hh:mm:ss")), u("13:00:00"));
+    EXPECT_EQ(runtime::Format(ScheduleMidTime(business(), u("0002")), u("hh:mm:ss")), u("13:00:00"));
     at(QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
-    EXPECT_EQ(runtime::Format(ScheduleMidTime(u("0002")), u("hh:mm:ss")), u("09:00:00"));
+    EXPECT_EQ(runtime::Format(ScheduleMidTime(business(), u("0002")), u("hh:mm:ss")), u("09:00:00"));
     // Sunday has no times; an unknown member, a scheme that is not there: 0.
     at(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     for (const char* staff : {"0002", "0001", "0003", "9999", "x'y"})
-        EXPECT_EQ(ScheduleMidTime(u(staff)).toDate(), 0.0) << staff;
+        EXPECT_EQ(ScheduleMidTime(business(), u(staff)).toDate(), 0.0) << staff;
 }
 
 TEST_F(ServiceRecordTest, AttendanceStaffNumberFillsTheLineAndItsStatus) {

@@ -92,7 +92,7 @@ protected:
         grid.reset();
         grid = std::make_unique<testsupport::FakeLineGridView>();
         startTask(u(k.name), u(k.key));
-        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
         // A shown bar, into which the edit mode loads the line.
         pane = std::make_unique<testsupport::FakePropertyBarPane>();
         testsupport::session().documents().editedLine().forget();
@@ -114,7 +114,7 @@ protected:
     bool editMode() { return testsupport::session().workspace().propertyBar().optionChecked(1); }
     // The working table made anew with a validation rule on the copied quantity (none: no rule).
     void refuseQuantity(const Kind& k, const QString& rule) {
-        dao::DatabasePtr db = businessDatabase();
+        dao::DatabasePtr db = testsupport::session().data().businessDatabase();
         const dao::TableDef old = db->TableDefs().Item(u(k.key));
         dao::TableDef def(u(k.key));
         for (dao::FieldDef f : old.Fields()) {
@@ -126,7 +126,7 @@ protected:
         }
         db->TableDefs().Delete(u(k.key));
         db->TableDefs().Append(def);
-        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
     }
 
     // Whether a line of the grid was loaded into the bar (the line the edit writes back to).
@@ -237,7 +237,7 @@ TEST_F(SourceVoucherTest, ASecondVoucherAddsItsLinesAndTheReturnOpensItsFirstLin
 
     // A grid that does not show the number: the first line.
     start(kPurchaseReturn);
-    testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), u("Select No_S,T70 From JHT00000001"));
+    testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(), u("Select No_S,T70 From JHT00000001"));
     EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
     EXPECT_EQ(copiedCount(kPurchaseReturn), 2);
     EXPECT_TRUE(editMode());
@@ -362,7 +362,7 @@ const Lock kLocks[] = {
 TEST_F(SourceVoucherTest, ATiedLineIsLockedWhereAFreeLineIsChecked) {
     for (const Lock& l : kLocks) {
         const Kind& k = *l.kind;
-        const QString caption = QString::fromLatin1(l.caption).startsWith(QLatin1Char('T')) ? FieldCaption(u(l.caption)) : u(l.caption);
+        const QString caption = QString::fromLatin1(l.caption).startsWith(QLatin1Char('T')) ? FieldCaption(testsupport::session().data(), u(l.caption)) : u(l.caption);
         SCOPED_TRACE(std::string(k.name) + " " + caption.toStdString());
         start(k);
         fillBar({{"进价", "10"}, {"售价", "10"}, {"税率", "0.17"}});
@@ -474,7 +474,7 @@ TEST_F(SourceVoucherTest, TheReturnedQuantityIsAboveZeroAndWithinTheOpenQuantity
     const Case cases[] = {{&kPurchaseReturn, "退出数量", false}, {&kWholesaleReturn, "退回数量", true}};
     for (const Case& c : cases) {
         const Kind& k = *c.kind;
-        const QString caption = &k == &kWholesaleReturn ? FieldCaption(u("T207")) : u(c.caption);
+        const QString caption = &k == &kWholesaleReturn ? FieldCaption(testsupport::session().data(), u("T207")) : u(c.caption);
         SCOPED_TRACE(k.name);
         start(k);
         number(k, u(k.voucher));

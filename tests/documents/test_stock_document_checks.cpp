@@ -39,7 +39,7 @@ protected:
         for (const char* code : list) values << atCode(code);
         return values;
     }
-    void putCode(const char* code, const char* value) { put(FieldCaption(QString::fromLatin1(code)), QString::fromUtf8(value)); }
+    void putCode(const char* code, const char* value) { put(FieldCaption(testsupport::session().data(), QString::fromLatin1(code)), QString::fromUtf8(value)); }
 };
 
 QStringList texts(std::initializer_list<const char*> list) {
@@ -201,8 +201,8 @@ TEST_F(StockDocumentTest, TheRowsEachEditDerives) {
 
 TEST_F(StockDocumentTest, LossAndGainWarnWhenBothAreFilled) {
     start(TaskKindId::LossGain);
-    const QString warning = QStringLiteral("注意！") + FieldCaption(QStringLiteral("T159")) + QStringLiteral("与") +
-                            FieldCaption(QStringLiteral("T160")) + QStringLiteral("不能同时填写。");
+    const QString warning = QStringLiteral("注意！") + FieldCaption(testsupport::session().data(), QStringLiteral("T159")) + QStringLiteral("与") +
+                            FieldCaption(testsupport::session().data(), QStringLiteral("T160")) + QStringLiteral("不能同时填写。");
     putCode("T54", "2");
     putCode("T160", "4");
     EXPECT_EQ(commitCode("T159", QStringLiteral("5")).reject, 0);
@@ -222,7 +222,7 @@ TEST_F(StockDocumentTest, LossAndGainWarnWhenBothAreFilled) {
     EXPECT_EQ(atCode("T160"), QStringLiteral("0"));
     // A negative quantity: a beep and the message.
     EXPECT_EQ(commitCode("T160", QStringLiteral("-1")).reject, -1);
-    EXPECT_EQ(message(), QStringLiteral("错误！") + FieldCaption(QStringLiteral("T160")) + QStringLiteral("不能为负值，请重新录入。"));
+    EXPECT_EQ(message(), QStringLiteral("错误！") + FieldCaption(testsupport::session().data(), QStringLiteral("T160")) + QStringLiteral("不能为负值，请重新录入。"));
     EXPECT_EQ(ui().beeps(), 3);
 }
 
@@ -230,14 +230,14 @@ TEST_F(StockDocumentTest, AssemblyDirectionAndRowsFilledFromTheGoods) {
     start(TaskKindId::Disassembly);
     editor = ScriptedEditor();
     // The direction: only an item of its list.
-    goTo(rowOf(FieldCaption(QStringLiteral("T185"))));
+    goTo(rowOf(FieldCaption(testsupport::session().data(), QStringLiteral("T185"))));
     editor.items = texts({"组装", "拆散"});
     editor.editor = QStringLiteral("拆开");
-    put(FieldCaption(QStringLiteral("T185")), QStringLiteral("拆开"));
+    put(FieldCaption(testsupport::session().data(), QStringLiteral("T185")), QStringLiteral("拆开"));
     EXPECT_EQ(checked(-1, QString()).reject, -1);
-    EXPECT_EQ(message(), QStringLiteral("错误！") + FieldCaption(QStringLiteral("T185")) + QStringLiteral("非法，请重新录入。"));
+    EXPECT_EQ(message(), QStringLiteral("错误！") + FieldCaption(testsupport::session().data(), QStringLiteral("T185")) + QStringLiteral("非法，请重新录入。"));
     editor.editor = QStringLiteral("组装");
-    put(FieldCaption(QStringLiteral("T185")), QStringLiteral("组装"));
+    put(FieldCaption(testsupport::session().data(), QStringLiteral("T185")), QStringLiteral("组装"));
     EXPECT_EQ(checked(-1, QString()).reject, 0);
     // Rows filled from the goods take a typed value back.
     putCode("T15", "15");

@@ -107,9 +107,9 @@ TEST_F(StockPostings, StockTable) {
         biz::PropertyValues& bar = testsupport::session().workspace().propertyBar().values();
         if (c.kind == K::Disassembly) {
             for (const auto& [field, value] : Fields{{"T22", place}, {"T5", "PR"}, {"T10", "成品"}})
-                bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
+                bar.setValue(runtime::Variant(biz::FieldCaption(testsupport::session().data(), field)), runtime::Variant(value));
         }
-        for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
+        for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(testsupport::session().data(), field)), runtime::Variant(value));
         ui().clear();
         closingtest::closeCurrentTask();
 
@@ -166,7 +166,7 @@ TEST_F(StockPostings, RefusalsComeBeforeAnyWrite) {
         {"count at an unknown place", TaskKindId::Stocktaking, {{"T22", "三号库"}, {"T165", "2"}}, {"三号库", "B2"}},
         {"product at an unknown place", TaskKindId::Disassembly, {{"T99", "2"}}, {"三号库", "PR"},
          {{"T185", "拆散"}, {"T183", "1"}, {"T22", "三号库"}}},
-        {"unknown direction", TaskKindId::Disassembly, {{"T99", "2"}}, {biz::FieldCaption("T185"), "混装"},
+        {"unknown direction", TaskKindId::Disassembly, {{"T99", "2"}}, {biz::FieldCaption(testsupport::session().data(), "T185"), "混装"},
          {{"T185", "混装"}, {"T183", "1"}}},
     };
     for (const Case& c : cases) {
@@ -188,9 +188,9 @@ TEST_F(StockPostings, RefusalsComeBeforeAnyWrite) {
         biz::PropertyValues& bar = testsupport::session().workspace().propertyBar().values();
         if (c.kind == TaskKindId::Disassembly) {
             for (const auto& [field, value] : Fields{{"T22", "一号库"}, {"T5", "PR"}, {"T10", "成品"}})
-                bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
+                bar.setValue(runtime::Variant(biz::FieldCaption(testsupport::session().data(), field)), runtime::Variant(value));
         }
-        for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
+        for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(testsupport::session().data(), field)), runtime::Variant(value));
         ui().clear();
         const QString before = everything();
         closingtest::closeCurrentTask();
@@ -243,7 +243,7 @@ TEST_F(StockPostings, EveryStatementOfAnAssemblyFailingLeavesAllAsItWas) {
         for (const auto& [code, value] : QList<std::pair<const char*, QString>>{
                  {"T22", "一号库"}, {"T5", "A1"}, {"T10", "货"}, {"T22", "二号库"}, {"T5", "PR"}, {"T10", "成品"},
                  {"T183", "2"}, {"T185", "组装"}, {"T49", "2004-02-29"}, {"T37", "vT37"}})
-            lines << testsupport::BarLine{biz::FieldCaption(QString::fromLatin1(code)), value};
+            lines << testsupport::BarLine{biz::FieldCaption(testsupport::session().data(), QString::fromLatin1(code)), value};
         testsupport::setBarLines(lines);
     };
     expectEveryFailureLeavesAllAsItWas(TaskKindId::Disassembly, key, submitted);

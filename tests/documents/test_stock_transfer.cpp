@@ -114,10 +114,10 @@ TEST_F(StockTransferTest, BothFrontEndsMoveAsTheirRulesSay) {
         {"pad, rows missing", TFE::Pad, "3", "老李's 库", {}, {"G001/旧名/1"}, {"G001/螺丝钉/-3"}, {"G001/螺丝钉/4"}, 0, "", 0},
         {"pad, names rewritten", TFE::Pad, "1.5", "老李's 库", {"G001/旧名/2"}, {}, {"G001/螺丝钉/0.5"}, {"G001/螺丝钉/1.5"}, 0, "", 0},
         // 0 and below: refused by the bar; the pad cancels 0 and moves -3 the other way.
-        {"bar, 0", TFE::Bar, "0", "老李's 库", {"G001/螺丝钉/5"}, {}, {"G001/螺丝钉/5"}, {}, 0, transferQuantityMessage(), 1},
+        {"bar, 0", TFE::Bar, "0", "老李's 库", {"G001/螺丝钉/5"}, {}, {"G001/螺丝钉/5"}, {}, 0, transferQuantityMessage(testsupport::session().data()), 1},
         {"pad, 0", TFE::Pad, "0", "老李's 库", {"G001/螺丝钉/5"}, {}, {"G001/螺丝钉/5"}, {}, 0, kPadCancelled, 1},
         {"bar, -3", TFE::Bar, "-3", "老李's 库", {"G001/螺丝钉/5"}, {"G001/螺丝钉/3"}, {"G001/螺丝钉/5"}, {"G001/螺丝钉/3"}, 0,
-         transferQuantityMessage(), 1},
+         transferQuantityMessage(testsupport::session().data()), 1},
         {"pad, -3", TFE::Pad, "-3", "老李's 库", {"G001/螺丝钉/5"}, {"G001/螺丝钉/3"}, {"G001/螺丝钉/8"}, {}, 0, "", 0},
         // A place that is gone: nothing written, the program goes on.
         {"bar, unknown place", TFE::Bar, "2", "三号库", {"G001/螺丝钉/5"}, {}, {"G001/螺丝钉/5"}, {}, 0, unknown, 1},

@@ -44,7 +44,7 @@ protected:
             data(staff ? QStringLiteral("Insert Into StaffLines Values('0001','张三','采购员')")
                        : QStringLiteral("Insert Into GoodsLines Values('G''01','螺丝钉',5)"));
         }
-        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + table);
+        testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(), QStringLiteral("Select * From ") + table);
     }
 
     std::unique_ptr<testsupport::FakeLineGridView> grid;

@@ -22,7 +22,7 @@ protected:
         startLayout(kindName(TaskKindId::StoragePlaces), taskKind(TaskKindId::StoragePlaces).fixedKey, fields, fields);
         ui().clear();
         // The source place chosen in the task bar.
-        put(FieldCaption(QStringLiteral("T22")), QStringLiteral("一号库"));
+        put(FieldCaption(testsupport::session().data(), QStringLiteral("T22")), QStringLiteral("一号库"));
     }
     QString source(const char* caption) {
         QString s;
@@ -31,7 +31,7 @@ protected:
     }
     // The target row's list offers every place.
     checktest::Outcome target(const QString& place) {
-        const int row = rowOf(FieldCaption(QStringLiteral("T296")));
+        const int row = rowOf(FieldCaption(testsupport::session().data(), QStringLiteral("T296")));
         goTo(row);
         const QString old = rows().valueAt(row);
         editor.items = QStringList{QStringLiteral("一号库"), QStringLiteral("老李's 库")};
@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 TEST_F(TransferTest, TheTargetPlaceAndTheGoodsListsItSwitches) {
-    const QString t296 = FieldCaption(QStringLiteral("T296"));
+    const QString t296 = FieldCaption(testsupport::session().data(), QStringLiteral("T296"));
     // Outside the list.
     EXPECT_EQ(target(QStringLiteral("三号库")).reject, -1);
     EXPECT_EQ(message(), QStringLiteral("错误！") + t296 + QStringLiteral("名称非法，请重新录入。"));
@@ -85,7 +85,7 @@ TEST_F(TransferTest, TheTargetPlaceAndTheGoodsListsItSwitches) {
     // A goods code outside the list, then one in it: the bar refilled, the code row offers all
     // goods again, the name row still the source place's.
     EXPECT_EQ(commitCode("T5", QStringLiteral("G002"), Editor::List).reject, -1);
-    EXPECT_EQ(message(), QStringLiteral("错误！") + FieldCaption(QStringLiteral("T5")) + QStringLiteral("非法，请重新录入。"));
+    EXPECT_EQ(message(), QStringLiteral("错误！") + FieldCaption(testsupport::session().data(), QStringLiteral("T5")) + QStringLiteral("非法，请重新录入。"));
     EXPECT_EQ(commitCode("T5", QStringLiteral("G001"), Editor::List).reject, 0);
     EXPECT_EQ(atCode("T10"), QStringLiteral("螺丝钉"));
     EXPECT_EQ(source("商品编号"), QStringLiteral("Shang1Pin3"));
@@ -136,8 +136,8 @@ TEST_F(TraderTest, NamesAndCodesStayUnique) {
 
 TEST_F(TraderTest, TheCaptionIsComparedAsTheBarHoldsIt) {
     // A name row whose caption carries a blank is no name row: any value stands, untested.
-    const int row = rowOf(FieldCaption(QStringLiteral("T31")));
-    rows().setText(row, 0, FieldCaption(QStringLiteral("T31")) + QStringLiteral(" "));
+    const int row = rowOf(FieldCaption(testsupport::session().data(), QStringLiteral("T31")));
+    rows().setText(row, 0, FieldCaption(testsupport::session().data(), QStringLiteral("T31")) + QStringLiteral(" "));
     goTo(row);
     rows().setValueAt(row, QStringLiteral("宏达公司"));
     EXPECT_EQ(checked(-1, QString()).reject, 0);

@@ -14,6 +14,8 @@ namespace msg = biz::unitmsg;
 
 namespace {
 
+dao::Database& business() { return *testsupport::session().data().businessDatabase(); }
+
 // A factor as text for comparison: numbers in full precision, messages as they are.
 std::string show(const Variant& v) {
     if (v.isString()) return v.rawString().toStdString();
@@ -117,7 +119,7 @@ TEST_F(UnitFactorTest, FactorsThroughNamedUnits) {
     const biz::UnitFactorTable some(dataDb(), {QStringLiteral("件"), QStringLiteral("链"), QStringLiteral("用环"),
                                                QStringLiteral("逗"), QStringLiteral("自"), QStringLiteral("没有")});
     for (const Case& c : cases) {
-        EXPECT_EQ(show(biz::GetUnitFactor(QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
+        EXPECT_EQ(show(biz::GetUnitFactor(business(), QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
             << c.goods << " " << c.unit;
         EXPECT_EQ(show(table.factor(QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
             << "table: " << c.goods << " " << c.unit;
@@ -127,9 +129,9 @@ TEST_F(UnitFactorTest, FactorsThroughNamedUnits) {
 }
 
 TEST_F(UnitFactorTest, FactorValueIsANumberOrATypeMismatch) {
-    EXPECT_EQ(biz::GetUnitFactorValue(QStringLiteral("G1"), QStringLiteral("箱")), 72);
+    EXPECT_EQ(biz::GetUnitFactorValue(business(), QStringLiteral("G1"), QStringLiteral("箱")), 72);
     try {
-        biz::GetUnitFactorValue(QStringLiteral("G1"), QStringLiteral("逗"));
+        biz::GetUnitFactorValue(business(), QStringLiteral("G1"), QStringLiteral("逗"));
         FAIL() << "a message is no number";
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 13);

@@ -39,14 +39,14 @@ TEST_F(WorkListWriterTest, RowsWrittenTogetherAreThoseAppendedOneByOne) {
     const QString all = QStringLiteral("Select Nos, T47, T49, T5, T10, T101, T24, T118, T123, T86, T99, VisibleS From Jie2Suan4_Menu Order By Nos");
     const std::vector<biz::WorkListRow> rows = mixedRows();
     {
-        biz::WorkListWriter writer(dataDb());
+        biz::WorkListWriter writer(testsupport::session().data(), dataDb());
         for (const biz::WorkListRow& row : rows) writer.append(row);
     }
     const QList<QStringList> oneByOne = queryRows(dataDb(), all);
     ASSERT_EQ(oneByOne.size(), qsizetype(rows.size()));
     data(QStringLiteral("Delete From Jie2Suan4_Menu"));
     {
-        biz::WorkListWriter writer(dataDb());
+        biz::WorkListWriter writer(testsupport::session().data(), dataDb());
         writer.appendAll(rows);
     }
     const QList<QStringList> together = queryRows(dataDb(), all);
