@@ -364,7 +364,7 @@ private:
         auto rs = db_.OpenRecordset(QStringLiteral("Select T5 From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), dao::dbOpenSnapshot, 0,
                                     {Variant(unit), Variant(code)});
         if (!rs->Eof()) {
-            const Variant v = GetUnitFactor(code, unit);
+            const Variant v = GetUnitFactor(db_, code, unit);
             if (v.isString() || v.isNull() || v.isEmpty()) throw Unformable{};
             f = v.toDouble();
         }

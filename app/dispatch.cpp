@@ -178,7 +178,7 @@ std::optional<QString> missingRoutine(WorkspaceSession& workspace, const Dispatc
 
 void prologue(WorkspaceSession& workspace) {
     saveTaskState(workspace);
-    PurgeUnfinishedGoods();
+    PurgeUnfinishedGoods(workspace.data());
     workspace.propertyBar().setMessage(QString());
     workspace.treePaneView().setMessage(QString());
     if (!workspace.currentKind().is(TaskKindId::Query)) {

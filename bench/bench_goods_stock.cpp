@@ -58,7 +58,7 @@ struct StockDatabase {
         db->Execute(QStringLiteral("Insert Into Plain (T5,T10,T55) Select T5,T10,T55 From Huo4Wei4_ID1"));
         benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
         // The first total makes the place tables' indexes; the calls measured are lookups.
-        biz::SumGoodsStock(benchsupport::session().documents().placeLookupCache(), benchsupport::goodsCode(1));
+        biz::SumGoodsStock(benchsupport::session().documents().placeLookupCache(), *db, benchsupport::goodsCode(1));
     }
 };
 
@@ -69,10 +69,11 @@ StockDatabase& stock() {
 
 void Dao_SumGoodsStock(benchmark::State& state) {
     stock();
+    dao::Database& business = *benchsupport::session().data().businessDatabase();
     int i = 1;
     double total = 0;
     for (auto _ : state) {
-        total += biz::SumGoodsStock(benchsupport::session().documents().placeLookupCache(), benchsupport::goodsCode(i));
+        total += biz::SumGoodsStock(benchsupport::session().documents().placeLookupCache(), business, benchsupport::goodsCode(i));
         i = i % kGoods + 7919;  // spread over the goods
     }
     benchmark::DoNotOptimize(total);
@@ -126,13 +127,17 @@ BENCHMARK(BM_FiftyLookupsWithoutIndex)->Unit(benchmark::kMillisecond);
 // sale) find them in step and only read.
 void BM_RecalcAllGoodsFirst(benchmark::State& state) {
     stock();
-    for (auto _ : state) biz::RecalcGoodsStock(benchsupport::session().documents().placeLookupCache(), benchsupport::session().workspace().propertyBar(), QString());
+    for (auto _ : state)
+        biz::RecalcGoodsStock(benchsupport::session().data(), benchsupport::session().documents().placeLookupCache(),
+                              benchsupport::session().workspace().propertyBar(), QString());
 }
 BENCHMARK(BM_RecalcAllGoodsFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RecalcAllGoodsInStep(benchmark::State& state) {
     stock();
-    for (auto _ : state) biz::RecalcGoodsStock(benchsupport::session().documents().placeLookupCache(), benchsupport::session().workspace().propertyBar(), QString());
+    for (auto _ : state)
+        biz::RecalcGoodsStock(benchsupport::session().data(), benchsupport::session().documents().placeLookupCache(),
+                              benchsupport::session().workspace().propertyBar(), QString());
 }
 BENCHMARK(BM_RecalcAllGoodsInStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 

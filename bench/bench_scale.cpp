@@ -203,11 +203,12 @@ BENCHMARK(BM_NewCounterRetailNumber)->Unit(benchmark::kMillisecond);
 // A typed goods code checked and its name read, as the field checks do.
 void BM_GoodsLookup(benchmark::State& state) {
     Opened opened;
+    dao::Database& business = *benchsupport::session().data().businessDatabase();
     int i = 1;
     for (auto _ : state) {
         const QString code = goodsCode(i);
-        benchmark::DoNotOptimize(biz::IsGoodsCodeMissing(code));
-        benchmark::DoNotOptimize(biz::GoodsNameByCode(code));
+        benchmark::DoNotOptimize(biz::IsGoodsCodeMissing(business, code));
+        benchmark::DoNotOptimize(biz::GoodsNameByCode(business, code));
         i = (i + 7919) % kGoods + 1;
     }
 }

@@ -86,7 +86,7 @@ struct Shop {
             data.insert(size, db);
             // The first total makes every place table's index; the commits measured find goods through it.
             benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
-            biz::SumGoodsStock(benchsupport::session().documents().placeLookupCache(), benchsupport::goodsCode(1));
+            biz::SumGoodsStock(benchsupport::session().documents().placeLookupCache(), *db, benchsupport::goodsCode(1));
         }
     }
 

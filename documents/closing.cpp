@@ -768,12 +768,6 @@ int printSwitchOf(DataSession& data, const TaskKind& kind) {
     });
 }
 
-int printSwitchOf(const TaskKind& kind) {
-    return printSwitchFrom(kind, [](const QString& key, const QString& defaultValue) {
-        return ReadSettingOrAdd(QStringLiteral("打印开关"), key, defaultValue);
-    });
-}
-
 PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKind& after, bool posted) {
     if (!posted || !closed.printOptions) return PrintAction::None;
     if (after.is(TaskKindId::None) || after.is(TaskKindId::Query)) return PrintAction::None;

@@ -46,8 +46,6 @@ enum class PrintAction { None, Printer, Preview, Receipt };
 // 3 使用微打), its stored number rounded; a missing row is made with 2. 2 also when the row holds
 // no mode or the settings cannot be read, and for the None kind.
 int printSwitchOf(DataSession& data, const TaskKind& kind);
-// Transitional: the same over the current session's settings, for code not yet handed them.
-int printSwitchOf(const TaskKind& kind);
 // The print step's choice: something is printed only when a document or record was posted
 // (`posted`), its kind offers the print options, a task is current after the close and it is
 // no query.

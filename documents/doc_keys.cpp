@@ -1,7 +1,6 @@
 #include "documents/doc_keys.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "runtime/functions.h"
 
@@ -58,9 +57,5 @@ bool IsBarcodeMissing(dao::Database& business, const QString& taskKey, const QSt
 bool ComplaintExists(dao::Database& business, const QString& number) {
     return found(business, QStringLiteral("Select * From TouShuDan_All Where T217 = "), number);
 }
-
-bool IsGoodsCodeMissing(const QString& code) { return IsGoodsCodeMissing(*businessDatabase(), code); }
-
-bool IsGoodsNameMissing(const QString& name) { return IsGoodsNameMissing(*businessDatabase(), name); }
 
 }  // namespace biz

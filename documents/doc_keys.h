@@ -37,9 +37,4 @@ bool IsBarcodeMissing(dao::Database& business, const QString& taskKey, const QSt
 // True when at least one complaint line (TouShuDan_All.T217) has the number; no blank test.
 bool ComplaintExists(dao::Database& business, const QString& number);
 
-// Transitional: the goods tests over the current session's business database, for code not yet
-// handed the database.
-bool IsGoodsCodeMissing(const QString& code);
-bool IsGoodsNameMissing(const QString& name);
-
 }  // namespace biz

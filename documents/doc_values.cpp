@@ -151,9 +151,4 @@ void UpdateTraderFromProperties(const DataSession& data, const PropertyValues& r
                  [&data] { return data.businessDatabase(); }, traderIndex);
 }
 
-void UpdateTraderFromProperties(const QString& traderIndex) {
-    updateTrader([](const QString& code) { return GetPropertyValue(Variant(FieldCaption(code))); }, [] { return businessDatabase(); },
-                 traderIndex);
-}
-
 }  // namespace biz

@@ -48,8 +48,4 @@ void WritePropertiesToRecord(const DataSession& data, PropertyValues& rows, cons
 // index that no trader has changes nothing. Errors as for WritePropertiesToRecord.
 void UpdateTraderFromProperties(const DataSession& data, const PropertyValues& rows, const QString& traderIndex);
 
-// Transitional: the same from the current session's property bar and databases, for code not yet
-// handed them.
-void UpdateTraderFromProperties(const QString& traderIndex);
-
 }  // namespace biz

@@ -208,12 +208,4 @@ QString StationKey() {
     return station;
 }
 
-QString GoodsNameByCode(const QString& code) { return GoodsNameByCode(*businessDatabase(), code); }
-
-QString NextGoodsCode(const QString& taskKey, const QString& prefix) { return NextGoodsCode(*businessDatabase(), taskKey, prefix); }
-
-void PurgeUnfinishedGoods() {
-    purgeHandlingErrors([] { return settingsDatabase(); }, [] { return businessDatabase(); });
-}
-
 }  // namespace biz

@@ -53,9 +53,4 @@ void PurgeUnfinishedGoods(const DataSession& data);
 // runs and differs between workstations.
 QString StationKey();
 
-// Transitional: the same over the current session's databases, for code not yet handed them.
-QString GoodsNameByCode(const QString& code);
-QString NextGoodsCode(const QString& taskKey, const QString& prefix);
-void PurgeUnfinishedGoods();
-
 }  // namespace biz

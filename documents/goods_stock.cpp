@@ -389,18 +389,4 @@ void StockWarning(DataSession& data, PlaceLookupCache& cache, const QString& goo
     if (!text.isEmpty()) platform::MsgBox(text, platform::vbOKOnly);
 }
 
-double SumGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) { return SumGoodsStock(cache, *businessDatabase(), goodsCode); }
-
-QHash<QString, Variant> SumAllGoodsStock() { return SumAllGoodsStock(*businessDatabase()); }
-
-QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) { return SumGoodsStockOf(*businessDatabase(), goodsCodes); }
-
-double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode) {
-    return SumKnownGoodsStock(cache, *businessDatabase(), goodsCode);
-}
-
-void RecalcGoodsStock(PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
-    recalcStock([] { return businessDatabase(); }, [] { return FieldCaption(QStringLiteral("T55")); }, cache, bar, goodsCode);
-}
-
 }  // namespace biz

@@ -66,14 +66,6 @@ std::optional<double> PlaceStock(PlaceLookupCache& cache, dao::Database& db, con
 // are ignored: the index only speeds the lookups up.
 void EnsureStockTableIndex(PlaceLookupCache& cache, dao::Database& db, const QString& table);
 
-// Transitional: the same over the current session's business database, for code not yet handed
-// the data part.
-double SumGoodsStock(PlaceLookupCache& cache, const QString& goodsCode);
-QHash<QString, runtime::Variant> SumAllGoodsStock();
-QHash<QString, runtime::Variant> SumGoodsStockOf(const QStringList& goodsCodes);
-double SumKnownGoodsStock(PlaceLookupCache& cache, const QString& goodsCode);
-void RecalcGoodsStock(PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode);
-
 // What the stock lookups remember within a session: the stock tables given their index, per
 // database file (the name as written), and the place lookups last written with the database and
 // places they were written for.

@@ -14,14 +14,6 @@ GoodsStockTotals::GoodsStockTotals(const DataSession& data, std::function<double
     }
 }
 
-GoodsStockTotals::GoodsStockTotals(std::function<double(const QString&)> lookup) : lookup_(std::move(lookup)) {
-    try {
-        totals_ = SumAllGoodsStock();
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
-    }
-}
-
 double GoodsStockTotals::of(const QString& goodsCode) const {
     if (!totals_) return lookup_(goodsCode);
     const auto found = totals_->constFind(GoodsStockKey(goodsCode));

@@ -20,8 +20,6 @@ class DataSession;
 class GoodsStockTotals {
 public:
     GoodsStockTotals(const DataSession& data, std::function<double(const QString&)> lookup);
-    // Transitional: over the current session's business database, for code not yet handed it.
-    explicit GoodsStockTotals(std::function<double(const QString&)> lookup);
     double of(const QString& goodsCode) const;
 
 private:

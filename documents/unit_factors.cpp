@@ -1,7 +1,6 @@
 #include "documents/unit_factors.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "documents/unit_factor_table.h"
 #include "runtime/functions.h"
@@ -228,8 +227,6 @@ QStringList unitsNamedIn(const QString& storedFormula) {
 Variant GetUnitFactor(dao::Database& business, const QString& goodsCode, const QString& unitName) {
     return lookedUpFactor(business, goodsCode, unitName);
 }
-
-Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) { return GetUnitFactor(*businessDatabase(), goodsCode, unitName); }
 
 UnitFactorTable::UnitFactorTable(dao::Database& db) : db_(db) {
     // Read once, front to back: a forward-only set holds one block of rows at a time.

@@ -39,10 +39,6 @@ runtime::Variant GetUnitFactor(dao::Database& business, const QString& goodsCode
 // GetUnitFactor as a number; a message raises the type-mismatch error 13.
 double GetUnitFactorValue(dao::Database& business, const QString& goodsCode, const QString& unitName);
 
-// Transitional: the same over the current session's business database, for code not yet handed
-// the database.
-runtime::Variant GetUnitFactor(const QString& goodsCode, const QString& unitName);
-
 // Arithmetic over numbers, "+ - * /" and parentheses: products and quotients first, then sums,
 // left to right. The number of "(" must equal that of ")", no two operators may stand side by
 // side; otherwise, and for division by zero, overflow, an unclosed group or an empty expression,

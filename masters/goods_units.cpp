@@ -313,7 +313,7 @@ void UnitsEditor::addOrChange() {
         const Variant floatValue(runtime::Val(Variant(texts_[FloatBox])));
         if (adding) {
             db.Execute(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T10,T17,T318,T98,T96) Values(?,?,?,?,?,?)"), 0,
-                       {code, GoodsNameByCode(code), unit, texts_[FormulaBox], floatValue, texts_[RemarkBox]});
+                       {code, GoodsNameByCode(db, code), unit, texts_[FormulaBox], floatValue, texts_[RemarkBox]});
         } else if (changing) {
             // Renaming the smallest unit renames the goods item's smallest unit with it, which must
             // then fit its field.
@@ -419,7 +419,7 @@ void UnitsEditor::chooseSmallestUnit() {
                        {unit, texts_[FormulaBox], floatValue, texts_[RemarkBox], code, loaded});
         else
             db.Execute(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T10,T17,T318,T98,T96) Values(?,?,?,?,?,?)"), 0,
-                       {code, GoodsNameByCode(code), unit, texts_[FormulaBox], floatValue, texts_[RemarkBox]});
+                       {code, GoodsNameByCode(db, code), unit, texts_[FormulaBox], floatValue, texts_[RemarkBox]});
         db.Execute(QStringLiteral("Update Shang1Pin3 Set T17 = ? Where T5 = ?"), 0, {Trim(unit), code});
         transaction.commit();
     });
@@ -522,7 +522,7 @@ bool UnitsEditor::mayClose() {
         auto rs = business().OpenRecordset(QStringLiteral("Select T5,T17 From Ji4Liang2Gui1Ge2 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString unit = rs->Value(QStringLiteral("T17")).displayText();
-            const Variant factor = GetUnitFactor(rs->Value(QStringLiteral("T5")).displayText(), unit);
+            const Variant factor = GetUnitFactor(business(), rs->Value(QStringLiteral("T5")).displayText(), unit);
             if (factorPasses(factor)) continue;
             problem = QStringLiteral("检查计量单位‘") + unit + QStringLiteral("’时‘") + unit + QStringLiteral("’包含以下问题：") +
                       QStringLiteral("    ") + factor.toString();

@@ -593,7 +593,7 @@ void RecordLists::showTrader(const QString& key) {
     PropertyValues& values = session_.workspace().propertyBar().values();
     // The bar goes back into the trader it was showing, and only into that one: the recorded key
     // is emptied when a trader task starts.
-    if (!list.shownRecordKey().isEmpty()) UpdateTraderFromProperties(list.shownRecordKey());
+    if (!list.shownRecordKey().isEmpty()) UpdateTraderFromProperties(session_.data(), values, list.shownRecordKey());
 
     auto rs = session_.data().businessDatabase()->OpenRecordset(
         QStringLiteral("Select *    From Ke4Shang1    Where Index = ?"), dao::dbOpenSnapshot, 0, {Variant(key)});

@@ -140,8 +140,9 @@ void TreeController::goodsPick() {
         return;
     }
     PropertyValues& values = session_.propertyBar().values();
-    values.setValue(QStringLiteral("商品编号"), NextGoodsCode(session_.currentTaskKey(), runtime::Trim(parent->code) + runtime::Trim(child->code)));
-    if (!IsGoodsNameMissing(values.lastValue(QStringLiteral("商品名称")))) values.setValue(QStringLiteral("商品名称"), QString());
+    values.setValue(QStringLiteral("商品编号"),
+                    NextGoodsCode(db(), session_.currentTaskKey(), runtime::Trim(parent->code) + runtime::Trim(child->code)));
+    if (!IsGoodsNameMissing(db(), values.lastValue(QStringLiteral("商品名称")))) values.setValue(QStringLiteral("商品名称"), QString());
     const QStringList blanked = {QStringLiteral("计量单位"), QStringLiteral("计量规格"), QStringLiteral("税率"),
                                  QStringLiteral("进价"),     QStringLiteral("含税进价"), QStringLiteral("售价"),
                                  QStringLiteral("含税售价"), QStringLiteral("零售价"),   QStringLiteral("购进数量"),

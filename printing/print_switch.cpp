@@ -6,11 +6,11 @@
 
 namespace biz {
 
-void SetupDocumentOptions(const TaskKind& kind, DocumentOptionsView& view) {
+void SetupDocumentOptions(DataSession& data, const TaskKind& kind, DocumentOptionsView& view) {
     if (kind.id == TaskKindId::None) return;
     view.offerPanels(kind.readerPanel, kind.printOptions, kind.importPanel);
     // The posting reads the same row, so what the buttons show is what the next posting does.
-    if (kind.printOptions) view.showPrintSwitch(printSwitchOf(kind));
+    if (kind.printOptions) view.showPrintSwitch(printSwitchOf(data, kind));
 }
 
 }  // namespace biz

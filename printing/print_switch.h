@@ -7,6 +7,7 @@
 
 namespace biz {
 
+class DataSession;
 struct TaskKind;
 
 // What the setup asks of the property bar; the bar's panels implement it.
@@ -20,7 +21,7 @@ public:
 };
 
 // For the kind that became current. No kind (the None kind): nothing changes. A kind without the print panel
-// leaves the print options as they were and makes no row.
-void SetupDocumentOptions(const TaskKind& kind, DocumentOptionsView& view);
+// leaves the print options as they were and makes no row. The switch is read from the settings of `data`.
+void SetupDocumentOptions(DataSession& data, const TaskKind& kind, DocumentOptionsView& view);
 
 }  // namespace biz

@@ -200,13 +200,13 @@ private:
 // goods the places are read whole once instead: each lookup by code costs a statement per place.
 class StockLookup {
 public:
-    explicit StockLookup(PlaceLookupCache& places) : places_(places) {}
+    StockLookup(PlaceLookupCache& places, dao::Database& business) : places_(places), business_(business) {}
 
     // The goods a run is going to ask: past a few, the places are read once for those goods
     // alone, so that a month's report keeps the totals of the month's goods, not of every code.
     void expect(const QStringList& goods) {
         if (all_ || goods.size() <= kOneByOne) return;
-        all_ = SumGoodsStockOf(goods);
+        all_ = SumGoodsStockOf(business_, goods);
         for (const QString& code : goods) expected_.insert(GoodsStockKey(code));
     }
 
@@ -227,10 +227,10 @@ public:
         auto found = cache_.constFind(goods);
         if (found == cache_.constEnd()) {
             if (cache_.size() >= kOneByOne) {
-                all_ = SumAllGoodsStock();
+                all_ = SumAllGoodsStock(business_);
                 return of(goods);
             }
-            found = cache_.insert(goods, SumGoodsStock(places_, goods));
+            found = cache_.insert(goods, SumGoodsStock(places_, business_, goods));
         }
         return *found;
     }
@@ -238,6 +238,7 @@ public:
 private:
     static constexpr int kOneByOne = 100;
     PlaceLookupCache& places_;
+    dao::Database& business_;
     QHash<QString, double> cache_;
     std::optional<QHash<QString, Variant>> all_;
     QSet<QString> expected_;  // the codes all_ was read for; empty when it holds every code
@@ -403,7 +404,7 @@ void InOutStockReport(QueryRun& run) {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);
         SnapshotLookup snapshots(db, span);
-        StockLookup stock(run.session().documents().placeLookupCache());
+        StockLookup stock(run.session().documents().placeLookupCache(), db);
         struct Totals {
             QString code;
             Variant name;
@@ -492,7 +493,7 @@ void CostProfitReport(QueryRun& run) {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);
         SnapshotLookup snapshots(db, span);
-        StockLookup stock(run.session().documents().placeLookupCache());
+        StockLookup stock(run.session().documents().placeLookupCache(), db);
         {
             // Every row asks its goods' stock: the period's codes are told first.
             QStringList codes;
@@ -547,7 +548,7 @@ void UnsoldGoodsReport(QueryRun& run) {
     const QueryClause clause = reportDateClause(run);
     run.refill([&] {
         dao::Database& db = run.db();
-        StockLookup stock(run.session().documents().placeLookupCache());
+        StockLookup stock(run.session().documents().placeLookupCache(), db);
         QSet<QString> moved;
         auto journal = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text,
                                         dao::dbOpenForwardOnly, 0, clause.parameters);
@@ -585,7 +586,7 @@ void StockStructureAnalysis(QueryRun& run) {
         days = std::floor(runtime::Date().toDate()) - std::floor(runtime::CDate(Variant(start)).toDate()) + 1;
     run.refill([&] {
         dao::Database& db = run.db();
-        StockLookup stock(run.session().documents().placeLookupCache());
+        StockLookup stock(run.session().documents().placeLookupCache(), db);
         const double places = number(aggregate(db, QStringLiteral("Select Count(*) From Huo4Wei4"), {}));
         double total = 0;
         QHash<QString, double> prices;
@@ -709,7 +710,7 @@ void BusinessOverviewAnalysis(QueryRun& run) {
                                        days));
             if (k == 1) {
                 double value = 0;
-                StockLookup stock(run.session().documents().placeLookupCache());
+                StockLookup stock(run.session().documents().placeLookupCache(), db);
                 auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenSnapshot);
                 for (; !goods->Eof(); goods->MoveNext())
                     value += stock.of(runtime::CStr(goods->Value(QStringLiteral("T5")))) *

@@ -94,7 +94,7 @@ public:
         const QString k = pairKey(goods, unit);
         auto found = factors_.constFind(k);
         if (found == factors_.constEnd()) {
-            const Variant f = GetUnitFactor(runtime::CStr(goods), runtime::CStr(unit));
+            const Variant f = GetUnitFactor(db_, runtime::CStr(goods), runtime::CStr(unit));
             found = factors_.insert(k, f.isString() || f.isNull() ? std::nullopt : std::optional<double>(f.toDouble()));
         }
         return *found;

@@ -6,6 +6,7 @@
 #include "queries/retail_valuation.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "documents/doc_db.h"
 #include "documents/goods_stock.h"
 #include "documents/goods_stock_totals.h"
@@ -877,7 +878,10 @@ void goodsRetailAnalysis(QueryRun& run) {
     };
     // Each goods' stock is summed over the places once a run, for the total and for its row alike.
     PlaceLookupCache& places = run.session().documents().placeLookupCache();
-    const GoodsStockTotals everyStock([&places](const QString& code) { return SumGoodsStock(places, code); });
+    const DataSession& data = run.session().data();
+    dao::Database& business = *data.businessDatabase();
+    const GoodsStockTotals everyStock(data,
+                                      [&places, &business](const QString& code) { return SumGoodsStock(places, business, code); });
     auto stockValue = [&](const QString& code) {
         const double stock = everyStock.of(code);
         const std::optional<double> price = valuation.costPrice(code);

@@ -203,7 +203,7 @@ double RetailValuation::formulaFactor(const QString& goods, const QString& unit)
     const QString key = dao::TextKey(goods) + QChar(1) + dao::TextKey(runtime::Trim(unit));
     auto found = formulas_.constFind(key);
     if (found != formulas_.constEnd()) return *found;
-    const Variant factor = GetUnitFactor(goods, runtime::Trim(unit));
+    const Variant factor = GetUnitFactor(db_, goods, runtime::Trim(unit));
     if (factor.type() == runtime::VarType::String)
         throw runtime::RuntimeError(13, goods + QStringLiteral(" ") + runtime::Trim(unit) + QStringLiteral(" ") + factor.toString());
     const double value = recordNumber(factor);

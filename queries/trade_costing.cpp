@@ -45,7 +45,7 @@ double LineCosting::formulaFactor(const Variant& goods, const Variant& unit) {
     const QString key = keyOf(goods, unit);
     auto it = formula_.constFind(key);
     if (it != formula_.constEnd()) return *it;
-    const Variant factor = GetUnitFactor(runtime::CStr(goods), runtime::CStr(unit));
+    const Variant factor = GetUnitFactor(db_, runtime::CStr(goods), runtime::CStr(unit));
     if (factor.isString())
         throw runtime::RuntimeError(13, QStringLiteral("商品 ") + runtime::CStr(goods) + QStringLiteral(" 的计量单位 ") +
                                             runtime::CStr(unit) + QStringLiteral(": ") + factor.toString());

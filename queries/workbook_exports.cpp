@@ -1,6 +1,7 @@
 #include "queries/workbook_exports.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "data/user_rights.h"
 #include "documents/goods_stock.h"
@@ -189,12 +190,15 @@ void PaperStockPriceListExport(DataSession& data, PlaceLookupCache& places, dao:
         } catch (const runtime::RuntimeError&) {
         }
         // Every code's stock is summed over the places once for the run instead of once per goods.
-        const auto knownStock = [&places](const QString& code) { return SumKnownGoodsStock(places, code); };
-        const GoodsStockTotals everyStock(knownStock);
+        dao::Database& business = *data.businessDatabase();
+        const auto knownStock = [&places, &business](const QString& code) {
+            return SumKnownGoodsStock(places, business, code);
+        };
+        const GoodsStockTotals everyStock(data, knownStock);
         const auto stockOf = [&](const QString& code) { return code.isEmpty() ? knownStock(code) : everyStock.of(code); };
         auto goods = priceListGoods(db);
         const auto unitFactor = [&](const QString& code, const QString& unit) {
-            return units ? units->factor(code, unit) : GetUnitFactor(code, unit);
+            return units ? units->factor(code, unit) : GetUnitFactor(business, code, unit);
         };
         // Busy for the whole run, back to the default however it ends: setting the pointer a
         // goods item costs more than its cells.

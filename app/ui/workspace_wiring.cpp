@@ -41,7 +41,7 @@ void setupBarOptions(Session& session) {
     PropertyBarPane* bar = session.documents().propertyBarPane();
     if (!bar) return;
     BarOptions view(*bar);
-    SetupDocumentOptions(session.workspace().currentKind(), view);
+    SetupDocumentOptions(session.data(), session.workspace().currentKind(), view);
 }
 
 // The bar's tabs and options are set up by the workspace and the bar, the supervision overview

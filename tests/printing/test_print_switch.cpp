@@ -25,7 +25,7 @@ protected:
     QStringList setUp(const QString& kind) {
         testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), testsupport::session().workspace().currentTaskKey()});
         RecordingOptions view;
-        biz::SetupDocumentOptions(testsupport::session().workspace().currentKind(), view);
+        biz::SetupDocumentOptions(testsupport::session().data(), testsupport::session().workspace().currentKind(), view);
         return view.calls;
     }
     const QString section = QStringLiteral("打印开关");
@@ -61,8 +61,8 @@ TEST_F(PrintSwitch, TwoKindsKeepTheirSwitchesAndThePostingReadsTheSame) {
     putSetting(section, QStringLiteral("批发制单"), QStringLiteral("1"));
     // Back to the first kind (as the task bar takes it up): its own row, not the kind set up last.
     EXPECT_EQ(setUp(QStringLiteral("柜台零售")).last(), QStringLiteral("switch 3"));
-    EXPECT_EQ(biz::printSwitchOf(biz::taskKind(biz::TaskKindId::CounterRetail)), 3);
-    EXPECT_EQ(biz::printSwitchOf(biz::taskKind(biz::TaskKindId::WholesaleDocument)), 1);
+    EXPECT_EQ(biz::printSwitchOf(testsupport::session().data(), biz::taskKind(biz::TaskKindId::CounterRetail)), 3);
+    EXPECT_EQ(biz::printSwitchOf(testsupport::session().data(), biz::taskKind(biz::TaskKindId::WholesaleDocument)), 1);
 }
 
 TEST_F(PrintSwitch, ThePostingMakesAMissingRowAndReadsHandEditedOnes) {
@@ -74,7 +74,7 @@ TEST_F(PrintSwitch, ThePostingMakesAMissingRowAndReadsHandEditedOnes) {
         SCOPED_TRACE(c.stored ? c.stored : "no row");
         sys(QStringLiteral("Delete From SysInIs Where Index = '打印开关' And Name = '盘点'"));
         if (c.stored) putSetting(section, QStringLiteral("盘点"), QString::fromUtf8(c.stored));
-        EXPECT_EQ(biz::printSwitchOf(biz::taskKind(biz::TaskKindId::Stocktaking)), c.mode);
+        EXPECT_EQ(biz::printSwitchOf(testsupport::session().data(), biz::taskKind(biz::TaskKindId::Stocktaking)), c.mode);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From SysInIs Where Index = '打印开关' And Name = '盘点'")), 1);
     }
 }
