@@ -115,12 +115,14 @@ void PropertyBar::setGridShown(bool shown) {
     Q_EMIT gridShownChanged();
 }
 
+QString GetPropertyValue(const PropertyBar& bar, const runtime::Variant& caption) { return bar.values().value(caption); }
+
 // The shorthands on the current session's bar, kept with the bar so that the rows and their table
 // do not depend on it.
 void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
     FillPropertyGrid(propertyBar().values(), databaseFile, tableName);
 }
 
-QString GetPropertyValue(const runtime::Variant& caption) { return propertyBar().values().value(caption); }
+QString GetPropertyValue(const runtime::Variant& caption) { return GetPropertyValue(propertyBar(), caption); }
 
 }  // namespace biz

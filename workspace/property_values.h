@@ -27,6 +27,8 @@
 
 namespace biz {
 
+class PropertyBar;
+
 // What a row of the current task's property-layout table says of a property.
 struct PropertyLayoutEntry {
     bool found = false;
@@ -128,7 +130,10 @@ private:
     int column_ = 0;
 };
 
-// The property bar's value of the first row with the caption.
+// The bar's value of the first row with the caption (PropertyValues::value of its rows).
+QString GetPropertyValue(const PropertyBar& bar, const runtime::Variant& caption);
+// The same on the current session's bar, for code not yet handed the bar (goes with its last
+// caller).
 QString GetPropertyValue(const runtime::Variant& caption);
 
 }  // namespace biz
