@@ -27,6 +27,7 @@
 
 namespace biz {
 
+class DataSession;
 class PropertyBar;
 
 // What a row of the current task's property-layout table says of a property.
@@ -106,11 +107,17 @@ public:
     // Whether the current row's value is one of `items` (exactly); nothing when there are no items.
     std::optional<bool> listsCurrentValue(const QStringList& items) const;
 
-    // Refills every row's value from the record of `recordsetName` (in the database requireDatabase
-    // gives for `databaseName`) whose field, the caption's field code in the layout table of the
-    // task `taskKey`, equals the trimmed value of the current row. A row whose field the source
-    // lacks, or holds Null, keeps its value. When no record matches, nothing changes. Database
-    // errors of opening the tables or finding the record go to the caller.
+    // Refills every row's value from the record of `recordsetName` (in the database the
+    // requireDatabase of `data` gives for `databaseName`) whose field, the caption's field code in
+    // the layout table of the task `taskKey` (in the work database of `data`), equals the trimmed
+    // value of the current row. A row whose field the source lacks, or holds Null, keeps its
+    // value. When no record matches, nothing changes. Database errors of opening the tables or
+    // finding the record go to the caller.
+    void refillFromRecord(const DataSession& data, const QString& taskKey, const QString& caption, const QString& databaseName,
+                          const QString& recordsetName);
+    // Transitional, for code not yet handed the data part (defined over the current session in
+    // workspace/current_session.cpp; goes with its last caller): the same in the current
+    // session's databases.
     void refillFromRecord(const QString& taskKey, const QString& caption, const QString& databaseName, const QString& recordsetName);
 
 Q_SIGNALS:
