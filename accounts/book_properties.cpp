@@ -47,11 +47,11 @@ BookForm loadBook(dao::Database& db, const QString& name, bool* found) {
 
 QString openingBalanceText(const QString& text) { return checks::NumberText(checks::Val(text)); }
 
-QStringList bookSides() {
-    return {FieldCaption(QStringLiteral("T146")), FieldCaption(QStringLiteral("T147")), QStringLiteral(" ")};
+QStringList bookSides(const DataSession& data) {
+    return {FieldCaption(data, QStringLiteral("T146")), FieldCaption(data, QStringLiteral("T147")), QStringLiteral(" ")};
 }
 
-BookSaved saveBook(dao::Database& db, const BookForm& form, const QString& mode) {
+BookSaved saveBook(const DataSession& data, dao::Database& db, const BookForm& form, const QString& mode) {
     const QString name = trimmed(form.name);
     if (name.isEmpty()) {
         say(QStringLiteral("在加入新帐簿时发生以下错误：帐簿名称不可为空值。"), mode);
@@ -59,9 +59,9 @@ BookSaved saveBook(dao::Database& db, const BookForm& form, const QString& mode)
     }
     // The side is one readers can tell: a caption of the two amount fields, or none.
     const QString side = form.side.isEmpty() ? QStringLiteral(" ") : form.side;
-    if (!bookSides().contains(side) && !trimmed(side).isEmpty()) {
-        say(QStringLiteral("借贷方向只能是“") + FieldCaption(QStringLiteral("T146")) + QStringLiteral("”、“") +
-                FieldCaption(QStringLiteral("T147")) + QStringLiteral("”或者空白。"),
+    if (!bookSides(data).contains(side) && !trimmed(side).isEmpty()) {
+        say(QStringLiteral("借贷方向只能是“") + FieldCaption(data, QStringLiteral("T146")) + QStringLiteral("”、“") +
+                FieldCaption(data, QStringLiteral("T147")) + QStringLiteral("”或者空白。"),
             mode);
         return BookSaved::Refused;
     }

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace biz {
+class DataSession;
+}
+
 namespace biz::accounts {
 
 inline const QString kNewBookMode = QStringLiteral("新帐簿");
@@ -32,8 +36,9 @@ BookForm loadBook(dao::Database& db, const QString& name, bool* found = nullptr)
 // The opening balance box after any box lost the focus: the number its text begins with.
 QString openingBalanceText(const QString& text);
 
-// The sides a book may have: the dictionary's captions of T146 and T147, or a blank for none.
-QStringList bookSides();
+// The sides a book may have: the captions of T146 and T147 in the dictionary of `data`, or a blank
+// for none.
+QStringList bookSides(const DataSession& data);
 
 enum class BookSaved { Refused, Changed, Created };
 
@@ -41,6 +46,13 @@ enum class BookSaved { Refused, Changed, Created };
 // changed (only in the change mode) and its balances recomputed from the new opening balance, or
 // a new book added; one transaction. A busy database is retried after the user's OK; any other
 // error shows "Menu.bjfadel   " and its number and ends the program, nothing written.
+// The sides are those of `data` (bookSides).
+BookSaved saveBook(const DataSession& data, dao::Database& db, const BookForm& form, const QString& mode);
+
+// Transitional, for code not yet handed the data part (defined over the current session in
+// accounts/current_session.cpp; each goes with its last caller): the same with the current
+// session's dictionary.
+QStringList bookSides();
 BookSaved saveBook(dao::Database& db, const BookForm& form, const QString& mode);
 
 // What the book dialog hands to the account-book task around it.

@@ -186,8 +186,8 @@ QString lineTableOf(const TaskKind& kind) { return kind.headerTable + QStringLit
 // unit factors) and what it has done.
 class Build {
 public:
-    explicit Build(dao::Database& db)
-        : db_(db), debit_(FieldCaption(QStringLiteral("T146"))), credit_(FieldCaption(QStringLiteral("T147"))) {
+    Build(const DataSession& data, dao::Database& db)
+        : db_(db), debit_(FieldCaption(data, QStringLiteral("T146"))), credit_(FieldCaption(data, QStringLiteral("T147"))) {
         for (const QString& name : db_.TableDefs().Names()) tables_.insert(docdb::textKey(name));
     }
 
@@ -509,13 +509,13 @@ QString unformableText(const QStringList& numbers) {
            numbers.join(QStringLiteral("、"));
 }
 
-BuildOutcome buildSettlementListIn(dao::Database& db) { return Build(db).run(); }
+BuildOutcome buildSettlementListIn(const DataSession& data, dao::Database& db) { return Build(data, db).run(); }
 
-BuildOutcome BuildSettlementList(dao::Database& db) {
+BuildOutcome BuildSettlementList(const DataSession& data, dao::Database& db) {
     BuildOutcome outcome;
     runDatabaseStep(posting::kFailureTag, [&] {
         dao::Transaction transaction(db);
-        outcome = buildSettlementListIn(db);
+        outcome = buildSettlementListIn(data, db);
         transaction.commit();
     });
     const QString text = unformableText(outcome.unformable);

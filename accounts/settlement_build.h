@@ -22,6 +22,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace biz {
+class DataSession;
+}
+
 namespace biz::accounts {
 
 // Where a value of a row comes from.
@@ -75,11 +79,17 @@ QString unformableText(const QStringList& numbers);
 // The build with its error handling: a busy database shows "数据库被占用，稍候请按确定重新尝试。"
 // and the build runs again after OK; any other error shows "Menu.bjfadel   " and its number and
 // ends the program, nothing of the build written. Documents whose rows cannot be formed are named
-// in one message at the end.
-BuildOutcome BuildSettlementList(dao::Database& db);
+// in one message at the end. The sides are the captions of T146 and T147 in the dictionary of
+// `data`; the documents and the list are those of `db`.
+BuildOutcome BuildSettlementList(const DataSession& data, dao::Database& db);
 
 // The build inside the caller's transaction, without error handling or message.
-BuildOutcome buildSettlementListIn(dao::Database& db);
+BuildOutcome buildSettlementListIn(const DataSession& data, dao::Database& db);
+
+// Transitional, for code not yet handed the data part (defined over the current session in
+// accounts/current_session.cpp; goes with its last caller): the same with the current session's
+// dictionary.
+BuildOutcome BuildSettlementList(dao::Database& db);
 
 // The book of the counter-retail cash entries is named after the kind, and this is its account.
 inline QString cashBook() { return kindName(TaskKindId::CounterRetail); }

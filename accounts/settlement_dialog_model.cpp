@@ -46,11 +46,11 @@ void SettlementDialogModel::load() {
     QString fields;
     runDatabaseStep(posting::kFailureTag, [&] {
         fields.clear();
-        GetDisplayedFields(taskKind(TaskKindId::Settlement).name, fields);
+        GetDisplayedFields(session_.data(), taskKind(TaskKindId::Settlement).name, fields);
     });
     for (const QString& f : fields.split(QLatin1Char(','))) {
         const QString code = f.trimmed();
-        const QString caption = FieldCaption(code);
+        const QString caption = FieldCaption(session_.data(), code);
         if (!caption.isEmpty()) columns_ << Column{code, caption};
     }
     runDatabaseStep(posting::kFailureTag, [&] {
@@ -72,8 +72,10 @@ void SettlementDialogModel::load() {
     Q_EMIT changed();
 }
 
+QString SettlementDialogModel::fieldCaption(const QString& code) const { return FieldCaption(session_.data(), code); }
+
 int SettlementDialogModel::columnOf(const QString& code) const {
-    const QString caption = FieldCaption(code);
+    const QString caption = FieldCaption(session_.data(), code);
     int found = -1;
     for (int i = 0; i < columns_.size(); ++i) {
         if (columns_[i].caption == caption) found = i;
@@ -191,7 +193,7 @@ void SettlementDialogModel::settle() {
     }
     for (const auto& [value, code] : {std::pair{summary, "T124"}, {methodNumber, "T126"}, {methodName, "T127"}}) {
         if (value.isEmpty()) {
-            platform::MsgBox(QStringLiteral("没有填写") + FieldCaption(QString::fromLatin1(code)));
+            platform::MsgBox(QStringLiteral("没有填写") + FieldCaption(session_.data(), QString::fromLatin1(code)));
             return;
         }
     }
@@ -218,7 +220,7 @@ void SettlementDialogModel::settle() {
     for (const Item& item : items_) {
         if (item.ticked) ticked << item.nos;
     }
-    const SettlementOutcome outcome = postSettlement(db_, p, ticked);
+    const SettlementOutcome outcome = postSettlement(session_.data(), db_, p, ticked);
     // The ticked rows show what the posting found and left, also where another station had
     // settled them since the list was read.
     const int settledColumn = columnOf(QStringLiteral("T119"));

@@ -43,6 +43,8 @@ public:
     void load();
 
     const QList<Column>& columns() const { return columns_; }
+    // The dictionary's caption of a field, as the dialog labels its boxes.
+    QString fieldCaption(const QString& code) const;
     const QList<Item>& items() const { return items_; }
     void setTicked(int row, bool ticked);
     void toggle(int row);

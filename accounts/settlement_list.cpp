@@ -87,13 +87,14 @@ QString statementText(const BoundStatement& statement) {
 
 void ShowSettlementList(WorkspaceSession& session, dao::Database& db, SettlementListing& listing) {
     const PropertyValues& bar = session.propertyBar().values();
-    const auto value = [&](const char* code) { return bar.lastValue(FieldCaption(QString::fromLatin1(code))); };
+    const DataSession& data = session.data();
+    const auto value = [&](const char* code) { return bar.lastValue(FieldCaption(data, QString::fromLatin1(code))); };
     QString fields;
     runDatabaseStep(posting::kFailureTag, [&] {
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("Update Jie2Suan4_Menu set VisibleS = 1,T121 = '是' Where ") + fullySettledCondition(), dao::dbFailOnError);
         fields.clear();
-        GetDisplayedFields(session.currentKind().name, fields);
+        GetDisplayedFields(data, session.currentKind().name, fields);
         if (!runtime::Trim(fields).isEmpty()) {
             db.Execute(QStringLiteral("Update Jie2Suan4_Menu Set T120 = 0,T121= ' ' Where NoS >= 0 "), dao::dbFailOnError);
         }
@@ -103,7 +104,7 @@ void ShowSettlementList(WorkspaceSession& session, dao::Database& db, Settlement
     SettlementConditions conditions{value("T47"), value("T21"), value("T37"), value("T24"), value("T5")};
     const BoundStatement statement = settlementListStatement(fields, conditions, value("T157"), value("T122"));
     const QString text = statementText(statement);
-    const QString connection = businessConnectionString();
+    const QString connection = data.businessConnectionString();
     LineGridState& grid = session.lineGridState();
     grid.data().SetTag(text);
     runDatabaseStep(posting::kFailureTag, [&] {

@@ -41,9 +41,10 @@ QString notBookedText(const QList<ChangedMeanwhile>& rows, double unbooked) {
     return text + QStringLiteral("结算金额中 %1 没有入帐。").arg(amountText(unbooked));
 }
 
-SettlementOutcome postSettlementIn(dao::Database& db, const SettlementPayment& p, const QList<qint32>& ticked) {
-    const QString debitSide = FieldCaption(QStringLiteral("T146"));
-    const QString creditSide = FieldCaption(QStringLiteral("T147"));
+SettlementOutcome postSettlementIn(const DataSession& data, dao::Database& db, const SettlementPayment& p,
+                                   const QList<qint32>& ticked) {
+    const QString debitSide = FieldCaption(data, QStringLiteral("T146"));
+    const QString creditSide = FieldCaption(data, QStringLiteral("T147"));
     struct Row {
         SettledRow settled;
         QString kind, side;
@@ -124,11 +125,12 @@ SettlementOutcome postSettlementIn(dao::Database& db, const SettlementPayment& p
     return outcome;
 }
 
-SettlementOutcome postSettlement(dao::Database& db, const SettlementPayment& payment, const QList<qint32>& ticked) {
+SettlementOutcome postSettlement(const DataSession& data, dao::Database& db, const SettlementPayment& payment,
+                                 const QList<qint32>& ticked) {
     SettlementOutcome outcome;
     runDatabaseStep(posting::kFailureTag, [&] {
         dao::Transaction transaction(db);
-        outcome = postSettlementIn(db, payment, ticked);
+        outcome = postSettlementIn(data, db, payment, ticked);
         transaction.commit();
     });
     return outcome;

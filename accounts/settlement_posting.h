@@ -15,6 +15,10 @@
 #include <optional>
 #include <vector>
 
+namespace biz {
+class DataSession;
+}
+
 namespace biz::accounts {
 
 inline const QString kSettleDone = QStringLiteral("结算完毕。");
@@ -70,9 +74,12 @@ std::optional<double> currencyRate(dao::Database& db, const QString& currency);
 // the entry is the one a settlement of that row alone by its share makes (the share with its own
 // sign, in the column the row's side names), also for a return settled within a payment the other
 // way. A busy database is retried after the user's OK; any other error shows "Menu.bjfadel   "
-// and its number and ends the program, nothing posted.
-SettlementOutcome postSettlement(dao::Database& db, const SettlementPayment& payment, const QList<qint32>& ticked);
+// and its number and ends the program, nothing posted. The sides are the captions of T146 and
+// T147 in the dictionary of `data`; the rows and the books are those of `db`.
+SettlementOutcome postSettlement(const DataSession& data, dao::Database& db, const SettlementPayment& payment,
+                                 const QList<qint32>& ticked);
 // The same inside the caller's transaction, without error handling.
-SettlementOutcome postSettlementIn(dao::Database& db, const SettlementPayment& payment, const QList<qint32>& ticked);
+SettlementOutcome postSettlementIn(const DataSession& data, dao::Database& db, const SettlementPayment& payment,
+                                   const QList<qint32>& ticked);
 
 }  // namespace biz::accounts

@@ -5,7 +5,6 @@
 
 #include "data/field_dictionary.h"
 #include "data/operation_log.h"
-#include "data/seeding.h"
 #include "data/settings.h"
 #include "data/staff_account.h"
 #include "data/user_rights.h"
@@ -60,6 +59,5 @@ QString operationLogText() { return current().operationLog().text; }
 QString lastLoggedAction() { return current().operationLog().lastAction; }
 void resetOperationLog() { current().operationLog() = {}; }
 bool CheckUserRight(const QString& text) { return CheckUserRight(current(), text); }
-void SeedDataDatabase() { SeedDataDatabase(*current().businessDatabase(), *current().settingsDatabase()); }
 
 }  // namespace biz

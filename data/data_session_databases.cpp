@@ -212,7 +212,7 @@ void recreationOperations(DataSession& session, OpeningRun& run) {
     if (!created) return;
     run([&] { session.settingsDatabase()->Execute(kTriggerDelete, 64); });
     run([&] { held(kDataDbKey) = openShared(session.dataFilePath(), s.dataPassword); });
-    run([&] { SeedDataDatabase(*session.businessDatabase(), *session.settingsDatabase()); });
+    run([&] { SeedDataDatabase(*session.businessDatabase(), *session.settingsDatabase(), session.state()); });
     run([&] {
         dao::DatabasePtr& data = held(kDataDbKey);
         if (data) data->Close();

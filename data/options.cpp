@@ -97,7 +97,7 @@ void storeDataFile(DataSession& data, const Options& o) {
         // Only the database just made is seeded: when the creation failed, the business
         // database now open is an older one (the fallback), which has its users already.
         if (created && data.databaseIsOpen(HeldDatabase::Business) && sameFile(data.businessDatabase()->Name(), wantedFile))
-            SeedDataDatabase(*data.businessDatabase(), *data.settingsDatabase());
+            SeedDataDatabase(*data.businessDatabase(), *data.settingsDatabase(), data.state());
     } else {
         s.dataPath = wanted;
     }

@@ -4,9 +4,9 @@
 
 namespace biz {
 
-std::optional<platform::PortDevice> portDevice(const QString& name) {
+std::optional<platform::PortDevice> portDevice(const AppState& state, const QString& name) {
     std::optional<platform::PortDevice> device = platform::defaultPortDevice(name);
-    if (device) device->path = programSetting(QStringLiteral("Ports/") + device->name, device->path);
+    if (device) device->path = programSetting(state, QStringLiteral("Ports/") + device->name, device->path);
     return device;
 }
 

@@ -9,7 +9,9 @@
 
 namespace biz {
 
+struct AppState;
+
 // nullopt for a name that is none of the nineteen.
-std::optional<platform::PortDevice> portDevice(const QString& name);
+std::optional<platform::PortDevice> portDevice(const AppState& state, const QString& name);
 
 }  // namespace biz

@@ -24,12 +24,10 @@ QList<ProgramSettingKey> programSettingKeys() {
     return keys;
 }
 
+QString programSettingsFile(const AppState& state) { return programPath(state, QStringLiteral("TradeDesk.ini")); }
 
-
-QString programSettingsFile() { return programPath(QStringLiteral("TradeDesk.ini")); }
-
-QString programSetting(const QString& key, const QString& defaultValue) {
-    const QString file = programSettingsFile();
+QString programSetting(const AppState& state, const QString& key, const QString& defaultValue) {
+    const QString file = programSettingsFile(state);
     if (!QFileInfo::exists(file)) return defaultValue;
     QSettings ini(file, QSettings::IniFormat);
     const QVariant v = ini.value(key);
@@ -38,17 +36,17 @@ QString programSetting(const QString& key, const QString& defaultValue) {
 }
 
 void LoadDatabasePasswords(AppState& s) {
-    s.sysPassword = programSetting(kSettingsPasswordKey, kDefaultDatabasePassword);
-    s.tempPassword = programSetting(kTempPasswordKey, kDefaultDatabasePassword);
-    s.dataPassword = programSetting(kDataPasswordKey, kDefaultDatabasePassword);
+    s.sysPassword = programSetting(s, kSettingsPasswordKey, kDefaultDatabasePassword);
+    s.tempPassword = programSetting(s, kTempPasswordKey, kDefaultDatabasePassword);
+    s.dataPassword = programSetting(s, kDataPasswordKey, kDefaultDatabasePassword);
 }
 
-QString seededAdministratorPassword() {
-    return programSetting(kSeedAdministratorPasswordKey, kDefaultAdministratorPassword);
+QString seededAdministratorPassword(const AppState& state) {
+    return programSetting(state, kSeedAdministratorPasswordKey, kDefaultAdministratorPassword);
 }
 
-QString seededTemporaryUserPassword() {
-    return programSetting(kSeedTemporaryUserPasswordKey, kDefaultTemporaryUserPassword);
+QString seededTemporaryUserPassword(const AppState& state) {
+    return programSetting(state, kSeedTemporaryUserPasswordKey, kDefaultTemporaryUserPassword);
 }
 
 }  // namespace biz

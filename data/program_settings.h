@@ -45,9 +45,9 @@ struct ProgramSettingKey {
 QList<ProgramSettingKey> programSettingKeys();
 
 // Path of the settings file in the program folder.
-QString programSettingsFile();
+QString programSettingsFile(const AppState& state);
 // A value of the settings file ("Database/DataPassword"), or `defaultValue` when it has none.
-QString programSetting(const QString& key, const QString& defaultValue);
+QString programSetting(const AppState& state, const QString& key, const QString& defaultValue);
 
 // Start-up: the three database passwords of AppState from the settings file (keys
 // Database/SettingsPassword, Database/TempPassword, Database/DataPassword), each defaulting to
@@ -56,7 +56,7 @@ void LoadDatabasePasswords(AppState& state);
 
 // The passwords the seeding gives the administrator and the temporary user (keys
 // Seed/AdministratorPassword and Seed/TemporaryUserPassword).
-QString seededAdministratorPassword();
-QString seededTemporaryUserPassword();
+QString seededAdministratorPassword(const AppState& state);
+QString seededTemporaryUserPassword(const AppState& state);
 
 }  // namespace biz

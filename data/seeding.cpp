@@ -15,8 +15,7 @@ const QString kScheme = QStringLiteral("办公室考勤");
 
 }  // namespace
 
-void SeedDataDatabase(dao::Database& data, dao::Database& settings) {
-
+void SeedDataDatabase(dao::Database& data, dao::Database& settings, const AppState& state) {
     QString rights;
     {
         auto rs = settings.OpenRecordset(QStringLiteral("Select * From Quan2Xian4"));
@@ -43,7 +42,7 @@ void SeedDataDatabase(dao::Database& data, dao::Database& settings) {
         rs->SetValue(QStringLiteral("T37"), QStringLiteral("系统管理员"));
         rs->SetValue(QStringLiteral("T20"), QStringLiteral("Administrator"));
         rs->SetValue(QStringLiteral("T40"), kBuiltInMark);
-        rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededAdministratorPassword()));
+        rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededAdministratorPassword(state)));
         rs->SetValue(QStringLiteral("ZYW"), 1);
         rs->SetValue(QStringLiteral("ZHU"), kGroup);
         rs->SetValue(QStringLiteral("SH1"), -1);
@@ -54,7 +53,7 @@ void SeedDataDatabase(dao::Database& data, dao::Database& settings) {
         rs->SetValue(QStringLiteral("T37"), QStringLiteral("z"));
         rs->SetValue(QStringLiteral("T20"), QStringLiteral("z"));
         rs->SetValue(QStringLiteral("T40"), QStringLiteral("系统临时用户"));
-        rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededTemporaryUserPassword()));
+        rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededTemporaryUserPassword(state)));
         rs->SetValue(QStringLiteral("ZYW"), 1);
         rs->SetValue(QStringLiteral("ZHU"), kGroup);
         rs->SetValue(QStringLiteral("SH2"), -1);

@@ -449,14 +449,14 @@ void Reader::Timer1_Timer() {
     buffer = buffer.mid(f.consumed);
 }
 
-platform::SerialLine readerSerialLine(int number) {
+platform::SerialLine readerSerialLine(const AppState& state, int number) {
     const QString name = QStringLiteral("Ports/COM%1").arg(number);
     platform::SerialLine line;
     // The same mapping of port names to devices as the receipt printer's.
-    if (const std::optional<platform::PortDevice> device = portDevice(QStringLiteral("COM%1").arg(number)))
+    if (const std::optional<platform::PortDevice> device = portDevice(state, QStringLiteral("COM%1").arg(number)))
         line.device = device->path;
-    line.parity = programSetting(name + QStringLiteral("Parity"), QStringLiteral("none"));
-    line.stopBits = programSetting(name + QStringLiteral("StopBits"), QStringLiteral("1")).trimmed() == QStringLiteral("2") ? 2 : 1;
+    line.parity = programSetting(state, name + QStringLiteral("Parity"), QStringLiteral("none"));
+    line.stopBits = programSetting(state, name + QStringLiteral("StopBits"), QStringLiteral("1")).trimmed() == QStringLiteral("2") ? 2 : 1;
     return line;
 }
 

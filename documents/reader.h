@@ -23,6 +23,7 @@ struct SerialLine;
 
 namespace biz {
 
+struct AppState;
 class PropertyBar;
 class WorkspaceSession;
 
@@ -168,7 +169,7 @@ private:
 
 // The serial line of COM<n>: the device the settings file's key Ports/COM<n> names (default
 // /dev/ttyS<n-1>), parity Ports/COM<n>Parity (none) and stop bits Ports/COM<n>StopBits (1).
-platform::SerialLine readerSerialLine(int number);
+platform::SerialLine readerSerialLine(const AppState& state, int number);
 
 // The texts of the reader.
 inline const QString kReaderSection = QStringLiteral("条码阅读仪设置");

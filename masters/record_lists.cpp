@@ -610,7 +610,7 @@ void RecordLists::showTrader(const QString& key) {
     }
     rs->Close();
     bindLineGrid(QStringLiteral(" Select * From ") + dao::SqlName(QStringLiteral("Ke4Shang1_") + key));
-    list.setSelectedText(GetPropertyValue(Variant(FieldCaption(session_.data(), QStringLiteral("T31")))));
+    list.setSelectedText(GetPropertyValue(session_.workspace().propertyBar(), Variant(FieldCaption(session_.data(), QStringLiteral("T31")))));
 }
 
 void RecordLists::showDepartment(const QString& key, const QString& text) {

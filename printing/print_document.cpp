@@ -24,8 +24,10 @@ namespace {
 
 const QString kPrintFont = QStringLiteral("宋体");
 
-QString footerLeft() { return programSetting(kPrintFooterLeftKey, kDefaultPrintFooterLeft); }
-QString footerRight() { return programSetting(kPrintFooterRightKey, kDefaultPrintFooterRight); }
+QString footerLeft(const AppState& state) { return programSetting(state, kPrintFooterLeftKey, kDefaultPrintFooterLeft); }
+QString footerRight(const AppState& state) {
+    return programSetting(state, kPrintFooterRightKey, kDefaultPrintFooterRight);
+}
 
 void showPrintFailure(const QString& detail) {
     platform::MsgBox(QStringLiteral("打印出错：") + detail, platform::vbExclamation + platform::vbOKOnly,
@@ -56,14 +58,14 @@ QString printPageTitle(const DataSession& data) {
         const runtime::Variant shape = rs->Fields(QStringLiteral("Shape")).Value();
         if (!shape.isNull() && !shape.isEmpty()) return shape.toString();
     }
-    return programSetting(kPrintOrganisationKey, kDefaultPrintOrganisation);
+    return programSetting(data.state(), kPrintOrganisationKey, kDefaultPrintOrganisation);
 }
 
 QString printPageLabel(int page) { return QStringLiteral("页码 - ") + runtime::Str(runtime::Variant(page)); }
 
 void WritePrintPages(PrintingSession& printing, PrintLineBuffer& buffer, const QString& title) {
-    const QString left = footerLeft();
-    const QString right = footerRight();
+    const QString left = footerLeft(printing.data().state());
+    const QString right = footerRight(printing.data().state());
     const int size = buffer.size;
     PrintHeader(printing, title, printPageLabel(1));
     double pageWidth = 0, pageHeight = 0;

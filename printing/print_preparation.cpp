@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "printing/printing_session.h"
 #include "runtime/variant.h"
+#include "workspace/property_bar.h"
 #include "workspace/property_values.h"
 #include "workspace/task_kinds.h"
 
@@ -56,8 +57,8 @@ QString printedFieldList(dao::Database& settings, const QString& section, const 
 }
 
 QString captionOf(const DataSession& data, const char* code) { return FieldCaption(data, QString::fromLatin1(code)); }
-QString barValue(const DataSession& data, const char* code) {
-    return GetPropertyValue(runtime::Variant(captionOf(data, code)));
+QString barValue(const PropertyBar& bar, const DataSession& data, const char* code) {
+    return GetPropertyValue(bar, runtime::Variant(captionOf(data, code)));
 }
 
 bool isAttendanceReport(const QString& queryName) {
@@ -75,8 +76,9 @@ void addSummaryOrName(const QueryResultView& view, const QString& queryName, Pri
 PrintSources prepareQuery(PrintingSession& printing, PrintLineBuffer& buffer) {
     const QueryResultView& view = printing.queryResultView();
     const DataSession& data = printing.data();
+    const PropertyBar& bar = printing.workspace().propertyBar();
     PrintSources out;
-    const QString queryName = barValue(data, "T189");
+    const QString queryName = barValue(bar, data, "T189");
     const dao::DatabasePtr settingsDb = data.settingsDatabase();
     dao::Database& settings = *settingsDb;
 
@@ -89,11 +91,11 @@ PrintSources prepareQuery(PrintingSession& printing, PrintLineBuffer& buffer) {
     if (isAttendanceReport(queryName)) {
         buffer.add(queryName);
         if (queryName == QStringLiteral("企业考勤汇总")) {
-            buffer.add(barValue(data, "T214") + captionOf(data, "T214"));
+            buffer.add(barValue(bar, data, "T214") + captionOf(data, "T214"));
         } else {
-            buffer.add(barValue(data, "T214") + captionOf(data, "T214") + barValue(data, "T215") +
+            buffer.add(barValue(bar, data, "T214") + captionOf(data, "T214") + barValue(bar, data, "T215") +
                        captionOf(data, "T215"));
-            buffer.add(barValue(data, "T21") + barValue(data, "T37"));
+            buffer.add(barValue(bar, data, "T21") + barValue(bar, data, "T37"));
         }
         out.lineSql = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + kPrintSnapshotTable;
         out.linesFromSnapshot = true;

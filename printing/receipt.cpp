@@ -121,7 +121,7 @@ bool PrintReceipt(PrintingSession& printing, const TaskKind& kind, const QString
             showOk(kReceiptNoPortMessage);
             return false;
         }
-        const std::optional<platform::PortDevice> device = portDevice(textOf(*portRow, "Shape"));
+        const std::optional<platform::PortDevice> device = portDevice(data.state(), textOf(*portRow, "Shape"));
         if (!device) {
             showOk(receiptFailureMessage(kReceiptBadPortError));
             return false;

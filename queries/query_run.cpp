@@ -300,7 +300,7 @@ QStringList LoadTableColumns(const DataSession& data, const QString& name) {
 // ---------------------------------------------------------------- opening a query task
 
 QString currentQueryName(WorkspaceSession& workspace) {
-    return GetPropertyValue(Variant(FieldCaption(workspace.data(), QStringLiteral("T189"))));
+    return GetPropertyValue(workspace.propertyBar(), Variant(FieldCaption(workspace.data(), QStringLiteral("T189"))));
 }
 
 namespace {

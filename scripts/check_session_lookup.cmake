@@ -49,7 +49,6 @@ set(_call_regex "(^|[^A-Za-z0-9_.>])(${_names})[ \t]*\\(")
 set(_shorthand_users
   data/app_state.h
   data/operation_log.h
-  workspace/property_bar.cpp
   workspace/property_bar.h
 )
 

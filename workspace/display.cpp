@@ -2,7 +2,6 @@
 
 #include "workspace/main_window_view.h"
 #include "dao/adodata.h"
-#include "data/databases.h"
 #include "workspace/line_grid_state.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
@@ -115,7 +114,7 @@ void AutoFitDisplayGrid2(DisplayPaneView& pane) {
 }
 
 void BindDisplayGrids(WorkspaceSession& ws) {
-    ws.displayPaneView().bindShownResultGrids(businessConnectionString(),
+    ws.displayPaneView().bindShownResultGrids(ws.data().businessConnectionString(),
                                               QStringLiteral("Select * From ") + dao::SqlName(ws.currentTask().key));
 }
 
@@ -128,7 +127,7 @@ void ResetWorkspace(WorkspaceSession& ws) {
     ws.displayPaneView().restoreTaggedWindowState();
     // Without the pane (tests of logic alone) the grid's rows stay as they were.
     if (LineGridView& lines = ws.lineGridView(); lines.isPresent()) {
-        ws.lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
+        ws.lineGridState().reopen(ws.data().businessConnectionString(), QStringLiteral("Select * From Temp"));
         lines.repaint();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "workspace/main_window_view.h"
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
 #include "workspace/workspace_session.h"
@@ -21,9 +20,9 @@ constexpr int kPaneCount = 6;
 
 
 // The rows of a kind ("" for the arrangement without a task), in table order.
-std::unique_ptr<dao::Recordset> rowsOf(const QString& kind) {
-    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ?"),
-                                             dao::dbOpenDynaset, 0, {kind});
+std::unique_ptr<dao::Recordset> rowsOf(dao::Database& settings, const QString& kind) {
+    return settings.OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ?"), dao::dbOpenDynaset, 0,
+                                  {kind});
 }
 
 
@@ -116,7 +115,8 @@ void ApplyTaskLayout(WorkspaceSession& ws) {
     const LayoutScale scale = screenLayoutScale(window);
     for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
-    auto rs = rowsOf(ws.currentKind().name);
+    const dao::DatabasePtr settings = ws.data().settingsDatabase();
+    auto rs = rowsOf(*settings, ws.currentKind().name);
     for (; !rs->Eof(); rs->MoveNext()) {
         const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
         if (pane == 0) continue;
@@ -134,14 +134,14 @@ void ApplyTaskLayout(WorkspaceSession& ws) {
         window.setPaneVisible(pane, true);
     }
     rs->Close();
-    settingsDatabase()->RecordsetsRefresh();
+    settings->RecordsetsRefresh();
 }
 
-std::optional<QRectF> layoutPaneShare(const CurrentTask& task, int pane) {
+std::optional<QRectF> layoutPaneShare(dao::Database& settings, const CurrentTask& task, int pane) {
     for (const QString& kind : {taskKind(task.kind).name, QString()}) {
         std::optional<QRectF> found;
         QRectF covered;
-        auto rs = rowsOf(kind);
+        auto rs = rowsOf(settings, kind);
         for (; !rs->Eof(); rs->MoveNext()) {
             const auto left = measure(*rs, "FormLeft");
             const auto top = measure(*rs, "FormTop");
@@ -170,7 +170,8 @@ void SaveTaskLayout(WorkspaceSession& ws) {
     for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
     const QString kind = ws.currentKind().name;
-    auto rs = rowsOf(kind);
+    const dao::DatabasePtr settings = ws.data().settingsDatabase();
+    auto rs = rowsOf(*settings, kind);
     if (!rs->Eof()) {
         for (; !rs->Eof(); rs->MoveNext()) {
             const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
@@ -182,7 +183,7 @@ void SaveTaskLayout(WorkspaceSession& ws) {
     }
     rs->Close();
 
-    rs = rowsOf(kind);
+    rs = rowsOf(*settings, kind);
     if (rs->Eof()) {
         for (int pane = 1; pane <= kPaneCount; ++pane) {
             rs->AddNew();
@@ -198,7 +199,7 @@ void SaveTaskLayout(WorkspaceSession& ws) {
         }
     }
     rs->Close();
-    settingsDatabase()->RecordsetsRefresh();
+    settings->RecordsetsRefresh();
 }
 
 }  // namespace biz

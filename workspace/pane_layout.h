@@ -13,6 +13,10 @@
 #include <QRect>
 #include <optional>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 class MainWindowView;
@@ -61,7 +65,11 @@ void ApplyTaskLayout(WorkspaceSession& ws);
 // together (each measure 0 to 1 of that area's width or height): the last row of the trimmed
 // task's kind for the pane that holds all four measures, shown or hidden; without one, the row of
 // the arrangement without a task. Nothing when neither has such a row. Database errors go to the
-// caller.
+// caller. The rows are those of `settings` (SysNC.mdb).
+std::optional<QRectF> layoutPaneShare(dao::Database& settings, const CurrentTask& task, int pane);
+// Transitional, for code not yet handed the data part (defined over the current session in
+// workspace/current_session.cpp; goes with its last caller): the same in the current session's
+// SysNC.mdb.
 std::optional<QRectF> layoutPaneShare(const CurrentTask& task, int pane);
 
 // SaveTaskLayout: stores the present places as the rows of the trimmed current kind. Existing

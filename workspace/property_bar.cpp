@@ -1,11 +1,10 @@
 #include "workspace/property_bar.h"
 
 #include "data/operation_log.h"
-#include "workspace/property_table.h"
 
 namespace biz {
 
-PropertyBar::PropertyBar() { reset(); }
+PropertyBar::PropertyBar(DataSession& data) : data_(data) { reset(); }
 
 void PropertyBar::reset() {
     values_.clear();
@@ -41,7 +40,7 @@ void PropertyBar::setMessage(const QString& text) {
     if (text == message_) return;
     message_ = text;
     Q_EMIT messageChanged();
-    WriteOperationLog(text);
+    WriteOperationLog(data_, text);
 }
 
 QString PropertyBar::buttonCaption(int index) const { return valid(index) ? buttonCaptions_[index] : QString(); }
@@ -115,12 +114,6 @@ void PropertyBar::setGridShown(bool shown) {
     Q_EMIT gridShownChanged();
 }
 
-// The shorthands on the current session's bar, kept with the bar so that the rows and their table
-// do not depend on it.
-void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
-    FillPropertyGrid(propertyBar().values(), databaseFile, tableName);
-}
-
-QString GetPropertyValue(const runtime::Variant& caption) { return propertyBar().values().value(caption); }
+QString GetPropertyValue(const PropertyBar& bar, const runtime::Variant& caption) { return bar.values().value(caption); }
 
 }  // namespace biz

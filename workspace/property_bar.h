@@ -18,10 +18,13 @@
 
 namespace biz {
 
+class DataSession;
+
 class PropertyBar : public QObject {
     Q_OBJECT
 public:
-    PropertyBar();
+    // A changed message goes to the operation log of `data`.
+    explicit PropertyBar(DataSession& data);
 
     // Everything back to the state of a new bar: no rows, no message, the buttons and options of
     // a bar that shows no task, the first tab.
@@ -94,6 +97,7 @@ Q_SIGNALS:
 private:
     static bool valid(int index) { return index == 0 || index == 1; }
 
+    DataSession& data_;
     PropertyValues values_;
     QString message_;
     QString buttonCaptions_[2] = {QStringLiteral("加入"), QStringLiteral("提交")};

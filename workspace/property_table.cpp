@@ -1,7 +1,7 @@
 #include "workspace/property_table.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
 #include "runtime/functions.h"
@@ -28,12 +28,12 @@ struct DictionaryEntry {
     runtime::Variant index, name, orIndex, databaseName, recordsetName, editor;
 };
 
-DictionaryEntry dictionaryEntry(const QString& code) {
+DictionaryEntry dictionaryEntry(const DataSession& data, const QString& code) {
     DictionaryEntry e;
     e.index = e.name = e.orIndex = e.databaseName = e.recordsetName = e.editor = runtime::Variant::null();
     std::unique_ptr<dao::Recordset> rs;
     ignoringErrors([&] {
-        rs = settingsDatabase()
+        rs = data.settingsDatabase()
                  ->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenSnapshot, 0, {code});
     });
     if (!rs || rs->Eof()) return e;
@@ -57,34 +57,34 @@ QStringList propertyTableColumns() {
             QStringLiteral("OpenFang1Shi4")};
 }
 
-void ResetPropertyTable(const QString& taskKey) {
-    dao::DatabasePtr db = tempDatabase();
+void ResetPropertyTable(dao::Database& temp, const QString& taskKey) {
     const QString key = taskKey;
-    ignoringErrors([&] { db->TableDefs().Delete(key); });
+    ignoringErrors([&] { temp.TableDefs().Delete(key); });
     ignoringErrors([&] {
-        dao::TableDef def = db->CreateTableDef(key);
+        dao::TableDef def = temp.CreateTableDef(key);
         for (const QString& column : propertyTableColumns()) {
             const bool memo = column == QStringLiteral("OpenFang1Shi4");
             def.AppendField(def.CreateField(column, memo ? dao::dbMemo : dao::dbText, memo ? 0 : 50));
         }
-        db->TableDefs().Append(def);
+        temp.TableDefs().Append(def);
     });
-    db->Execute(QStringLiteral("Delete From %1").arg(dao::SqlName(key)), dao::dbFailOnError);
+    temp.Execute(QStringLiteral("Delete From %1").arg(dao::SqlName(key)), dao::dbFailOnError);
 }
 
-void FillPropertyTable(const QString& taskKey, const QStringList& fieldCodes, int shownCount, int count) {
-    auto rs = tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset);
+void FillPropertyTable(const DataSession& data, const QString& taskKey, const QStringList& fieldCodes, int shownCount,
+                       int count) {
+    auto rs = data.tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset);
     for (int i = 1; i <= count && i <= fieldCodes.size(); ++i) {
         const QString code = fieldCodes.at(i - 1);
         rs->AddNew();
         rs->SetValue(QStringLiteral("NoS"), i <= shownCount ? kPropertyShown : kPropertyHeld);
-        const DictionaryEntry own = dictionaryEntry(code);
+        const DictionaryEntry own = dictionaryEntry(data, code);
         DictionaryEntry source = own;
         runtime::Variant listField = code;
         const QString listCode = own.orIndex.isNull() ? QString() : runtime::Trim(own.orIndex.displayText());
         if (!listCode.isEmpty()) {
             // The drop-down of another code: its source, listing that code's column.
-            source = dictionaryEntry(own.orIndex.displayText());
+            source = dictionaryEntry(data, own.orIndex.displayText());
             listField = source.index;
         }
         const auto put = [&](const char* column, const runtime::Variant& value) {
@@ -123,17 +123,19 @@ PropertyLayoutEntry entryOf(dao::Recordset& rs) {
 }
 
 // The task's layout table, updatable.
-std::unique_ptr<dao::Recordset> openLayoutTable(const QString& taskKey) { return tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset); }
+std::unique_ptr<dao::Recordset> openLayoutTable(dao::Database& temp, const QString& taskKey) {
+    return temp.OpenRecordset(taskKey, dao::dbOpenDynaset);
+}
 
 // A Find's criteria take no "?", so the value is written into them.
 QString criterion(const QString& column, const QString& value) { return column + QLatin1Char('=') + dao::SqlQuote(value); }
 
 }  // namespace
 
-QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString& tableName) {
+QList<PropertyRow> shownPropertyRows(const DataSession& data, const QString& databaseFile, const QString& tableName) {
     QList<PropertyRow> rows;
     try {
-        auto rs = requireDatabase(databaseFile)->OpenRecordset(tableName, dao::dbOpenSnapshot);
+        auto rs = data.requireDatabase(databaseFile)->OpenRecordset(tableName, dao::dbOpenSnapshot);
         while (!rs->Eof()) {
             if (rs->Value(QStringLiteral("NoS")).displayText() == kPropertyShown) {
                 PropertyRow row;
@@ -156,21 +158,21 @@ QList<PropertyRow> shownPropertyRows(const QList<PropertyLayoutEntry>& layout) {
     return rows;
 }
 
-QList<PropertyLayoutEntry> readPropertyLayout(const QString& taskKey) {
+QList<PropertyLayoutEntry> readPropertyLayout(dao::Database& temp, const QString& taskKey) {
     QList<PropertyLayoutEntry> layout;
-    auto rs = tempDatabase()->OpenRecordset(taskKey, dao::dbOpenSnapshot);
+    auto rs = temp.OpenRecordset(taskKey, dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) layout << entryOf(*rs);
     return layout;
 }
 
-void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const QString& tableName) {
-    const QList<PropertyRow> shown = shownPropertyRows(databaseFile, tableName);
+void FillPropertyGrid(const DataSession& data, PropertyValues& rows, const QString& databaseFile, const QString& tableName) {
+    const QList<PropertyRow> shown = shownPropertyRows(data, databaseFile, tableName);
     rows.clear();
     rows.setRows(shown);
 }
 
-void SetPropertyPage(const QString& taskKey, const QString& caption, int state) {
-    auto rs = tempDatabase()->OpenRecordset(
+void SetPropertyPage(dao::Database& temp, const QString& taskKey, const QString& caption, int state) {
+    auto rs = temp.OpenRecordset(
         QStringLiteral("Select * From %1 Where Name = ?").arg(dao::SqlName(taskKey)), dao::dbOpenDynaset, 0,
         {caption});
     if (rs->Eof()) return;
@@ -179,12 +181,13 @@ void SetPropertyPage(const QString& taskKey, const QString& caption, int state) 
     rs->Update();
 }
 
-void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages) {
-    QList<PropertyLayoutEntry> layout = readPropertyLayout(taskKey);
-    SetPropertyPages(taskKey, codePages, layout);
+void SetPropertyPages(dao::Database& temp, const QString& taskKey, const QList<std::pair<QString, int>>& codePages) {
+    QList<PropertyLayoutEntry> layout = readPropertyLayout(temp, taskKey);
+    SetPropertyPages(temp, taskKey, codePages, layout);
 }
 
-void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout) {
+void SetPropertyPages(dao::Database& temp, const QString& taskKey, const QList<std::pair<QString, int>>& codePages,
+                      QList<PropertyLayoutEntry>& layout) {
     QHash<QString, QString> captionOf;
     for (const PropertyLayoutEntry& r : layout)
         if (const QString code = runtime::Trim(r.index); !captionOf.contains(code)) captionOf.insert(code, r.name);
@@ -205,28 +208,28 @@ void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int
         const QString& state = states.value(it.key());
         if (layout[it->first].state == state) continue;
         changed << std::pair{it->first, state};
-        if (it->second) SetPropertyPage(taskKey, it.key(), state.toInt());
+        if (it->second) SetPropertyPage(temp, taskKey, it.key(), state.toInt());
         else once[state] << runtime::Variant(it.key());
     }
     for (auto it = once.cbegin(); it != once.cend(); ++it) {
         QStringList marks(it->size(), QStringLiteral("?"));
-        tempDatabase()->Execute(QStringLiteral("Update %1 Set NoS = ? Where Name In (%2)")
-                                    .arg(dao::SqlName(taskKey), marks.join(QLatin1Char(','))),
-                                dao::dbFailOnError, QList<runtime::Variant>{runtime::Variant(it.key())} + *it);
+        temp.Execute(QStringLiteral("Update %1 Set NoS = ? Where Name In (%2)").arg(dao::SqlName(taskKey), marks.join(QLatin1Char(','))),
+                     dao::dbFailOnError, QList<runtime::Variant>{runtime::Variant(it.key())} + *it);
     }
     for (const auto& [row, state] : changed) layout[row].state = state;
 }
 
-void DShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) {
-    auto rs = openLayoutTable(taskKey);
+void DShu3Xing4Lan2(dao::Database& temp, const QString& taskKey, const QString& keyColumn, const QString& keyValue,
+                    const QString& column, QString& value) {
+    auto rs = openLayoutTable(temp, taskKey);
     rs->FindFirst(criterion(keyColumn, keyValue));
     if (rs->NoMatch()) return;
     value = rs->Value(column).toString();
 }
 
-void XGShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column,
-                     const QString& newValue) {
-    auto rs = openLayoutTable(taskKey);
+void XGShu3Xing4Lan2(dao::Database& temp, const QString& taskKey, const QString& keyColumn, const QString& keyValue,
+                     const QString& column, const QString& newValue) {
+    auto rs = openLayoutTable(temp, taskKey);
     rs->FindFirst(criterion(keyColumn, keyValue));
     if (rs->NoMatch()) return;
     rs->Edit();
@@ -234,9 +237,9 @@ void XGShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QSt
     rs->Update();
 }
 
-PropertyLayoutEntry propertyLayoutEntry(const QString& taskKey, const QString& caption) {
+PropertyLayoutEntry propertyLayoutEntry(const DataSession& data, const QString& taskKey, const QString& caption) {
     try {
-        auto rs = openLayoutTable(taskKey);
+        auto rs = openLayoutTable(*data.tempDatabase(), taskKey);
         rs->FindFirst(criterion(QStringLiteral("Name"), caption));
         if (!rs->NoMatch()) return entryOf(*rs);
     } catch (const dao::DaoError&) {
@@ -245,12 +248,12 @@ PropertyLayoutEntry propertyLayoutEntry(const QString& taskKey, const QString& c
     return PropertyLayoutEntry();
 }
 
-void ResolveFieldPair(QString& code, QString& caption) {
+void ResolveFieldPair(const DataSession& data, QString& code, QString& caption) {
     if (!runtime::Trim(code).isEmpty()) {
-        const QString found = FieldCaption(code);
+        const QString found = FieldCaption(data, code);
         if (!found.isEmpty()) caption = found;
     } else {
-        const QString found = FieldCode(caption);
+        const QString found = FieldCode(data, caption);
         if (!found.isEmpty()) code = found;
     }
 }

@@ -1,7 +1,7 @@
 #include "workspace/property_values.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
 
@@ -174,10 +174,10 @@ std::optional<bool> PropertyValues::listsCurrentValue(const QStringList& items) 
     return items.contains(valueAt(row_));
 }
 
-void PropertyValues::refillFromRecord(const QString& taskKey, const QString& caption, const QString& databaseName,
-                                      const QString& recordsetName) {
-    auto layout = tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset);
-    dao::Database& sourceDb = *requireDatabase(databaseName);
+void PropertyValues::refillFromRecord(const DataSession& data, const QString& taskKey, const QString& caption,
+                                      const QString& databaseName, const QString& recordsetName) {
+    auto layout = data.tempDatabase()->OpenRecordset(taskKey, dao::dbOpenDynaset);
+    dao::Database& sourceDb = *data.requireDatabase(databaseName);
 
     layout->FindFirst(criterion(QStringLiteral("Name"), caption));
     if (layout->NoMatch()) return;

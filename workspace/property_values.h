@@ -27,6 +27,9 @@
 
 namespace biz {
 
+class DataSession;
+class PropertyBar;
+
 // What a row of the current task's property-layout table says of a property.
 struct PropertyLayoutEntry {
     bool found = false;
@@ -104,11 +107,17 @@ public:
     // Whether the current row's value is one of `items` (exactly); nothing when there are no items.
     std::optional<bool> listsCurrentValue(const QStringList& items) const;
 
-    // Refills every row's value from the record of `recordsetName` (in the database requireDatabase
-    // gives for `databaseName`) whose field, the caption's field code in the layout table of the
-    // task `taskKey`, equals the trimmed value of the current row. A row whose field the source
-    // lacks, or holds Null, keeps its value. When no record matches, nothing changes. Database
-    // errors of opening the tables or finding the record go to the caller.
+    // Refills every row's value from the record of `recordsetName` (in the database the
+    // requireDatabase of `data` gives for `databaseName`) whose field, the caption's field code in
+    // the layout table of the task `taskKey` (in the work database of `data`), equals the trimmed
+    // value of the current row. A row whose field the source lacks, or holds Null, keeps its
+    // value. When no record matches, nothing changes. Database errors of opening the tables or
+    // finding the record go to the caller.
+    void refillFromRecord(const DataSession& data, const QString& taskKey, const QString& caption, const QString& databaseName,
+                          const QString& recordsetName);
+    // Transitional, for code not yet handed the data part (defined over the current session in
+    // workspace/current_session.cpp; goes with its last caller): the same in the current
+    // session's databases.
     void refillFromRecord(const QString& taskKey, const QString& caption, const QString& databaseName, const QString& recordsetName);
 
 Q_SIGNALS:
@@ -128,7 +137,10 @@ private:
     int column_ = 0;
 };
 
-// The property bar's value of the first row with the caption.
+// The bar's value of the first row with the caption (PropertyValues::value of its rows).
+QString GetPropertyValue(const PropertyBar& bar, const runtime::Variant& caption);
+// The same on the current session's bar, for code not yet handed the bar (goes with its last
+// caller).
 QString GetPropertyValue(const runtime::Variant& caption);
 
 }  // namespace biz

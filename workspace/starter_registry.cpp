@@ -16,7 +16,7 @@ bool hasTaskStarter(WorkspaceSession& ws, TaskKindId kind) { return bool(ws.task
 bool RunTaskStarter(WorkspaceSession& ws, TaskKindId kind) {
     const TaskStarter starter = ws.taskStarters().value(int(kind));
     if (!starter) {
-        WriteOperationLog(missingStarterLogText(kindName(kind)));
+        WriteOperationLog(ws.data(), missingStarterLogText(kindName(kind)));
         return false;
     }
     starter(ws);

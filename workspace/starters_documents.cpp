@@ -4,7 +4,6 @@
 #include "workspace/shell_routines.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
-#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "workspace/property_bar_pane_view.h"
 #include "platform/platform.h"
@@ -43,7 +42,7 @@ void bindWorkTable(WorkspaceSession& ws, const QStringList& lineFields) {
     LineGridView& grid = ws.lineGridView();
     if (!grid.isPresent()) return;
     QString fields;
-    GetDisplayedFields(ws.currentKind().name, fields);
+    GetDisplayedFields(ws.data(), ws.currentKind().name, fields);
     if (runtime::Trim(fields).isEmpty()) {
         QStringList columns;
         for (const QString& code : lineFields)
@@ -51,7 +50,7 @@ void bindWorkTable(WorkspaceSession& ws, const QStringList& lineFields) {
         fields = columns.join(QLatin1Char(','));
     }
     // Binding also captions the columns from the field dictionary (step 6).
-    grid.bind(businessConnectionString(),
+    grid.bind(ws.data().businessConnectionString(),
               QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + ws.currentTask().key);
 }
 
@@ -124,7 +123,7 @@ void closingStep(WorkspaceSession& ws, StarterStep step, const StarterKind& kind
         PlaceRecordCursor(ws, kind);
         return;
     case StarterStep::RecordDefaults:
-        FillRecordDefaults(ws.propertyBar().values(), ws.documentStarterSteps(), kind);
+        FillRecordDefaults(ws.data(), ws.propertyBar().values(), ws.documentStarterSteps(), kind);
         return;
     }
 }
@@ -134,13 +133,14 @@ void closingStep(WorkspaceSession& ws, StarterStep step, const StarterKind& kind
 void startSteps(WorkspaceSession& ws, const StarterKind& kind, QString& reservedKey) {
     // 2.
     if (ws.lineGridView().isPresent()) ws.lineGridState().setAllowAddNew(false);
-    if (kind.placeholderBinding) BindLineGridPlaceholder(ws.lineGridView());
+    if (kind.placeholderBinding) BindLineGridPlaceholder(ws.data(), ws.lineGridView());
 
     // The working table's columns, before a number is taken.
     QStringList lineFields = kind.lineFields;
     if (!kind.lineFieldsSetting.isEmpty()) {
         bool found = false;
-        lineFields = settingsLineFields(kind.lineFieldsSetting, taskKind(kind.kind).numberField, found);
+        lineFields = settingsLineFields(*ws.data().settingsDatabase(), kind.lineFieldsSetting, taskKind(kind.kind).numberField,
+                                        found);
         if (!found) {
             const QString name = kindName(kind.kind);
             throw StartGivenUp{name + QStringLiteral("：系统设置中没有“") + kind.lineFieldsSetting +
@@ -155,10 +155,10 @@ void startSteps(WorkspaceSession& ws, const StarterKind& kind, QString& reserved
     NewTask(ws, [&] {
         const QString key = ws.currentTask().key;
         CreateWorkTable(ws.currentKind(), key, lineFields, int(lineFields.size()));
-        dao::DatabasePtr temp = tempDatabase();
+        dao::DatabasePtr temp = ws.data().tempDatabase();
         dao::Transaction layout(*temp);
-        ResetPropertyTable(key);
-        FillPropertyTable(key, kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
+        ResetPropertyTable(*temp, key);
+        FillPropertyTable(ws.data(), key, kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
         if (!kind.readOnlyUpdate.isEmpty()) temp->Execute(QStringLiteral("Update ") + dao::SqlName(key) + kind.readOnlyUpdate);
         layout.commit();
         temp->RecordsetsRefresh();
@@ -175,7 +175,7 @@ void startSteps(WorkspaceSession& ws, const StarterKind& kind, QString& reserved
     }
 
     // 10.
-    FillPropertyGrid(ws.propertyBar().values(), ws.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
+    FillPropertyGrid(ws.data(), ws.propertyBar().values(), ws.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
 
     for (StarterStep step : kind.closingSteps) closingStep(ws, step, kind);
 }
@@ -214,7 +214,7 @@ bool RunDocumentStarter(WorkspaceSession& ws, const StarterKind& kind) {
     const bool placePanes = ws.currentTask().kind != kind.kind;
     if (placePanes) {
         ws.setCurrentTask({kind.kind, ws.currentTask().key});
-        if (!UserMayWorkIn(taskKind(kind.kind))) {
+        if (!UserMayWorkIn(ws.data(), taskKind(kind.kind))) {
             ws.setCurrentTask({TaskKindId::None, ws.currentTask().key});
             return false;
         }

@@ -1,7 +1,6 @@
 #include "workspace/starters_sales.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "workspace/property_bar_pane_view.h"
 #include "data/field_dictionary.h"
 #include "runtime/clock.h"
@@ -13,15 +12,14 @@
 
 namespace biz {
 
-void BindLineGridPlaceholder(LineGridView& grid) {
+void BindLineGridPlaceholder(const DataSession& data, LineGridView& grid) {
     if (!grid.isShown()) return;
-    grid.bind(businessConnectionString(), QStringLiteral("Select * From temp "));
+    grid.bind(data.businessConnectionString(), QStringLiteral("Select * From temp "));
 }
 
-QStringList settingsLineFields(const QString& name, const QString& numberField, bool& found) {
+QStringList settingsLineFields(dao::Database& settings, const QString& name, const QString& numberField, bool& found) {
     found = false;
-    dao::DatabasePtr db = settingsDatabase();
-    auto rs = db->OpenRecordset(QStringLiteral("Select * From SysInIs Where Name =?"), dao::dbOpenSnapshot, 0, {name});
+    auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Name =?"), dao::dbOpenSnapshot, 0, {name});
     if (rs->Eof()) return {};
     const QString shape = rs->Value(QStringLiteral("Shape")).displayText();
     if (runtime::Trim(shape).isEmpty()) return {};
@@ -32,13 +30,13 @@ QStringList settingsLineFields(const QString& name, const QString& numberField, 
 }
 
 void PlaceRecordCursor(WorkspaceSession& ws, const StarterKind& kind) {
-    if (ws.propertyBarPaneView().paneShown()) PutRecordCursor(ws.propertyBar().values(), kind);
+    if (ws.propertyBarPaneView().paneShown()) PutRecordCursor(ws.data(), ws.propertyBar().values(), kind);
 }
 
-void PutRecordCursor(PropertyValues& rows, const StarterKind& kind) {
+void PutRecordCursor(const DataSession& data, PropertyValues& rows, const StarterKind& kind) {
     qint32 row = 1;
     if (!kind.recordCursorCode.isEmpty()) {
-        QString caption = FieldCaption(kind.recordCursorCode);
+        QString caption = FieldCaption(data, kind.recordCursorCode);
         QString value;
         qint32 col = 0;
         row = 0;
@@ -53,14 +51,14 @@ QString attendanceDateText(const QDateTime& at) { return at.date().toString(QStr
 
 QString attendanceTimeText(const QDateTime& at) { return at.time().toString(QStringLiteral("HH:mm:ss")); }
 
-void FillRecordDefaults(PropertyValues& rows, DocumentStarterSteps& steps, const StarterKind& kind) {
+void FillRecordDefaults(const DataSession& data, PropertyValues& rows, DocumentStarterSteps& steps, const StarterKind& kind) {
     switch (kind.recordDefaults) {
     case RecordDefaults::None:
         return;
     case RecordDefaults::DateAndTime: {
         const QDateTime now = runtime::currentDateTime();
-        rows.setValue(runtime::Variant(FieldCaption(QStringLiteral("T211"))), runtime::Variant(attendanceDateText(now)));
-        rows.setValue(runtime::Variant(FieldCaption(QStringLiteral("T212"))), runtime::Variant(attendanceTimeText(now)));
+        rows.setValue(runtime::Variant(FieldCaption(data, QStringLiteral("T211"))), runtime::Variant(attendanceDateText(now)));
+        rows.setValue(runtime::Variant(FieldCaption(data, QStringLiteral("T212"))), runtime::Variant(attendanceTimeText(now)));
         return;
     }
     case RecordDefaults::DocumentDefaults:

@@ -1,7 +1,6 @@
 #include "workspace/tab_state.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/main_window_view.h"
@@ -63,7 +62,7 @@ void storeSnapshot(dao::Database& db, const PropertyBar& bar, const QString& key
 bool SaveRestoreTabState(WorkspaceSession& ws, TaskStateSync mode, qint16 tab) {
     const QString key = ws.currentTask().key;
     if (runtime::Trim(key).isEmpty()) return false;
-    dao::DatabasePtr db = tempDatabase();
+    dao::DatabasePtr db = ws.data().tempDatabase();
     if (mode == TaskStateSync::Save) {
         const QString caption = stored(ws.propertyBar().tabCaption(tab));
         storeSnapshot(*db, ws.propertyBar(), key, caption);

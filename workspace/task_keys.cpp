@@ -1,7 +1,6 @@
 #include "workspace/task_model.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "data/user_rights.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -39,7 +38,7 @@ struct AlongFailed {
 };
 
 void reserveKey(WorkspaceSession& ws, const TaskKind& kind, const std::function<void()>& alongWithTheKey) {
-    dao::DatabasePtr db = businessDatabase();
+    dao::DatabasePtr db = ws.data().businessDatabase();
     // A reservation cut short (the process killed, the disk failing) leaves no row, and none of
     // what the caller builds under the key.
     std::optional<dao::Transaction> transaction;
@@ -48,7 +47,7 @@ void reserveKey(WorkspaceSession& ws, const TaskKind& kind, const std::function<
         // Deny writes before the search and keep them denied until the reserved row is saved:
         // between the two, no other station may take the number.
         auto header = db->OpenRecordset(kind.headerTable, dao::dbOpenDynaset, dao::dbDenyWrite);
-        const qint64 number = SmallestFreeNumber(kind.headerTable, kind.numberField);
+        const qint64 number = SmallestFreeNumber(*db, kind.headerTable, kind.numberField);
         ws.setCurrentTask({kind.id, numberedKey(kind.prefix, number)});
         header->AddNew();
         header->SetValue(kind.numberField, ws.currentTask().key);
@@ -66,13 +65,12 @@ void reserveKey(WorkspaceSession& ws, const TaskKind& kind, const std::function<
 
 }  // namespace
 
-bool UserMayWorkIn(const TaskKind& kind) {
+bool UserMayWorkIn(DataSession& data, const TaskKind& kind) {
     if (kind.is(TaskKindId::None)) return true;
-    return CheckUserRight(kind.right());
+    return CheckUserRight(data, kind.right());
 }
 
-qint64 SmallestFreeNumber(const QString& source, const QString& field) {
-    dao::Database& db = *businessDatabase();
+qint64 SmallestFreeNumber(dao::Database& db, const QString& source, const QString& field) {
     auto numberIn = [](const runtime::Variant& value) -> std::optional<qint64> {
         try {
             if (!value.isNull()) return keyNumber(value);

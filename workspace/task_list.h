@@ -15,8 +15,13 @@
 #include <QList>
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
+class DataSession;
 class WorkspaceSession;
 struct CurrentTask;
 
@@ -38,8 +43,8 @@ public:
     virtual void runQuery() = 0;
 };
 
-// The rows of WorkStatus in stored order, as task-bar items.
-QList<TaskListItem> taskListItems();
+// The rows of WorkStatus (in `settings`, SysNC.mdb) in stored order, as task-bar items.
+QList<TaskListItem> taskListItems(dao::Database& settings);
 
 // What SyncTaskList does with the list of open tasks.
 enum class TaskListSync {
@@ -54,9 +59,9 @@ enum class TaskListSync {
 // Nothing while a master-data kind is current (the task bar then lists that kind's records).
 void SyncTaskList(WorkspaceSession& ws, TaskListSync mode);
 
-// True when no open task has this key; otherwise beeps, shows the key followed by
-// " 这个单据正处于挂起状态，不能查询。" and returns false.
-bool CheckKeyNotSuspended(const QString& key);
+// True when no open task (in WorkStatus of `settings`) has this key; otherwise beeps, shows the
+// key followed by " 这个单据正处于挂起状态，不能查询。" and returns false.
+bool CheckKeyNotSuspended(dao::Database& settings, const QString& key);
 
 // Takes up the task that was just made current from the task list (CurrentTaskKind and
 // CurrentTaskKey set from its row): its saved state is put back (TaskListRoutines::restoreTaskState)
@@ -130,10 +135,12 @@ void AskDiscardCurrentTask(WorkspaceSession& ws);
 // a working table, the working table is gone and the header row stands. The posting drops the
 // working table in the transaction that writes the document, and a start or a deletion makes or
 // removes the working table and the reserved row together, so nothing else leaves that state.
-bool IsTaskPosted(const QString& key, const TaskKind& kind);
+// The business database of `data` is asked only for such a kind.
+bool IsTaskPosted(const DataSession& data, const QString& key, const TaskKind& kind);
 
-// True when the code is blank or on no line of the task's working table.
-bool IsTaskGoodsMissing(const CurrentTask& task, const QString& code);
+// True when the code is blank or on no line of the task's working table (in the business
+// database of `data`, asked only for a code that is not blank).
+bool IsTaskGoodsMissing(const DataSession& data, const CurrentTask& task, const QString& code);
 
 // True when the current task's working table has a row; otherwise deletes the task
 // (DeleteTask with the current key and kind) and returns false.
@@ -149,5 +156,12 @@ bool CheckTaskHasLines(WorkspaceSession& ws);
 // the kinds with numbered keys: a master-data kind's fixed key names a business table that no
 // task owns.
 void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind);
+
+// Transitional, for code not yet handed the data part (defined over the current session in
+// workspace/current_session.cpp; each goes with its last caller): the same in the current
+// session's databases.
+QList<TaskListItem> taskListItems();
+bool CheckKeyNotSuspended(const QString& key);
+bool IsTaskPosted(const QString& key, const TaskKind& kind);
 
 }  // namespace biz

@@ -2,7 +2,6 @@
 
 #include "workspace/shell_routines.h"
 #include "dao/dao.h"
-#include "data/databases.h"
 #include "data/operation_log.h"
 #include "data/session_events.h"
 #include "data/unhandled_error.h"
@@ -31,19 +30,19 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
     }
 }
 
-void bindLineGrid(LineGridView& grid, const QString& recordSource) {
-    grid.bind(businessConnectionString(), recordSource);
+void bindLineGrid(const DataSession& data, LineGridView& grid, const QString& recordSource) {
+    grid.bind(data.businessConnectionString(), recordSource);
 }
 
-void bindDisplayGrids(DisplayPaneView& pane, const QString& recordSource) {
-    pane.bindResultGrids(businessConnectionString(), recordSource);
+void bindDisplayGrids(const DataSession& data, DisplayPaneView& pane, const QString& recordSource) {
+    pane.bindResultGrids(data.businessConnectionString(), recordSource);
 }
 
 }  // namespace
 
-QList<TaskListItem> taskListItems() {
+QList<TaskListItem> taskListItems(dao::Database& settings) {
     QList<TaskListItem> items;
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("WorkStatus"), dao::dbOpenSnapshot);
+    auto rs = settings.OpenRecordset(QStringLiteral("WorkStatus"), dao::dbOpenSnapshot);
     while (!rs->Eof()) {
         items << TaskListItem{rs->Value(QStringLiteral("KeyS")).displayText(),
                               rs->Value(QStringLiteral("TextS")).displayText(),
@@ -59,7 +58,7 @@ void SyncTaskList(WorkspaceSession& ws, TaskListSync mode) {
     const QString key = ws.currentTask().key;
     if (current.masterData) return;
     if (mode == TaskListSync::Register) {
-        dao::DatabasePtr db = settingsDatabase();
+        dao::DatabasePtr db = ws.data().settingsDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = ? and KeyS = ?"), dao::dbOpenDynaset, 0,
                                     {kind, key});
         if (!rs->Eof()) return;
@@ -71,7 +70,7 @@ void SyncTaskList(WorkspaceSession& ws, TaskListSync mode) {
     } else {
         // The current task stays the marked one: the list's own default, its first item, may be
         // a parked task, and 放弃 acts on the marked item.
-        ws.taskBarList().setItems(taskListItems());
+        ws.taskBarList().setItems(taskListItems(*ws.data().settingsDatabase()));
         ws.taskBarList().selectKey(key);
         Q_EMIT ws.data().events().taskListChanged();
     }
@@ -79,8 +78,8 @@ void SyncTaskList(WorkspaceSession& ws, TaskListSync mode) {
 
 namespace {
 
-bool listedTask(const QString& key) {
-    auto rs = settingsDatabase()->OpenRecordset(
+bool listedTask(dao::Database& settings, const QString& key) {
+    auto rs = settings.OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenSnapshot, 0, {key});
     return !rs->Eof();
 }
@@ -91,12 +90,12 @@ int rowsOf(dao::Database& db, const QString& sql, const QList<runtime::Variant>&
 }
 
 // Whether everything a listed task of that kind holds is there (by the kind's descriptor).
-bool taskIsWhole(const QString& key, const TaskKind& kind) {
-    dao::DatabasePtr temp = tempDatabase();
+bool taskIsWhole(const DataSession& data, const QString& key, const TaskKind& kind) {
+    dao::DatabasePtr temp = data.tempDatabase();
     if (!temp->TableDefs().Exists(key)) return false;
     if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '0' Or NoS = '1' Or NoS = '2'").arg(dao::SqlName(key))) == 0) return false;
     if (!kind.isNumbered()) return true;
-    dao::DatabasePtr business = businessDatabase();
+    dao::DatabasePtr business = data.businessDatabase();
     if (kind.hasWorkTable && !business->TableDefs().Exists(key)) return false;
     return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = ?")
                                  .arg(dao::SqlName(kind.headerTable), dao::SqlName(kind.numberField)), {key}) > 0;
@@ -105,8 +104,8 @@ bool taskIsWhole(const QString& key, const TaskKind& kind) {
 // The layout table first, the list row last: a removal cut short leaves the task listed, and the
 // next opening finishes it.
 void removePostedTask(WorkspaceSession& ws, const QString& key) {
-    dropIgnoringErrors(tempDatabase(), key);
-    auto rs = settingsDatabase()->OpenRecordset(
+    dropIgnoringErrors(ws.data().tempDatabase(), key);
+    auto rs = ws.data().settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
     for (; !rs->Eof(); rs->MoveNext()) rs->Delete();
     rs->Close();
@@ -133,8 +132,8 @@ bool TakeUpListedTask(WorkspaceSession& ws) {
     const TaskKind& kind = ws.currentKind();
     bool posted = false;
     try {
-        posted = IsTaskPosted(key, kind);
-        if (!posted && taskIsWhole(key, kind)) {
+        posted = IsTaskPosted(ws.data(), key, kind);
+        if (!posted && taskIsWhole(ws.data(), key, kind)) {
             ws.taskListRoutines().restoreTaskState();
             ws.taskBarList().selectKey(key);
             return true;
@@ -169,10 +168,10 @@ bool TakeUpListedTask(WorkspaceSession& ws) {
 
 void RemoveHalfMadeTasks(WorkspaceSession& ws) {
     try {
-        dao::DatabasePtr temp = tempDatabase();
-        dao::DatabasePtr business = businessDatabase();
+        dao::DatabasePtr temp = ws.data().tempDatabase();
+        dao::DatabasePtr business = ws.data().businessDatabase();
         QSet<QString> listed;
-        for (const TaskListItem& item : taskListItems()) listed.insert(item.key.toUpper());
+        for (const TaskListItem& item : taskListItems(*ws.data().settingsDatabase())) listed.insert(item.key.toUpper());
         for (const QString& table : temp->TableDefs().Names()) {
             const TaskKind* kind = numberedKindOfKey(table);
             if (!kind || !kind->hasWorkTable || listed.contains(table.toUpper())) continue;
@@ -193,16 +192,16 @@ void RemoveHalfMadeTasks(WorkspaceSession& ws) {
     }
 }
 
-bool IsTaskPosted(const QString& key, const TaskKind& kind) {
+bool IsTaskPosted(const DataSession& data, const QString& key, const TaskKind& kind) {
     if (!kind.isNumbered() || !kind.posting || !kind.hasWorkTable) return false;
-    dao::DatabasePtr business = businessDatabase();
+    dao::DatabasePtr business = data.businessDatabase();
     if (business->TableDefs().Exists(key)) return false;
     return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = ?")
                                  .arg(dao::SqlName(kind.headerTable), dao::SqlName(kind.numberField)), {key}) > 0;
 }
 
-bool CheckKeyNotSuspended(const QString& key) {
-    auto rs = settingsDatabase()->OpenRecordset(
+bool CheckKeyNotSuspended(dao::Database& settings, const QString& key) {
+    auto rs = settings.OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenSnapshot, 0, {key});
     if (rs->Eof()) return true;
     platform::Beep();
@@ -212,12 +211,12 @@ bool CheckKeyNotSuspended(const QString& key) {
 
 bool ResumeSuspendedTask(WorkspaceSession& ws) {
     const TaskKind& kind = ws.currentKind();
-    if (!UserMayWorkIn(kind)) return false;
+    if (!UserMayWorkIn(ws.data(), kind)) return false;
     QSet<QString> abandoned;
     for (;;) {
         QString key;
         {
-            auto rs = settingsDatabase()->OpenRecordset(
+            auto rs = ws.data().settingsDatabase()->OpenRecordset(
                 QStringLiteral("Select * From WorkStatus Where TagS = ?"), dao::dbOpenSnapshot, 0, {kind.name});
             for (; !rs->Eof() && key.isNull(); rs->MoveNext()) {
                 const QString listed = rs->Value(QStringLiteral("KeyS")).displayText();
@@ -228,13 +227,13 @@ bool ResumeSuspendedTask(WorkspaceSession& ws) {
         ws.setCurrentTask({kind.id, key});
         if (TakeUpListedTask(ws)) return false;
         // Kept in the list for the user to decide later: nothing more happens now.
-        if (listedTask(key)) return false;
+        if (listedTask(*ws.data().settingsDatabase(), key)) return false;
         abandoned.insert(key);
     }
     // A new task: the starter finds no kind current, so it tests the right and places the panes.
     ws.clearCurrentTask();
     if (kind.is(TaskKindId::None)) {
-        WriteOperationLog(missingStarterLogText(kind.name));
+        WriteOperationLog(ws.data(), missingStarterLogText(kind.name));
         return true;
     }
     return !RunTaskStarter(ws, kind.id);
@@ -249,7 +248,7 @@ bool SwitchToSelectedTask(WorkspaceSession& ws) {
     // switch goes to the task the user chose.
     const QString key = selected ? list.selectedKey() : QString();
     const TaskKind& chosen = taskKindNamed(selected ? list.selectedTag() : QString());
-    if (selected && !UserMayWorkIn(chosen)) return false;
+    if (selected && !UserMayWorkIn(ws.data(), chosen)) return false;
 
     ws.propertyBar().setMessage(QString());
     const bool grid = ws.lineGridView().isPresent();
@@ -281,7 +280,7 @@ void AbandonSelectedTask(WorkspaceSession& ws) {
     const TaskBarList& list = ws.taskBarList();
     if (list.selectedRow() < 0) return;
     const TaskKind& kind = taskKindNamed(list.selectedTag());
-    if (!UserMayWorkIn(kind)) return;
+    if (!UserMayWorkIn(ws.data(), kind)) return;
     const QString currentKey = ws.currentTask().key;
     const bool wasCurrent = !runtime::Trim(currentKey).isEmpty() && list.selectedKey() == currentKey;
     DeleteTask(ws, list.selectedKey(), kind);
@@ -295,7 +294,7 @@ void AbandonSelectedTask(WorkspaceSession& ws) {
 
 void KeepCurrentTaskForUser(WorkspaceSession& ws) {
     const TaskKind& kind = ws.currentKind();
-    if (kind.is(TaskKindId::None) || UserMayWorkIn(kind)) return;
+    if (kind.is(TaskKindId::None) || UserMayWorkIn(ws.data(), kind)) return;
     ShellRoutines& shell = ws.shellRoutines();
     if (kind.isNumbered()) {
         // Its owner, or anyone else with the right, takes it up again from the task bar.
@@ -326,7 +325,7 @@ void AskDiscardCurrentTask(WorkspaceSession& ws) {
     SyncTaskList(ws, TaskListSync::Read);
     // While a master-data kind is current the task bar lists that kind's records, not tasks.
     if (kind.masterData) return;
-    for (const TaskListItem& item : taskListItems()) {
+    for (const TaskListItem& item : taskListItems(*ws.data().settingsDatabase())) {
         if (item.key != key) continue;
         ws.taskBarList().selectKey(item.key);
         DeleteTask(ws, item.key, taskKindNamed(item.tag));
@@ -337,16 +336,16 @@ void AskDiscardCurrentTask(WorkspaceSession& ws) {
     }
 }
 
-bool IsTaskGoodsMissing(const CurrentTask& task, const QString& code) {
+bool IsTaskGoodsMissing(const DataSession& data, const CurrentTask& task, const QString& code) {
     if (runtime::Trim(code).isEmpty()) return true;
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = ?").arg(dao::SqlName(task.key)),
-                                                dao::dbOpenSnapshot, 0, {code});
+    auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = ?").arg(dao::SqlName(task.key)),
+                                                     dao::dbOpenSnapshot, 0, {code});
     return rs->Eof();
 }
 
 bool CheckTaskHasLines(WorkspaceSession& ws) {
     {
-        auto rs = businessDatabase()->OpenRecordset(ws.currentTask().key, dao::dbOpenSnapshot);
+        auto rs = ws.data().businessDatabase()->OpenRecordset(ws.currentTask().key, dao::dbOpenSnapshot);
         if (!rs->Eof()) return true;
     }
     DeleteTask(ws, ws.currentTask().key, ws.currentKind());
@@ -357,7 +356,7 @@ void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
     // 1. The list row; its kind tells whether the task was a query.
     QString listedKind;
     {
-        auto rs = settingsDatabase()->OpenRecordset(
+        auto rs = ws.data().settingsDatabase()->OpenRecordset(
             QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
         if (!rs->Eof()) {
             listedKind = rs->Value(QStringLiteral("TagS")).displayText();
@@ -369,12 +368,12 @@ void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
     const bool listedQuery = isKind(listedKind, TaskKindId::Query);
     const CurrentTask& current = ws.currentTask();
     if (kind.id == current.kind || taskKind(current.kind).is(TaskKindId::Query) || listedQuery) {
-        if (key == current.key) bindLineGrid(ws.lineGridView(), QStringLiteral("temp2"));
-        if (listedQuery && key == current.key) bindDisplayGrids(ws.displayPaneView(), QStringLiteral("temp2"));
+        if (key == current.key) bindLineGrid(ws.data(), ws.lineGridView(), QStringLiteral("temp2"));
+        if (listedQuery && key == current.key) bindDisplayGrids(ws.data(), ws.displayPaneView(), QStringLiteral("temp2"));
     }
 
     if (kind.isNumbered()) {
-        dao::DatabasePtr db = businessDatabase();
+        dao::DatabasePtr db = ws.data().businessDatabase();
         // The working table and the reserved row go together or not at all. A document that is
         // posted (here or by another station: the posting drops the working table in the
         // transaction that writes the header row) keeps its header row and so its number; that is
@@ -402,9 +401,9 @@ void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
     // 6. The current task is gone: nothing may show its tables any more.
     if (key == current.key && kind.id == current.kind) {
         ws.clearCurrentTask();
-        if (ws.lineGridView().isShown()) bindLineGrid(ws.lineGridView(), QStringLiteral("Temp2"));
+        if (ws.lineGridView().isShown()) bindLineGrid(ws.data(), ws.lineGridView(), QStringLiteral("Temp2"));
         try {
-            if (ws.displayPaneView().resultShown()) bindDisplayGrids(ws.displayPaneView(), QStringLiteral("Temp2"));
+            if (ws.displayPaneView().resultShown()) bindDisplayGrids(ws.data(), ws.displayPaneView(), QStringLiteral("Temp2"));
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
@@ -413,7 +412,7 @@ void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
     }
 
     // 7. The property-layout table.
-    dropIgnoringErrors(tempDatabase(), key);
+    dropIgnoringErrors(ws.data().tempDatabase(), key);
 }
 
 }  // namespace biz

@@ -10,8 +10,13 @@
 
 #include <functional>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
+class DataSession;
 class WorkspaceSession;
 
 // The task being worked on: its kind and its key (a document number or the kind's fixed name).
@@ -22,22 +27,28 @@ struct CurrentTask {
     bool operator==(const CurrentTask&) const = default;
 };
 
-// The one gate into a task: true when the current user's group holds the right of the kind
+// The one gate into a task: true when the user of `data` holds by group the right of the kind
 // (TaskKind::right); otherwise the rights warning of CheckUserRight has been shown and the result
 // is false. No kind needs no right. Every way a task becomes current asks it before anything
 // moves: the starters' kind check, a parked task resumed (ResumeSuspendedTask), a task taken up
 // from the task bar (SwitchToSelectedTask) and the task left open over a change of user
 // (KeepCurrentTaskForUser).
-bool UserMayWorkIn(const TaskKind& kind);
+bool UserMayWorkIn(DataSession& data, const TaskKind& kind);
 
 // The smallest positive whole number that no row of `source` (a table or a query of the business
-// database) uses as the number read from the last eight characters of `field`; 1 for an empty
-// source. A row whose value is Null, cannot be read, or reads as a number beyond 32 bits counts
-// with the number of the row before it (1 for the first row). Rows are counted with a wide
+// database `business`) uses as the number read from the last eight characters of `field`; 1 for an
+// empty source. A row whose value is Null, cannot be read, or reads as a number beyond 32 bits
+// counts with the number of the row before it (1 for the first row). Rows are counted with a wide
 // integer, so a table of any size is searched. For a table, the numbers of keys ending in eight
 // digits come from what the database keeps of them (dao::Database::EnsureTrailingNumbers), so the
-// search takes as long with years of documents as with none; only the other keys are read.
-// Errors of the database go to the caller.
+// search takes as long with years of documents as with none; only the other keys are read. Errors
+// of the database go to the caller.
+qint64 SmallestFreeNumber(dao::Database& business, const QString& source, const QString& field);
+
+// Transitional, for code not yet handed the data part (defined over the current session in
+// workspace/current_session.cpp; each goes with its last caller): the same for the current
+// session.
+bool UserMayWorkIn(const TaskKind& kind);
 qint64 SmallestFreeNumber(const QString& source, const QString& field);
 
 // Gives the current kind a new key. A fixed-key kind takes its fixed key and

@@ -213,10 +213,11 @@ QList<StateProperty> lineGridProperties(WorkspaceSession& ws) {
     list << lineGridText(ws, QStringLiteral("Form5.Command1(0).Caption"), [](LineGridState& g) { return g.refreshCaption(); },
                          [](LineGridState& g, const QString& t) { g.setRefreshCaption(t); });
     list << paneVisible(window, 5);
+    const DataSession& data = ws.data();
     list << lineGridText(ws, 
         QStringLiteral("Form5.Data1.ConnectionString"),
         [](LineGridState& g) { return connectionWithoutPassword(g.data().ConnectionString()); },
-        [](LineGridState& g, const QString& t) { g.data().SetConnectionString(connectionForRestore(t)); });
+        [&data](LineGridState& g, const QString& t) { g.data().SetConnectionString(connectionForRestore(data, t)); });
     list << lineGridText(ws, QStringLiteral("Form5.DBGrid1.AllowAddNew"), [](LineGridState& g) { return truthText(g.allowAddNew()); },
                          [](LineGridState& g, const QString& t) { g.setAllowAddNew(truthOf(t)); });
     list << lineGridText(ws, QStringLiteral("Form5.DBGrid1.AllowDelete"), [](LineGridState& g) { return truthText(g.allowDelete()); },
@@ -254,7 +255,7 @@ void saveGridRows(dao::Database& db, const QString& key, const PropertyValues& r
 }
 
 void saveState(WorkspaceSession& ws, const QString& key) {
-    dao::DatabasePtr db = tempDatabase();
+    dao::DatabasePtr db = ws.data().tempDatabase();
     dao::Transaction transaction(*db);
     db->Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10' Or Nos = '11'"));
     saveGridRows(*db, key, ws.propertyBar().values());
@@ -283,9 +284,9 @@ void saveState(WorkspaceSession& ws, const QString& key) {
 // The saved window state: the first row of each path.
 class SavedState {
 public:
-    explicit SavedState(const QString& key) : key_(key) {
-        auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10'"),
-                                          dao::dbOpenSnapshot);
+    SavedState(dao::Database& temp, const QString& key) : key_(key) {
+        auto rs = temp.OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10'"),
+                                     dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString path = rs->Value(QStringLiteral("Index")).displayText();
             if (!values_.contains(path)) values_.insert(path, rs->Value(QStringLiteral("OpenFang1Shi4")).displayText());
@@ -321,10 +322,10 @@ private:
 
 // The saved lines of the bar, each with the layout row of its caption (the first row of that
 // Name, as an editor finds it).
-void loadGridRows(PropertyValues& rows, const QString& key) {
+void loadGridRows(const DataSession& data, PropertyValues& rows, const QString& key) {
     QList<PropertyRow> lines;
-    auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '11'"),
-                                      dao::dbOpenSnapshot);
+    auto rs = data.tempDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '11'"),
+                                                 dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         PropertyRow line;
         line.caption = rs->Value(QStringLiteral("Index")).displayText();
@@ -333,7 +334,7 @@ void loadGridRows(PropertyValues& rows, const QString& key) {
     }
     rs->Close();
     if (lines.isEmpty()) return;
-    for (PropertyRow& line : lines) line.entry = propertyLayoutEntry(key, line.caption);
+    for (PropertyRow& line : lines) line.entry = propertyLayoutEntry(data, key, line.caption);
     rows.setRows(lines);
 }
 
@@ -350,11 +351,11 @@ void rebindLineGrid(WorkspaceSession& ws, const QString& key) {
         return;
     }
     QString fields;
-    GetDisplayedFields(kind.name, fields);
+    GetDisplayedFields(ws.data(), kind.name, fields);
     // A kind without a displayed-field list shows every column of its working table; the
     // dictionary captions then hide those it does not know.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
-    ws.lineGridView().bind(businessConnectionString(),
+    ws.lineGridView().bind(ws.data().businessConnectionString(),
                            QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
 }
 
@@ -374,8 +375,8 @@ void restoreState(WorkspaceSession& ws, const QString& key) {
     if (const StarterKind* starter = ws.currentKind().starter; starter && starter->goodsClassTree)
         ws.treePaneView().loadGoodsClassTree(QString());
 
-    loadGridRows(bar.values(), key);
-    const SavedState saved(key);
+    loadGridRows(ws.data(), bar.values(), key);
+    const SavedState saved(*ws.data().tempDatabase(), key);
 
     {
         // Putting the options back is no choice of the user: the bar's option handler, which
@@ -413,7 +414,7 @@ void restoreState(WorkspaceSession& ws, const QString& key) {
 }
 
 void closingSteps(WorkspaceSession& ws) {
-    tempDatabase()->RecordsetsRefresh();
+    ws.data().tempDatabase()->RecordsetsRefresh();
     ws.mainWindowView().setTaskBarLabelEditManual();
 }
 
@@ -425,11 +426,11 @@ QString connectionWithoutPassword(const QString& connection) {
     return probe.ConnectionString();
 }
 
-QString connectionForRestore(const QString& saved) {
+QString connectionForRestore(const DataSession& data, const QString& saved) {
     const QString source = dao::parseAdoConnectionString(saved).dataSource;
     if (!source.isEmpty()) {
-        if (sameFile(source, dataFilePath())) return businessConnectionString();
-        if (sameFile(source, programPath(kTempDbKey))) return tempConnectionString();
+        if (sameFile(source, data.dataFilePath())) return data.businessConnectionString();
+        if (sameFile(source, programPath(data.state(), kTempDbKey))) return data.tempConnectionString();
     }
     return saved;
 }

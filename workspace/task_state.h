@@ -15,6 +15,7 @@
 
 namespace biz {
 
+class DataSession;
 class WorkspaceSession;
 
 // What SaveRestoreTaskState does with the current task's window state.
@@ -39,9 +40,9 @@ void SaveRestoreTaskState(WorkspaceSession& ws, TaskStateSync mode);
 // The connection text of a data control as the state keeps it: without its password part, so
 // Temp.mdb never holds a database password.
 QString connectionWithoutPassword(const QString& connection);
-// The connection text a saved one stands for: for the business database or Temp.mdb, the
-// program's own connection text of that database (its password added again); any other text as
-// it was saved.
-QString connectionForRestore(const QString& saved);
+// The connection text a saved one stands for: for the business database or Temp.mdb of `data`,
+// the program's own connection text of that database (its password added again); any other text
+// as it was saved.
+QString connectionForRestore(const DataSession& data, const QString& saved);
 
 }  // namespace biz

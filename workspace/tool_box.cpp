@@ -2,7 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/app_state.h"
-#include "data/databases.h"
+#include "data/data_session.h"
 #include "runtime/functions.h"
 
 #include <QFileInfo>
@@ -10,10 +10,10 @@
 
 namespace biz {
 
-QList<ToolBoxGroup> ReadToolBoxGroups() {
+QList<ToolBoxGroup> ReadToolBoxGroups(const DataSession& data) {
     QList<ToolBoxGroup> groups;
-    if (!databaseIsOpen(HeldDatabase::Settings)) return groups;
-    dao::DatabasePtr db = settingsDatabase();
+    if (!data.databaseIsOpen(HeldDatabase::Settings)) return groups;
+    dao::DatabasePtr db = data.settingsDatabase();
     auto rs = db->OpenRecordset(QStringLiteral("Select * From ToolBox Where Visible = False"), dao::dbOpenSnapshot);
     QSet<int> numbers;
     bool openFound = false;
@@ -40,10 +40,10 @@ QList<ToolBoxGroup> ReadToolBoxGroups() {
     return groups;
 }
 
-QString functionIconFile(const QString& iconPath) {
+QString functionIconFile(const AppState& state, const QString& iconPath) {
     const QString path = runtime::Trim(iconPath);
     if (path.isEmpty()) return QString();
-    return resolvePath(path);
+    return resolvePath(state, path);
 }
 
 

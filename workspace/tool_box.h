@@ -7,6 +7,9 @@
 
 namespace biz {
 
+struct AppState;
+class DataSession;
+
 struct ToolBoxItem {
     int number = 0;    // NoS: the button's index and the function number
     QString caption;   // BoxS: caption and tool tip
@@ -23,11 +26,17 @@ struct ToolBoxGroup {
 // panel's layout both number them (frame k is the k-th group): groups in the order of their
 // first row in the table, items in table order. A row whose NoS lies outside 1..32767 or repeats
 // the NoS of an earlier row is left out, since it could not index a button of its own. A group
-// is open when a row of it is marked open; only the first such group is. Empty while SysNC.mdb
-// is not open; other errors of the database go to the caller.
-QList<ToolBoxGroup> ReadToolBoxGroups();
+// is open when a row of it is marked open; only the first such group is. Empty while the SysNC.mdb
+// of `data` is not open; other errors of the database go to the caller.
+QList<ToolBoxGroup> ReadToolBoxGroups(const DataSession& data);
 
-// The picture file of an item: BoxIcoPath in the program folder; empty for a blank path.
+// The picture file of an item: BoxIcoPath in the program folder of `state`; empty for a blank path.
+QString functionIconFile(const AppState& state, const QString& iconPath);
+
+// Transitional, for code not yet handed the data part (defined over the current session in
+// workspace/current_session.cpp; each goes with its last caller): the same for the current
+// session.
+QList<ToolBoxGroup> ReadToolBoxGroups();
 QString functionIconFile(const QString& iconPath);
 
 

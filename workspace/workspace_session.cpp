@@ -103,6 +103,7 @@ public:
 
 WorkspaceSession::WorkspaceSession(const Refs& lower)
     : LowerParts(lower),
+      propertyBar_(data()),
       displayPane_(std::in_place_type<NoDisplayPaneView>),
       treePane_(std::in_place_type<NoTreePaneView>),
       lineGrid_(std::in_place_type<NoLineGridView>),

@@ -12,8 +12,16 @@
 
 namespace biz::accounts {
 
+BookDialog::BookDialog(const DataSession& data, dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name,
+                       QWidget* parent)
+    : BookDialog(&data, db, host, mode, name, parent) {}
+
 BookDialog::BookDialog(dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name, QWidget* parent)
-    : QWidget(parent, Qt::Window), db_(db), host_(host), mode_(mode) {
+    : BookDialog(nullptr, db, host, mode, name, parent) {}
+
+BookDialog::BookDialog(const DataSession* data, dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), data_(data), db_(db), host_(host), mode_(mode) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(mode);
     resize(4635 / 15, 6210 / 15);
@@ -27,7 +35,7 @@ BookDialog::BookDialog(dao::Database& db, BookDialogHost& host, const QString& m
     note_ = new QPlainTextEdit;
     note_->installEventFilter(this);
     side_ = new QComboBox;
-    side_->addItems(bookSides());
+    side_->addItems(data_ ? bookSides(*data_) : bookSides());
     grid->addWidget(new QLabel(QStringLiteral("帐簿名称：")), 0, 0);
     grid->addWidget(boxes_[0], 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("经办人：")), 1, 0);
@@ -78,7 +86,7 @@ BookForm BookDialog::form() const {
 
 void BookDialog::ok() {
     const BookForm f = form();
-    switch (saveBook(db_, f, mode_)) {
+    switch (data_ ? saveBook(*data_, db_, f, mode_) : saveBook(db_, f, mode_)) {
     case BookSaved::Refused:
         return;
     case BookSaved::Changed:

@@ -1,7 +1,6 @@
 #include "accounts/ui/settlement_dialog.h"
 
 #include "accounts/settlement_dialog_model.h"
-#include "data/field_dictionary.h"
 #include "workspace/task_kinds.h"
 
 #include <QComboBox>
@@ -25,10 +24,10 @@ namespace {
 // 15 twips to a pixel at 96 dpi.
 int px(int twips) { return twips / 15; }
 
-QLineEdit* labelled(QGridLayout* grid, int row, int column, const QString& code) {
+QLineEdit* labelled(const SettlementDialogModel& model, QGridLayout* grid, int row, int column, const QString& code) {
     auto* box = new QLineEdit;
     box->setObjectName(code);
-    grid->addWidget(new QLabel(FieldCaption(code) + QStringLiteral("：")), row, column);
+    grid->addWidget(new QLabel(model.fieldCaption(code) + QStringLiteral("：")), row, column);
     grid->addWidget(box, row, column + 1);
     return box;
 }
@@ -43,13 +42,13 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
     auto* frame = new QGroupBox;
     auto* top = new QHBoxLayout(frame);
     auto* left = new QGridLayout;
-    due_ = labelled(left, 0, 0, QStringLiteral("T118"));
-    settled_ = labelled(left, 1, 0, QStringLiteral("T119"));
-    amount_ = labelled(left, 2, 0, QStringLiteral("T120"));
+    due_ = labelled(model_, left, 0, 0, QStringLiteral("T118"));
+    settled_ = labelled(model_, left, 1, 0, QStringLiteral("T119"));
+    amount_ = labelled(model_, left, 2, 0, QStringLiteral("T120"));
     inFull_ = new QRadioButton(QStringLiteral("结清"));
     inFull_->setAutoExclusive(false);
     left->addWidget(inFull_, 2, 2);
-    cheque_ = labelled(left, 3, 0, QStringLiteral("T125"));
+    cheque_ = labelled(model_, left, 3, 0, QStringLiteral("T125"));
     due_->setEnabled(false);
     settled_->setEnabled(false);
     currency_ = new QPushButton(QStringLiteral("人民币"));
@@ -57,14 +56,14 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
     currency_->setFixedWidth(px(600));
     currency_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto* right = new QGridLayout;
-    right->addWidget(new QLabel(FieldCaption(QStringLiteral("T124")) + QStringLiteral("：")), 0, 0);
+    right->addWidget(new QLabel(model_.fieldCaption(QStringLiteral("T124")) + QStringLiteral("：")), 0, 0);
     summary_ = new QComboBox;
     summary_->setEditable(true);
     summary_->setObjectName(QStringLiteral("T124"));
     right->addWidget(summary_, 0, 1);
-    methodNumber_ = labelled(right, 1, 0, QStringLiteral("T126"));
-    methodName_ = labelled(right, 2, 0, QStringLiteral("T127"));
-    remark_ = labelled(right, 3, 0, QStringLiteral("T96"));
+    methodNumber_ = labelled(model_, right, 1, 0, QStringLiteral("T126"));
+    methodName_ = labelled(model_, right, 2, 0, QStringLiteral("T127"));
+    remark_ = labelled(model_, right, 3, 0, QStringLiteral("T96"));
     auto* commands = new QVBoxLayout;
     const QStringList captions = {kindName(TaskKindId::Settlement), QStringLiteral("打印"), QStringLiteral("退出")};
     for (int i = 0; i < 3; ++i) {

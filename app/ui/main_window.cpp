@@ -549,7 +549,8 @@ void MainWindow::emptyDatabase() {
     if (platform::MsgBox(QStringLiteral("确定要清空数据库吗？"), platform::vbOKCancel) != platform::vbOK) return;
     // The passwords named are the ones the new database is really seeded with.
     platform::MsgBox(QStringLiteral("新建的数据库的名称为DataVOV.mdb，系统将自建两个职员用户名为： Administrator 和 z 用户口令分别为 ") +
-                         seededAdministratorPassword() + QStringLiteral(" 和 ") + seededTemporaryUserPassword() +
+                         seededAdministratorPassword(session_.data().state()) + QStringLiteral(" 和 ") +
+                         seededTemporaryUserPassword(session_.data().state()) +
                          QStringLiteral(" 。请您重新启动系统。"),
                      platform::vbOKOnly);
     settings->Execute(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('系统参数','创建数据库','Start')"));

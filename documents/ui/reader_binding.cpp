@@ -71,7 +71,8 @@ ReaderBinding::ReaderBinding(DocumentSession& session, QObject* parent, QComboBo
     : QObject(parent),
       panel_(std::make_unique<Panel>(ReaderControls{port, codeBoxes, started, poll})),
       actions_(std::move(actions)),
-      port_(std::make_unique<platform::SerialReaderPort>(&readerSerialLine)),
+      port_(std::make_unique<platform::SerialReaderPort>(
+          [&state = session.data().state()](int number) { return readerSerialLine(state, number); })),
       reader_(std::make_unique<Reader>(session.workspace(), *panel_, *actions_, *port_)),
       session_(session) {
     session_.attachReader(reader_.get());

@@ -18,8 +18,8 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases(testsupport::session().data());
-        debit = biz::FieldCaption(QStringLiteral("T146"));
-        credit = biz::FieldCaption(QStringLiteral("T147"));
+        debit = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T146"));
+        credit = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T147"));
     }
 
     // A row of a table from field/value pairs, values bound.

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(BookDialogTest, ANewBookIsAddedAndHandedToTheTaskBar) {
-    QPointer<BookDialog> dialog = new BookDialog(dataDb(), host, kNewBookMode, QString());
+    QPointer<BookDialog> dialog = new BookDialog(testsupport::session().data(), dataDb(), host, kNewBookMode, QString());
     dialog->show();
     EXPECT_EQ(dialog->windowTitle(), kNewBookMode);
     EXPECT_EQ(dialog->probe().box(4)->text(), "0");
@@ -54,7 +54,7 @@ TEST_F(BookDialogTest, ANewBookIsAddedAndHandedToTheTaskBar) {
 TEST_F(BookDialogTest, TheOpeningDataOfTheCurrentBookChange) {
     insert("Zhang4Bu2", {{"T148", "银行"}, {"T151", "王五"}, {"T153", "同意"}, {"T96", "备"}, {"T154", 5.0}});
     insert("Zhang4Bu2_All", {{"T148", "银行"}, {"T144", 3}, {"T146", 1.0}});
-    QPointer<BookDialog> dialog = new BookDialog(dataDb(), host, kChangeBookMode, "银行");
+    QPointer<BookDialog> dialog = new BookDialog(testsupport::session().data(), dataDb(), host, kChangeBookMode, "银行");
     EXPECT_FALSE(dialog->probe().box(0)->isEnabled());
     EXPECT_EQ(dialog->probe().box(0)->text(), "银行");
     EXPECT_EQ(dialog->probe().box(4)->text(), "5");

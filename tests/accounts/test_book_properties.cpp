@@ -48,7 +48,7 @@ TEST_F(BookPropertiesTest, ChecksRefuseWithTheirMessagesAndWriteNothing) {
     };
     for (const Case& c : cases) {
         ui().clear();
-        EXPECT_EQ(saveBook(dataDb(), c.form, c.mode), BookSaved::Refused) << c.name;
+        EXPECT_EQ(saveBook(testsupport::session().data(), dataDb(), c.form, c.mode), BookSaved::Refused) << c.name;
         ASSERT_EQ(ui().messages().size(), 1) << c.name;
         EXPECT_EQ(ui().messages().first().text, c.message) << c.name;
         EXPECT_EQ(ui().messages().first().title, c.mode) << c.name;
@@ -62,7 +62,7 @@ TEST_F(BookPropertiesTest, ANewBookAndANewOpeningBalance) {
     f.openingBalance = openingBalanceText("100元");
     EXPECT_EQ(f.openingBalance, "100");
     EXPECT_EQ(openingBalanceText("abc"), "0");
-    EXPECT_EQ(saveBook(dataDb(), f, kNewBookMode), BookSaved::Created);
+    EXPECT_EQ(saveBook(testsupport::session().data(), dataDb(), f, kNewBookMode), BookSaved::Created);
     EXPECT_EQ(queryRows(dataDb(), "Select T148, T151, T152, T153, T96, T154, T86 From Zhang4Bu2"),
               (QList<QStringList>{{"银行", "王五", " ", "同意", "备", "100", debit}}));
     for (double d : {10.0, 0.0}) insert("Zhang4Bu2_All", {{"T148", "银行"}, {"T144", 1}, {"T146", d}, {"T147", d == 0 ? 4.0 : 0.0}});
@@ -73,7 +73,7 @@ TEST_F(BookPropertiesTest, ANewBookAndANewOpeningBalance) {
     EXPECT_EQ(change.openingBalance, "100");
     change.openingBalance = "50";
     change.handlerSecond = " 赵六 ";
-    EXPECT_EQ(saveBook(dataDb(), change, kChangeBookMode), BookSaved::Changed);
+    EXPECT_EQ(saveBook(testsupport::session().data(), dataDb(), change, kChangeBookMode), BookSaved::Changed);
     EXPECT_EQ(queryRows(dataDb(), "Select T152, T154 From Zhang4Bu2"), (QList<QStringList>{{"赵六 ", "50"}}));
     EXPECT_EQ(entries("银行"), (QList<QStringList>{{"1", "10", "0", "60"}, {"2", "0", "4", "56"}}));
 }

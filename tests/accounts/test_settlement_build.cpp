@@ -25,7 +25,7 @@ using P = QList<std::pair<QString, Variant>>;
 
 class SettlementBuildTest : public AccountsTest {
 protected:
-    biz::accounts::BuildOutcome build() { return biz::accounts::BuildSettlementList(dataDb()); }
+    biz::accounts::BuildOutcome build() { return biz::accounts::BuildSettlementList(testsupport::session().data(), dataDb()); }
 
     void purchase(const QString& no, const QString& tax, const P& line) {
         insert("Go4Jin4Dan1Ju4", {{"T102", no}, {"T24", "S1"}, {"T31", "供应商"}, {"T101", tax}, {"T21", "采购部"}, {"T37", "张三"}});
@@ -279,8 +279,9 @@ TEST_HELPER(buildWorkList) {
     testsupport::session().data().state().programFolder = args.at(0);
     session.platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords(testsupport::session().data().state());
-    if (!biz::OpenDatabases()) return 2;
-    const auto outcome = biz::accounts::BuildSettlementList(*biz::businessDatabase());
+    biz::DataSession& data = testsupport::session().data();
+    if (!data.OpenDatabases()) return 2;
+    const auto outcome = biz::accounts::BuildSettlementList(data, *data.businessDatabase());
     QTextStream(stdout) << outcome.documents << Qt::endl;
     return 0;
 }

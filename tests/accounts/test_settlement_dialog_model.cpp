@@ -31,9 +31,9 @@ protected:
         insert("SysIniS", {{"Index", "货币"}, {"Name", "美元"}, {"Shape", "7"}});
     }
     void list(const QString& trader) {
-        session().workspace().propertyBar().values().setRows({{biz::FieldCaption("T24"), trader, {}},
-                                                  {biz::FieldCaption("T157"), "不显示", {}},
-                                                  {biz::FieldCaption("T122"), "按单据", {}}});
+        session().workspace().propertyBar().values().setRows({{biz::FieldCaption(session().data(), "T24"), trader, {}},
+                                                  {biz::FieldCaption(session().data(), "T157"), "不显示", {}},
+                                                  {biz::FieldCaption(session().data(), "T122"), "按单据", {}}});
         ShowSettlementList(session().workspace(), dataDb(), listing);
     }
     // Payable rows of a trader, as the work list holds them: a purchase negative, its return
@@ -89,7 +89,7 @@ TEST_F(SettlementDialogModelTest, ListsTotalsChecksAndSettles) {
     model.settle();
     EXPECT_EQ(ui().messages().size(), 2);
     EXPECT_EQ(ui().messages()[0].text, kNothingToPrint);
-    EXPECT_EQ(ui().messages()[1].text, "没有填写" + biz::FieldCaption("T124"));
+    EXPECT_EQ(ui().messages()[1].text, "没有填写" + biz::FieldCaption(session().data(), "T124"));
 
     model.summary = "货款";
     model.methodNumber = "1002";
@@ -144,7 +144,7 @@ TEST_F(SettlementDialogModelTest, ASettledRowIsUntickedAtTheNextTotals) {
 TEST_F(SettlementDialogModelTest, TwoStationsPayingTheSameRowsNeverSettleOneTwice) {
     purchases("K3", {{"JHD1", "购进制单", -100, 0}, {"JHD2", "购进制单", -100, 0}, {"JHD3", "购进制单", -100, 0}});
     list("K3");
-    auto otherFile = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
+    auto otherFile = dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     SettlementDialogModel first(session().workspace(), dataDb(), listing);
     SettlementDialogModel second(session().workspace(), *otherFile, listing);
     for (SettlementDialogModel* station : {&first, &second}) {

@@ -75,9 +75,9 @@ protected:
         insert("Jie2Suan4_Menu", {{"T47", no}, {"T118", due}, {"T119", settled}, {"T120", settling}, {"T121", "否"}, {"T24", no}});
     }
     void bar(const QString& trader, const QString& show, const QString& order) {
-        session().workspace().propertyBar().values().setRows({{biz::FieldCaption("T24"), trader, {}},
-                                                  {biz::FieldCaption("T157"), show, {}},
-                                                  {biz::FieldCaption("T122"), order, {}}});
+        session().workspace().propertyBar().values().setRows({{biz::FieldCaption(session().data(), "T24"), trader, {}},
+                                                  {biz::FieldCaption(session().data(), "T157"), show, {}},
+                                                  {biz::FieldCaption(session().data(), "T122"), order, {}}});
     }
     QStringList listed() {
         QStringList numbers;

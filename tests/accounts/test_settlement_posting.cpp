@@ -39,7 +39,7 @@ TEST_F(SettlementPostingTest, EachRowThatTakesAShareIsBookedWithItsSettlementRow
     const qint32 d = row("PFD2", "批发制单", -20, 0, "?");
     const qint32 untouched = row("PFD3", "批发制单", 10, 0, debit, 4);
 
-    const SettlementOutcome outcome = postSettlement(dataDb(), payment(-175), {a, b, c, d});
+    const SettlementOutcome outcome = postSettlement(testsupport::session().data(), dataDb(), payment(-175), {a, b, c, d});
     ASSERT_EQ(outcome.rows.size(), 4u);
     EXPECT_EQ(outcome.unbooked, 0);
     EXPECT_TRUE(outcome.rows[0].full);
@@ -181,7 +181,7 @@ TEST_F(SettlementPostingTest, SpreadsAPaymentOverRowsOfEitherSign) {
         QList<qint32> ticked;
         for (const Row& r : k.rows) ticked << row("D" + QString::number(ticked.size()), r.kind, r.due, r.settled, sideOf(r.kind));
 
-        const SettlementOutcome outcome = postSettlement(dataDb(), payment(k.payment), ticked);
+        const SettlementOutcome outcome = postSettlement(testsupport::session().data(), dataDb(), payment(k.payment), ticked);
         QStringList settled, booked, shares, entryShares;
         QString marks;
         for (const QStringList& r : queryRows(dataDb(), "Select T119, T121 From Jie2Suan4_Menu Order By NoS")) {
@@ -208,7 +208,7 @@ TEST_F(SettlementPostingTest, ARowSettledMeanwhileIsNotSettledTwice) {
     const qint32 a = row("JHD1", "购进制单", 100, 0, debit);
     const qint32 b = row("JHD2", "购进制单", 50, 0, debit);
     data("Update Jie2Suan4_Menu Set T119 = 100 Where NoS = ?", {Variant::longValue(a)});
-    const SettlementOutcome outcome = postSettlement(dataDb(), payment(150), {a, b});
+    const SettlementOutcome outcome = postSettlement(testsupport::session().data(), dataDb(), payment(150), {a, b});
     EXPECT_EQ(outcome.rows[0].share, 0);
     EXPECT_EQ(outcome.rows[0].settledBefore, 100);
     EXPECT_EQ(outcome.rows[1].share, 50);
@@ -218,7 +218,7 @@ TEST_F(SettlementPostingTest, ARowSettledMeanwhileIsNotSettledTwice) {
     EXPECT_EQ(queryRows(dataDb(), "Select JSM_NoS From Jie2Suan4_All"), (QList<QStringList>{{QString::number(b)}}));
     // A ticked row that is gone meanwhile is passed over.
     data("Delete From Jie2Suan4_Menu Where NoS = ?", {Variant::longValue(b)});
-    EXPECT_TRUE(postSettlement(dataDb(), payment(10), {b}).rows.empty());
+    EXPECT_TRUE(postSettlement(testsupport::session().data(), dataDb(), payment(10), {b}).rows.empty());
 }
 
 TEST_F(SettlementPostingTest, CurrencyRate) {

@@ -419,7 +419,7 @@ TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAski
     EXPECT_EQ(ui().messages()[0].buttons, platform::vbOKCancel);
     EXPECT_EQ(ui().messages()[1].text,
               QStringLiteral("新建的数据库的名称为DataVOV.mdb，系统将自建两个职员用户名为： Administrator 和 z 用户口令分别为 ") +
-                  biz::seededAdministratorPassword() + QStringLiteral(" 和 ") + biz::seededTemporaryUserPassword() +
+                  biz::seededAdministratorPassword(testsupport::session().data().state()) + QStringLiteral(" 和 ") + biz::seededTemporaryUserPassword(testsupport::session().data().state()) +
                   QStringLiteral(" 。请您重新启动系统。"));
     EXPECT_EQ(triggerRows(), 1);
     EXPECT_EQ(biz::ReadSetting(dataPart(), QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));

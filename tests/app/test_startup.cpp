@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_F(StartupTest, GoodStartLogsInAndGivesTheDisplayPaneItsState) {
-    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
     biz::Main(testsupport::session());
 
     EXPECT_EQ(calls, (QStringList{QStringLiteral("login"), QStringLiteral("workspace"), QStringLiteral("pane 2")}));
@@ -137,7 +137,7 @@ TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
         biz::WriteSetting(dataPart(), QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("0"));
         session().resetState();
     }
-    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
     biz::Main(testsupport::session());
     EXPECT_EQ(calls.last(), QStringLiteral("pane 0"));
 }
@@ -151,7 +151,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
         {"refused by the account policy",
          [](biz::LoginDialog& d) {
              setStaffField(QStringLiteral("Administrator"), QStringLiteral("ZYB"), QStringLiteral("1"));
-             typeAndPressOK(d, QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+             typeAndPressOK(d, QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
          }},
     };
     for (const Case& c : cases) {
@@ -171,7 +171,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
 
 // A shop's backup is a copy of each database file alone, taken once the program has ended.
 TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
-    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
     biz::Main(testsupport::session());
     const biz::AppState& s = testsupport::session().data().state();
     const struct {

@@ -34,7 +34,7 @@ TEST_F(Seeding, GroupUsersAndSchemeOfANewDatabase) {
     sys(QStringLiteral("Delete From Quan2Xian4"));
     for (const char* right : {"柜台零售", "查询", "用户管理器"})
         sys(QStringLiteral("Insert Into Quan2Xian4(Text) Values('%1')").arg(QString::fromUtf8(right)));
-    SeedDataDatabase(dataDb(), sysDb());
+    SeedDataDatabase(dataDb(), sysDb(), testsupport::session().data().state());
 
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select Zhu3Ming2, Miao2Shu4, Quan2Xian4 From Zhu")),
               (QList<QStringList>{{"Administrator", "管理系统的内置帐号 ", "柜台零售;查询;用户管理器;"}}));
@@ -63,32 +63,32 @@ TEST_F(Seeding, PasswordsAreStoredHashedAndFollowTheProgramSettings) {
     EXPECT_TRUE(runtime::verifySecret(QStringLiteral("z"), password("z")));
 
     {
-        QSettings ini(programSettingsFile(), QSettings::IniFormat);
+        QSettings ini(programSettingsFile(testsupport::session().data().state()), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Seed/AdministratorPassword"), QStringLiteral("新的口令"));
         ini.setValue(QStringLiteral("Seed/TemporaryUserPassword"), QStringLiteral("q"));
     }
     emptyDatabase();
-    SeedDataDatabase(dataDb(), sysDb());
+    SeedDataDatabase(dataDb(), sysDb(), testsupport::session().data().state());
     EXPECT_TRUE(runtime::verifySecret(QStringLiteral("新的口令"), password("Administrator")));
     EXPECT_TRUE(runtime::verifySecret(QStringLiteral("q"), password("z")));
 }
 
 TEST_F(Seeding, GroupHoldsEveryRightOfTheCatalogueInItsOrder) {
     emptyDatabase();
-    SeedDataDatabase(dataDb(), sysDb());
+    SeedDataDatabase(dataDb(), sysDb(), testsupport::session().data().state());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select Quan2Xian4 From Zhu")).value(0).value(0), rightsOfCatalogue());
 }
 
 TEST_F(Seeding, SeedingTwiceAddsASecondSetAndAFailureLeavesNothing) {
     emptyDatabase();
-    SeedDataDatabase(dataDb(), sysDb());
-    SeedDataDatabase(dataDb(), sysDb());
+    SeedDataDatabase(dataDb(), sysDb(), testsupport::session().data().state());
+    SeedDataDatabase(dataDb(), sysDb(), testsupport::session().data().state());
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu")), 2);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhi2Yuan2")), 4);
 
     emptyDatabase();
     dataDb().TableDefs().Delete(QStringLiteral("KaoQinShiShu"));
-    EXPECT_THROW(SeedDataDatabase(dataDb(), sysDb()), dao::DaoError);
+    EXPECT_THROW(SeedDataDatabase(dataDb(), sysDb(), testsupport::session().data().state()), dao::DaoError);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu")), 0);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhi2Yuan2")), 0);
 }
@@ -98,7 +98,7 @@ TEST_F(Seeding, DatabasePasswordsComeFromTheProgramSettings) {
     EXPECT_EQ(testsupport::session().data().state().dataPassword, QStringLiteral("青-石"));
     EXPECT_EQ(testsupport::session().data().state().sysPassword, QStringLiteral("青-石"));
     {
-        QSettings ini(programSettingsFile(), QSettings::IniFormat);
+        QSettings ini(programSettingsFile(testsupport::session().data().state()), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/DataPassword"), QStringLiteral("另一个"));
     }
     LoadDatabasePasswords(testsupport::session().data().state());

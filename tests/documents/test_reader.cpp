@@ -194,7 +194,7 @@ TEST_F(ReaderSerialLineTest, TheSettingsFileNamesDeviceParityAndStopBits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        const platform::SerialLine line = readerSerialLine(c.number);
+        const platform::SerialLine line = readerSerialLine(testsupport::session().data().state(), c.number);
         EXPECT_EQ(line.device, QString::fromLatin1(c.device));
         EXPECT_EQ(line.parity, QString::fromLatin1(c.parity));
         EXPECT_EQ(line.stopBits, c.stopBits);

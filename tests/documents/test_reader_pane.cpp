@@ -38,7 +38,7 @@ protected:
         if (HasFatalFailure()) return;
         char name[256] = {};
         ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-        QFile ini(programSettingsFile());
+        QFile ini(programSettingsFile(testsupport::session().data().state()));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Ports]\nCOM3=" + QByteArray(name) + "\n");
         ini.close();
@@ -115,7 +115,7 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
 TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
     testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, testsupport::session().workspace().currentTaskKey()});
     this->rows({{"T16", ""}});
-    QFile ini(programSettingsFile());
+    QFile ini(programSettingsFile(testsupport::session().data().state()));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(("[Ports]\nCOM3=" + folder() + "/no-such-tty\n").toUtf8());
     ini.close();

@@ -312,11 +312,11 @@ void ProgramDriver::addStaff(const QString& number, const QString& password, con
 
 QString ProgramDriver::administrator() { return QStringLiteral("Administrator"); }
 
-QString ProgramDriver::administratorPassword() { return biz::seededAdministratorPassword(); }
+QString ProgramDriver::administratorPassword() { return biz::seededAdministratorPassword(testsupport::session().data().state()); }
 
 void ProgramDriver::mapPort(const QString& port, const QString& device) {
     // The program folder is the working folder (the fixture's), also before a start.
-    QSettings ini(QDir::current().filePath(QFileInfo(biz::programSettingsFile()).fileName()), QSettings::IniFormat);
+    QSettings ini(QDir::current().filePath(QFileInfo(biz::programSettingsFile(testsupport::session().data().state())).fileName()), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Ports/") + port, device);
     ini.sync();
 }

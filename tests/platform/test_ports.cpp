@@ -36,9 +36,10 @@ TEST_F(PortSettings, TheSettingsFileNamesAnotherDevice) {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write("[Ports]\nCOM3=/dev/pts/77\n");
     ini.close();
-    EXPECT_EQ(biz::portDevice(QStringLiteral("COM3"))->path, QStringLiteral("/dev/pts/77"));
-    EXPECT_EQ(biz::portDevice(QStringLiteral("COM4"))->path, QStringLiteral("/dev/ttyS3"));
-    EXPECT_FALSE(biz::portDevice(QStringLiteral("C:\\receipt.txt")));
+    const biz::AppState& state = testsupport::session().data().state();
+    EXPECT_EQ(biz::portDevice(state, QStringLiteral("COM3"))->path, QStringLiteral("/dev/pts/77"));
+    EXPECT_EQ(biz::portDevice(state, QStringLiteral("COM4"))->path, QStringLiteral("/dev/ttyS3"));
+    EXPECT_FALSE(biz::portDevice(state, QStringLiteral("C:\\receipt.txt")));
 
     // A printer port that does not exist is not made.
     const QString missing = scratch() + QStringLiteral("lp9");

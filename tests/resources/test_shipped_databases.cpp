@@ -148,19 +148,19 @@ TEST_F(ShippedFolder, PagesAndPicturesOfTheProgramFolder) {
 
 TEST_F(ShippedFolder, TheSettingsFileListsEveryKeyCommentedOutAtItsDefault) {
     ASSERT_TRUE(exists(QStringLiteral("TradeDesk.ini")));
-    EXPECT_EQ(biz::programSettingsFile(), path(QStringLiteral("TradeDesk.ini")));
+    EXPECT_EQ(biz::programSettingsFile(testsupport::session().data().state()), path(QStringLiteral("TradeDesk.ini")));
     // As shipped, the file sets nothing: every value is the built-in one.
     {
-        QSettings ini(biz::programSettingsFile(), QSettings::IniFormat);
+        QSettings ini(biz::programSettingsFile(testsupport::session().data().state()), QSettings::IniFormat);
         EXPECT_EQ(ini.status(), QSettings::NoError);
         EXPECT_TRUE(ini.allKeys().isEmpty()) << ini.allKeys().join(QLatin1Char(' ')).toStdString();
     }
     for (const biz::ProgramSettingKey& k : biz::programSettingKeys())
-        EXPECT_EQ(biz::programSetting(k.key, QStringLiteral("<default>")), QStringLiteral("<default>"));
+        EXPECT_EQ(biz::programSetting(testsupport::session().data().state(), k.key, QStringLiteral("<default>")), QStringLiteral("<default>"));
 
     // With the comment marks of the key lines taken away, the file gives exactly the defaults the
     // program uses, for every key it reads and for no other.
-    QFile shipped(biz::programSettingsFile());
+    QFile shipped(biz::programSettingsFile(testsupport::session().data().state()));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(shipped.readAll());
     shipped.close();

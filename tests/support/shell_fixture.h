@@ -126,7 +126,7 @@ protected:
 
     // The seeded administrator.
     static QString adminNumber() { return QStringLiteral("Administrator"); }
-    static QString adminPassword() { return biz::seededAdministratorPassword(); }
+    static QString adminPassword() { return biz::seededAdministratorPassword(testsupport::session().data().state()); }
     // The seeded administrator is the logged-in user.
     static void logInAsAdministrator() {
         testsupport::session().data().state().userNumber = adminNumber();

@@ -72,7 +72,7 @@ protected:
     void reopenDatabases() {
         for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) db->Close();
         testsupport::session().data().state().databases.clear();
-        ASSERT_TRUE(biz::OpenDatabases());
+        ASSERT_TRUE(testsupport::session().data().OpenDatabases());
     }
 
     static void settle() {
@@ -90,7 +90,7 @@ protected:
     static void setBarLines(const QList<std::pair<QString, QString>>& lines) { testsupport::setBarLines(lines); }
 
     // A fresh property-layout table for the current task.
-    static void makeLayoutTable() { biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey()); }
+    static void makeLayoutTable() { biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey()); }
 
     // Rows of the current task's layout table with one NoS, "Index=OpenFang1Shi4", in stored order.
     QStringList stateRows(const QString& nos) {

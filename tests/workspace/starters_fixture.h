@@ -191,9 +191,9 @@ protected:
             const QString code = i < shown.size() ? shown[i] : held[i - shown.size()];
             const QString editor = readOnly.contains(code) ? QStringLiteral("0") : dictionaryEditor(code);
             expectedRows << QStringList{i < shown.size() ? QStringLiteral("1") : QStringLiteral("2"), code,
-                                        biz::FieldCaption(code), editor}
+                                        biz::FieldCaption(testsupport::session().data(), code), editor}
                                 .join(QLatin1Char(' '));
-            if (i < shown.size()) expectedCaptions << biz::FieldCaption(code);
+            if (i < shown.size()) expectedCaptions << biz::FieldCaption(testsupport::session().data(), code);
         }
         EXPECT_EQ(layoutRows(key), expectedRows);
 

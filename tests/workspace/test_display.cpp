@@ -36,7 +36,7 @@ protected:
 
     std::unique_ptr<BoundGrid> gridOver(const QString& table) {
         auto g = std::make_unique<BoundGrid>();
-        g->data.SetConnectionString(biz::businessConnectionString());
+        g->data.SetConnectionString(testsupport::session().data().businessConnectionString());
         g->data.SetRecordSource(QStringLiteral("Select * From ") + table);
         g->data.Refresh();
         g->grid.SetDataSource(&g->data);
@@ -211,7 +211,7 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
     makeLayoutTable();
     // A tab whose handling keeps the rows, and a date row the defaults fill.
     testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("科目"));
-    const QString dateCaption = biz::FieldCaption(QStringLiteral("T145"));
+    const QString dateCaption = biz::FieldCaption(testsupport::session().data(), QStringLiteral("T145"));
     setBarLines({{dateCaption, QString()}});
     ++testsupport::session().workspace().propertyBar().suppressOptionClick;
     bar().probe().modes[1]->setChecked(true);
@@ -224,7 +224,7 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
 TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
     makeTable(QStringLiteral("CXD00000001"), {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}});
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-    const QString business = biz::businessConnectionString();
+    const QString business = testsupport::session().data().businessConnectionString();
 
     // The display pane is asked to bind its shown grids to the task on the business database
     // and to fit each grid.

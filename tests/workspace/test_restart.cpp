@@ -79,7 +79,7 @@ protected:
     static platform::FlexGrid& barGrid() { return *testsupport::session().documents().propertyBarPane()->probe().grid; }
 
     static int barRow(const QString& code) {
-        const QString caption = biz::FieldCaption(code);
+        const QString caption = biz::FieldCaption(testsupport::session().data(), code);
         for (int r = 0; r < barGrid().Rows(); ++r)
             if (barGrid().TextMatrix(r, 0) == caption) return r;
         return -1;
@@ -171,7 +171,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     testsupport::session().data().state().programExiting = 0;
     for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) db->Close();
     testsupport::session().data().state().databases.clear();
-    ASSERT_TRUE(biz::OpenDatabases());
+    ASSERT_TRUE(testsupport::session().data().OpenDatabases());
     window = start();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());

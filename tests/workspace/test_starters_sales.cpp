@@ -110,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(SalesAndRecords, SalesStarters, ::testing::ValuesIn(kSa
 // month first and on a 24-hour clock, whatever the system's settings.
 TEST_F(StarterTest, AttendanceSheetStartsOnTheStaffNumberWithDateAndTime) {
     press(51);
-    const QString date = testsupport::session().workspace().propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T211"))));
-    const QString time = testsupport::session().workspace().propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T212"))));
+    const QString date = testsupport::session().workspace().propertyBar().values().value(Variant(FieldCaption(testsupport::session().data(), QStringLiteral("T211"))));
+    const QString time = testsupport::session().workspace().propertyBar().values().value(Variant(FieldCaption(testsupport::session().data(), QStringLiteral("T212"))));
     EXPECT_EQ(date, QStringLiteral("02-29-2004"));
     EXPECT_EQ(time, QStringLiteral("09:30:15"));
-    EXPECT_EQ(barGrid().TextMatrix(barGrid().Row(), 0), FieldCaption(QStringLiteral("T20")));
+    EXPECT_EQ(barGrid().TextMatrix(barGrid().Row(), 0), FieldCaption(testsupport::session().data(), QStringLiteral("T20")));
     EXPECT_EQ(barGrid().Col(), 1);
     EXPECT_EQ(attendanceTimeText(QDateTime(QDate(2024, 12, 1), QTime(23, 5, 9))), QStringLiteral("23:05:09"));
 }
@@ -126,7 +126,7 @@ TEST_F(StarterTest, ComplaintFillsDatesAndTheUsersNameOnly) {
     QStringList filled;
     for (int r = 0; r < barGrid().Rows(); ++r) {
         if (!barGrid().TextMatrix(r, 1).trimmed().isEmpty())
-            filled << FieldCode(barGrid().TextMatrix(r, 0)) + QLatin1Char('=') + barGrid().TextMatrix(r, 1);
+            filled << FieldCode(testsupport::session().data(), barGrid().TextMatrix(r, 0)) + QLatin1Char('=') + barGrid().TextMatrix(r, 1);
     }
     EXPECT_EQ(filled, (QStringList{QStringLiteral("T49=") + today, QStringLiteral("T221=测试员"), QStringLiteral("T211=") + today}));
     EXPECT_EQ(barGrid().Row(), 1);
@@ -156,10 +156,10 @@ TEST_F(StarterTest, SupervisionRecordWithoutItsSettingsRowIsGivenUpCleanly) {
 // The retail price is shown but opens no editor; every other row keeps the dictionary's editor.
 TEST_F(StarterTest, CounterRetailPriceIsReadOnlyInTheBar) {
     press(1);
-    const PropertyLayoutEntry price = propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), FieldCaption(QStringLiteral("T15")));
+    const PropertyLayoutEntry price = propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), FieldCaption(testsupport::session().data(), QStringLiteral("T15")));
     ASSERT_TRUE(price.found);
     EXPECT_EQ(price.editorKind, 0);
-    const PropertyLayoutEntry place = propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), FieldCaption(QStringLiteral("T22")));
+    const PropertyLayoutEntry place = propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), FieldCaption(testsupport::session().data(), QStringLiteral("T22")));
     EXPECT_EQ(QString::number(place.editorKind), dictionaryEditor(QStringLiteral("T22")));
 }
 

@@ -65,7 +65,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
             n,
             [&] {
                 closeDatabases();
-                ASSERT_TRUE(OpenDatabases());
+                ASSERT_TRUE(testsupport::session().data().OpenDatabases());
             },
             [&] {
                 setTask(kKind);
@@ -76,7 +76,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
         if (HasFatalFailure()) break;
         setTask(QString());
         ui().clear();
-        ASSERT_TRUE(OpenDatabases());
+        ASSERT_TRUE(testsupport::session().data().OpenDatabases());
         RemoveHalfMadeTasks(testsupport::session().workspace());
         // The business database holds the reserved row and the working table together or neither;
         // the task is listed only with both. A layout table alone in Temp.mdb takes nothing
@@ -201,7 +201,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         data(QStringLiteral("Update Go4Jin4Dan1Ju4 Set T24 = 'K01' Where T102 = 'JHD00000001'"));
         data(QStringLiteral("Insert Into Go4Jin4Dan1Ju4_All (T102,T5) Values('JHD00000001','G1')"));
         dataDb().TableDefs().Delete(kFirst);
-        EXPECT_TRUE(IsTaskPosted(kFirst, biz::taskKind(biz::TaskKindId::PurchaseDocument)));
+        EXPECT_TRUE(IsTaskPosted(testsupport::session().data(), kFirst, biz::taskKind(biz::TaskKindId::PurchaseDocument)));
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
         if (QString::fromLatin1(c.how).startsWith(QLatin1String("deleted as"))) setTask(kKind, kFirst);
 

@@ -42,8 +42,8 @@ protected:
     QString openTask(const QString& kind) {
         const QString key = newTask(kind);
         CreateWorkTable(testsupport::session().workspace().currentKind(), key, {QStringLiteral("T5"), QStringLiteral("T10")});
-        ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-        FillPropertyTable(testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
+        ResetPropertyTable(tempDb(), testsupport::session().workspace().currentTaskKey());
+        FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
         return key;
     }
@@ -60,7 +60,7 @@ protected:
 
     QStringList listedKeys() {
         QStringList keys;
-        for (const TaskListItem& item : taskListItems()) keys << item.key;
+        for (const TaskListItem& item : taskListItems(*testsupport::session().data().settingsDatabase())) keys << item.key;
         return keys;
     }
 
@@ -88,7 +88,7 @@ TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     const QList<TaskListItem> expected{
         {QStringLiteral("JHD00000003"), QStringLiteral("JHD00000003   购进制单"), QStringLiteral("购进制单")},
         {QStringLiteral("CXD00000001"), QStringLiteral("CXD00000001   查询"), QStringLiteral("查询")}};
-    EXPECT_EQ(taskListItems(), expected);
+    EXPECT_EQ(taskListItems(*testsupport::session().data().settingsDatabase()), expected);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists.first(), expected);
     EXPECT_EQ(testsupport::session().workspace().taskBarList().selectedKey(), QStringLiteral("CXD00000001")) << "the current task is marked, not the first";
@@ -157,7 +157,7 @@ TEST_F(TaskListTest, MasterDataKindsLeaveTheListAndTheTaskBarAlone) {
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
     }
-    EXPECT_TRUE(taskListItems().isEmpty());
+    EXPECT_TRUE(taskListItems(*testsupport::session().data().settingsDatabase()).isEmpty());
     EXPECT_TRUE(shownLists.isEmpty());
 }
 
@@ -166,19 +166,19 @@ TEST_F(TaskListTest, TheListSurvivesARestart) {
     setTask(QString());
     for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) db->Close();
     testsupport::session().data().state().databases.clear();
-    ASSERT_TRUE(biz::OpenDatabases());
-    EXPECT_EQ(taskListItems(), (QList<TaskListItem>{{key, key + QStringLiteral("   批发退回"), QStringLiteral("批发退回")}}));
+    ASSERT_TRUE(testsupport::session().data().OpenDatabases());
+    EXPECT_EQ(taskListItems(*testsupport::session().data().settingsDatabase()), (QList<TaskListItem>{{key, key + QStringLiteral("   批发退回"), QStringLiteral("批发退回")}}));
     EXPECT_EQ(traces(QStringLiteral("批发退回"), key), QStringLiteral("listed 1, header 1, work 1, layout 1"));
 }
 
 TEST_F(TaskListTest, ASuspendedKeyCannotBeLookedUp) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000007"));
     SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
-    EXPECT_FALSE(CheckKeyNotSuspended(QStringLiteral("JHD00000007")));
+    EXPECT_FALSE(CheckKeyNotSuspended(*testsupport::session().data().settingsDatabase(), QStringLiteral("JHD00000007")));
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("JHD00000007 这个单据正处于挂起状态，不能查询。")});
-    EXPECT_TRUE(CheckKeyNotSuspended(QStringLiteral("JHD00000001")));
-    EXPECT_TRUE(CheckKeyNotSuspended(QStringLiteral("JHD'1")));
+    EXPECT_TRUE(CheckKeyNotSuspended(*testsupport::session().data().settingsDatabase(), QStringLiteral("JHD00000001")));
+    EXPECT_TRUE(CheckKeyNotSuspended(*testsupport::session().data().settingsDatabase(), QStringLiteral("JHD'1")));
     EXPECT_EQ(ui().messages().size(), 1);
 }
 
@@ -221,7 +221,7 @@ TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
     EXPECT_TRUE(ResumeSuspendedTask(testsupport::session().workspace()));
     EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());
     EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
-    EXPECT_TRUE(lastLoggedAction().contains(QStringLiteral("盘点"))) << lastLoggedAction().toStdString();
+    EXPECT_TRUE(testsupport::session().data().operationLog().lastAction.contains(QStringLiteral("盘点"))) << testsupport::session().data().operationLog().lastAction.toStdString();
 }
 
 TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
@@ -337,7 +337,7 @@ TEST_F(TaskListTest, GoodsOnTheCurrentTask) {
         const char* code;
         bool missing;
     } cases[] = {{"", true}, {"  ", true}, {"1001", false}, {"1002", true}, {"O'Neil", false}, {"O'", true}};
-    for (const auto& c : cases) EXPECT_EQ(IsTaskGoodsMissing(testsupport::session().workspace().currentTask(), QString::fromUtf8(c.code)), c.missing) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(IsTaskGoodsMissing(testsupport::session().data(), testsupport::session().workspace().currentTask(), QString::fromUtf8(c.code)), c.missing) << c.code;
 }
 
 TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {

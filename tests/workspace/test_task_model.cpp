@@ -63,8 +63,8 @@ TEST_F(TaskKeyTest, NumberSearchReadsTheLastEightCharacters) {
     reserveRows(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111"),
                 {QStringLiteral("XX00000001"), QStringLiteral("ABCDEFGHIJ"), QStringLiteral("2")});
     data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4(T111) Values(Null)"));
-    EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111")), 3);
-    EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Jia1Gong1"), QStringLiteral("T180")), 1);
+    EXPECT_EQ(biz::SmallestFreeNumber(dataDb(), QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111")), 3);
+    EXPECT_EQ(biz::SmallestFreeNumber(dataDb(), QStringLiteral("Jia1Gong1"), QStringLiteral("T180")), 1);
 }
 
 TEST_F(TaskKeyTest, RowsWithoutANumberCountAsTheRowBeforeThemInStoredOrder) {
@@ -86,9 +86,9 @@ TEST_F(TaskKeyTest, RowsWithoutANumberCountAsTheRowBeforeThemInStoredOrder) {
         for (const QString& key : c.keys)
             data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4(T111) Values(?)"),
                  {key == QLatin1String("<null>") ? runtime::Variant::null() : runtime::Variant(key)});
-        EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111")), c.expected);
+        EXPECT_EQ(biz::SmallestFreeNumber(dataDb(), QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111")), c.expected);
         // A query as the source walks its rows in order and gives the same number.
-        EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Select * From Pi1Fa2Dan1Ju4"), QStringLiteral("T111")),
+        EXPECT_EQ(biz::SmallestFreeNumber(dataDb(), QStringLiteral("Select * From Pi1Fa2Dan1Ju4"), QStringLiteral("T111")),
                   c.expected);
     }
 }
@@ -96,7 +96,7 @@ TEST_F(TaskKeyTest, RowsWithoutANumberCountAsTheRowBeforeThemInStoredOrder) {
 TEST_F(TaskKeyTest, AColumnTheTableLacksReachesTheCaller) {
     reserveRows(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111"), {QStringLiteral("PFD00000001")});
     try {
-        biz::SmallestFreeNumber(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("NoSuchField"));
+        biz::SmallestFreeNumber(dataDb(), QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("NoSuchField"));
         FAIL() << "expected 3265";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3265);
@@ -237,7 +237,7 @@ public:
 };
 
 TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
-    dao::DatabasePtr other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+    dao::DatabasePtr other = dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false,
                                                          QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     auto held = other->OpenRecordset(QStringLiteral("Go4Jin4Dan1Ju4"), dao::dbOpenDynaset, dao::dbDenyWrite);
     OtherStationServices services;
@@ -266,7 +266,7 @@ TEST_HELPER(reserveKeys) {
     testsupport::session().data().state().programFolder = args.at(0);
     testsupport::session().platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords(testsupport::session().data().state());
-    if (!biz::OpenDatabases()) return 2;
+    if (!testsupport::session().data().OpenDatabases()) return 2;
     QTextStream out(stdout);
     for (int i = 0; i < args.at(3).toInt(); ++i) {
         testsupport::session().workspace().setCurrentTask({biz::taskKindId(args.at(2)), testsupport::session().workspace().currentTaskKey()});

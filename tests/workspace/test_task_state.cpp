@@ -53,7 +53,7 @@ protected:
         makeLayoutTable();
         tempDb().Execute(QStringLiteral("Insert Into %1(NoS,Index,Name) Values('1','T5','商品编号')").arg(key));
         fields.clear();
-        biz::GetDisplayedFields(testsupport::session().workspace().currentKind().name, fields);
+        biz::GetDisplayedFields(testsupport::session().data(), testsupport::session().workspace().currentKind().name, fields);
         if (!fields.isEmpty()) biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, fields.split(QLatin1Char(',')));
     }
 
@@ -122,7 +122,7 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
-    testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
+    testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(testsupport::session().data().businessConnectionString());
     SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     // Measures as the panes stand once the save has let the pending layout run.
     const QRect place = window->paneGeometry(1);
@@ -148,7 +148,7 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
 
     // The connection text names the business database, without its password.
     const QString connection = stateValue(QStringLiteral("Form5.Data1.ConnectionString"));
-    EXPECT_TRUE(connection.contains(QStringLiteral("Data Source=") + biz::dataFilePath())) << connection.toStdString();
+    EXPECT_TRUE(connection.contains(QStringLiteral("Data Source=") + testsupport::session().data().dataFilePath())) << connection.toStdString();
     EXPECT_FALSE(connection.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
     ASSERT_FALSE(testsupport::session().data().state().dataPassword.isEmpty());
     for (const QStringList& row : queryRows(tempDb(), QStringLiteral("Select OpenFang1Shi4 From ") + kKey))
@@ -157,14 +157,14 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
 
 TEST_F(TaskStateTest, ConnectionTextsComeBackWithTheProgramsOwnPassword) {
     for (const QString& name : {QStringLiteral(".\\DataVOV.mdb"), QStringLiteral("Temp.mdb")}) {
-        const QString full = biz::GetAdoConnectionString(name);
+        const QString full = testsupport::session().data().GetAdoConnectionString(name);
         const QString kept = biz::connectionWithoutPassword(full);
         EXPECT_FALSE(kept.contains(QStringLiteral("Password"), Qt::CaseInsensitive)) << kept.toStdString();
-        EXPECT_EQ(biz::connectionForRestore(kept), full);
+        EXPECT_EQ(biz::connectionForRestore(testsupport::session().data(), kept), full);
     }
     const QString other = QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Data Source=") + scratch() + QStringLiteral("x.mdb");
-    EXPECT_EQ(biz::connectionForRestore(other), other);
-    EXPECT_EQ(biz::connectionForRestore(QStringLiteral(" ")), QStringLiteral(" "));
+    EXPECT_EQ(biz::connectionForRestore(testsupport::session().data(), other), other);
+    EXPECT_EQ(biz::connectionForRestore(testsupport::session().data(), QStringLiteral(" ")), QStringLiteral(" "));
 }
 
 TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
@@ -308,7 +308,7 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
     };
     for (const Case& c : cases) {
         startTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
-        testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
+        testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(testsupport::session().data().businessConnectionString());
         SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
         testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(QString());
         events.clear();
@@ -316,7 +316,7 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
         EXPECT_EQ(events, c.events) << c.kind;
         // The saved connection is back (for a settlement until its list is built).
         EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->ConnectionString(),
-                  biz::connectionWithoutPassword(biz::businessConnectionString()))
+                  biz::connectionWithoutPassword(testsupport::session().data().businessConnectionString()))
             << c.kind;
     }
 }
