@@ -187,12 +187,13 @@ QString lineTableOf(const TaskKind& kind) { return kind.headerTable + QStringLit
 class Build {
 public:
     Build(const DataSession& data, dao::Database& db)
-        : db_(db), debit_(FieldCaption(data, QStringLiteral("T146"))), credit_(FieldCaption(data, QStringLiteral("T147"))) {
+        : data_(data), db_(db), debit_(FieldCaption(data, QStringLiteral("T146"))),
+          credit_(FieldCaption(data, QStringLiteral("T147"))) {
         for (const QString& name : db_.TableDefs().Names()) tables_.insert(docdb::textKey(name));
     }
 
     BuildOutcome run() {
-        WorkListWriter writer(db_);
+        WorkListWriter writer(data_, db_);
         writer_ = &writer;
         for (const SettlementPass& pass : settlementPasses()) runPass(pass);
         writer_ = nullptr;
@@ -479,6 +480,7 @@ private:
         appendLedgerEntry(db_, entry, &cashTail_);
     }
 
+    const DataSession& data_;
     dao::Database& db_;
     const QString debit_, credit_;
     QSet<QString> tables_;

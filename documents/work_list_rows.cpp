@@ -17,9 +17,6 @@ QString sideOf(double amount, const QString& debit, const QString& credit) {
 WorkListWriter::WorkListWriter(const DataSession& data, dao::Database& db)
     : db_(db), debit_(FieldCaption(data, QStringLiteral("T146"))), credit_(FieldCaption(data, QStringLiteral("T147"))) {}
 
-WorkListWriter::WorkListWriter(dao::Database& db)
-    : db_(db), debit_(FieldCaption(QStringLiteral("T146"))), credit_(FieldCaption(QStringLiteral("T147"))) {}
-
 WorkListWriter::~WorkListWriter() = default;
 
 int WorkListWriter::shapeOf(const WorkListRow& row) { return (row.baseQuantity ? 1 : 0) | (row.hidden ? 2 : 0); }

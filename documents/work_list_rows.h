@@ -45,8 +45,6 @@ class WorkListWriter {
 public:
     // The sides' captions come from the dictionary of `data`.
     WorkListWriter(const DataSession& data, dao::Database& db);
-    // Transitional: the captions from the current session's dictionary, for code not yet handed it.
-    explicit WorkListWriter(dao::Database& db);
     ~WorkListWriter();
     void append(const WorkListRow& row);
     // The rows in their order, several to a statement: the rows, their order and a failure are
