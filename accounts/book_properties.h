@@ -49,12 +49,6 @@ enum class BookSaved { Refused, Changed, Created };
 // The sides are those of `data` (bookSides).
 BookSaved saveBook(const DataSession& data, dao::Database& db, const BookForm& form, const QString& mode);
 
-// Transitional, for code not yet handed the data part (defined over the current session in
-// accounts/current_session.cpp; each goes with its last caller): the same with the current
-// session's dictionary.
-QStringList bookSides();
-BookSaved saveBook(dao::Database& db, const BookForm& form, const QString& mode);
-
 // What the book dialog hands to the account-book task around it.
 class BookDialogHost {
 public:

@@ -86,11 +86,6 @@ BuildOutcome BuildSettlementList(const DataSession& data, dao::Database& db);
 // The build inside the caller's transaction, without error handling or message.
 BuildOutcome buildSettlementListIn(const DataSession& data, dao::Database& db);
 
-// Transitional, for code not yet handed the data part (defined over the current session in
-// accounts/current_session.cpp; goes with its last caller): the same with the current session's
-// dictionary.
-BuildOutcome BuildSettlementList(dao::Database& db);
-
 // The book of the counter-retail cash entries is named after the kind, and this is its account.
 inline QString cashBook() { return kindName(TaskKindId::CounterRetail); }
 inline const QString kCashAccount = QStringLiteral("现金");

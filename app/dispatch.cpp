@@ -91,8 +91,8 @@ void startTask(WorkspaceSession& workspace, TaskKindId kind) {
     if (!RunTaskStarter(workspace, kind)) sayNotAvailable(kindName(kind));
 }
 
-bool hasParkedTask(const QString& kind) {
-    for (const TaskListItem& item : taskListItems())
+bool hasParkedTask(WorkspaceSession& workspace, const QString& kind) {
+    for (const TaskListItem& item : taskListItems(*workspace.data().settingsDatabase()))
         if (item.tag == kind) return true;
     return false;
 }
@@ -116,11 +116,11 @@ void resumeOrStart(WorkspaceSession& workspace, const FunctionRow& row) {
     if (!row.notice.isEmpty()) {
         // The notice goes between the decision for a new task and its start, so the right and the
         // parked tasks are looked at here first.
-        if (!UserMayWorkIn(taskKind(row.kind))) {
+        if (!UserMayWorkIn(workspace.data(), taskKind(row.kind))) {
             refused();
             return;
         }
-        if (hasParkedTask(kind)) {
+        if (hasParkedTask(workspace, kind)) {
             ResumeSuspendedTask(workspace);
             return;
         }
@@ -164,7 +164,7 @@ std::optional<QString> missingRoutine(WorkspaceSession& workspace, const Dispatc
         if (!hasTaskStarter(workspace, row.kind)) return row.target;
         break;
     case FunctionAction::ResumeOrStart:
-        if (!hasTaskStarter(workspace, row.kind) && !hasParkedTask(row.target)) return row.target;
+        if (!hasTaskStarter(workspace, row.kind) && !hasParkedTask(workspace, row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
         if (!routines.hasSupervisionOverview()) return row.target;

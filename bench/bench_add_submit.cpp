@@ -51,13 +51,13 @@ struct Shop {
         const QString key = biz::numberedKey(kind.prefix, ++task);
         benchsupport::session().workspace().setCurrentTask({kind.id, key});
         const biz::StarterKind* starter = kind.starter;
-        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
-        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
+        biz::ResetPropertyTable(*benchsupport::session().data().tempDatabase(), benchsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
         biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), key, starter->lineFields);
         benchsupport::session().workspace().lineGridState().reopen(
             benchsupport::session().data().businessConnectionString(), QStringLiteral("Select * From [%1]").arg(key));
         benchsupport::session().workspace().propertyBar().reset();
-        biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
+        biz::FillPropertyGrid(benchsupport::session().data(), benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         return key;
     }
 };

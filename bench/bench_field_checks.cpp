@@ -64,11 +64,11 @@ struct Shop {
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchaseDocument);
         benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
-        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
+        biz::ResetPropertyTable(*benchsupport::session().data().tempDatabase(), benchsupport::session().workspace().currentTaskKey());
         const QStringList fields = kind.starter->propertyFields;
-        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
+        biz::FillPropertyTable(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
-        biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
+        biz::FillPropertyGrid(benchsupport::session().data(), benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
 

@@ -110,10 +110,11 @@ struct PeakMemory {
 void BM_SmallestFreeNumber(benchmark::State& state) {
     holdRows(int(state.range(0)));
     PeakMemory memory;
+    dao::Database& business = *benchsupport::session().data().businessDatabase();
     qint64 number = 0;
     for (auto _ : state) {
         memory.start();
-        number = biz::SmallestFreeNumber(kTable, kField);
+        number = biz::SmallestFreeNumber(business, kTable, kField);
         memory.stop();
     }
     if (number != state.range(0) + 1) state.SkipWithError("not the next number");
@@ -145,9 +146,10 @@ BENCHMARK(BM_NewPurchaseNumber)->Arg(0)->Arg(40000)->Arg(100000)->Unit(benchmark
 void BM_WalkEveryKey(benchmark::State& state) {
     holdRows(int(state.range(0)));
     PeakMemory memory;
+    dao::Database& business = *benchsupport::session().data().businessDatabase();
     for (auto _ : state) {
         memory.start();
-        benchmark::DoNotOptimize(biz::SmallestFreeNumber(QStringLiteral("Select * From ") + kTable, kField));
+        benchmark::DoNotOptimize(biz::SmallestFreeNumber(business, QStringLiteral("Select * From ") + kTable, kField));
         memory.stop();
     }
     memory.report(state);

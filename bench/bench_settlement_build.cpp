@@ -92,7 +92,7 @@ struct Folder {
         }
         t.commit();
         reset();
-        biz::accounts::BuildSettlementList(db);
+        biz::accounts::BuildSettlementList(benchsupport::session().data(), db);
         rows = readAll(QStringLiteral("Select %1 From Jie2Suan4_Menu Order By NoS").arg(QString::fromLatin1(kColumns)));
         entries = readAll(QStringLiteral("Select T144,T145,T146,T147,T149,T148,T96,T156,T150,T155 From Zhang4Bu2_All Order By NoS"));
     }
@@ -156,7 +156,7 @@ void Dao_FirstBuild(benchmark::State& state) {
         state.PauseTiming();
         f.reset();
         state.ResumeTiming();
-        const auto outcome = biz::accounts::BuildSettlementList(f.db());
+        const auto outcome = biz::accounts::BuildSettlementList(benchsupport::session().data(), f.db());
         if (outcome.documents != f.documents) {
             const QString said = QStringLiteral("%1 of %2 taken over; unformable %3, open %4")
                                      .arg(outcome.documents)
@@ -218,9 +218,9 @@ void Raw_FirstBuild(benchmark::State& state) {
 void SecondBuild(benchmark::State& state) {
     Folder& f = folderOf(int(state.range(0)));
     f.reset();
-    biz::accounts::BuildSettlementList(f.db());
+    biz::accounts::BuildSettlementList(benchsupport::session().data(), f.db());
     for (auto _ : state) {
-        const auto outcome = biz::accounts::BuildSettlementList(f.db());
+        const auto outcome = biz::accounts::BuildSettlementList(benchsupport::session().data(), f.db());
         if (outcome.documents != 0) state.SkipWithError("a second build took documents over");
     }
 }

@@ -62,10 +62,10 @@ struct Books {
         const QString key = QStringLiteral("JSD00000001");
         benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, key});
         const QStringList codes = QString::fromLatin1("T118,T119,T120,T121,T126,T127,T125,T124,T96").split(QLatin1Char(','));
-        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
-        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), codes, int(codes.size()), int(codes.size()));
+        biz::ResetPropertyTable(*benchsupport::session().data().tempDatabase(), benchsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), codes, int(codes.size()), int(codes.size()));
         benchsupport::session().workspace().propertyBar().reset();
-        biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
+        biz::FillPropertyGrid(benchsupport::session().data(), benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         benchsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("结算"));
         benchsupport::session().workspace().lineGridState().reopen(
             benchsupport::session().data().businessConnectionString(), QStringLiteral("Select * From Jie2Suan4_Menu"));

@@ -59,13 +59,13 @@ struct Shop {
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
         benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
-        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
+        biz::ResetPropertyTable(*benchsupport::session().data().tempDatabase(), benchsupport::session().workspace().currentTaskKey());
         const QStringList fields = kind.starter->propertyFields;
-        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
+        biz::FillPropertyTable(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         QList<biz::PropertyRow> rows;
         for (const QString& code : fields) {
             const QString caption = biz::FieldCaption(benchsupport::session().data(), code);
-            rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(benchsupport::session().workspace().currentTaskKey(), caption)};
+            rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), caption)};
         }
         benchsupport::session().workspace().propertyBar().values().setRows(rows);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),

@@ -96,11 +96,11 @@ struct Shop {
         const biz::TaskKind& kind = biz::taskKind(id);
         const QString key = kind.prefix + QStringLiteral("00000001");
         benchsupport::session().workspace().setCurrentTask({kind.id, key});
-        biz::ResetPropertyTable(benchsupport::session().workspace().currentTaskKey());
+        biz::ResetPropertyTable(*benchsupport::session().data().tempDatabase(), benchsupport::session().workspace().currentTaskKey());
         const QStringList fields = kind.starter->propertyFields;
-        biz::FillPropertyTable(benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
+        biz::FillPropertyTable(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
-        biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
+        biz::FillPropertyGrid(benchsupport::session().data(), benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), key, kind.starter->lineFields);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });

@@ -162,7 +162,8 @@ void pointListsAt(const DataSession& data, const QString& key, const QList<std::
     if (changes.isEmpty()) return;
     dao::Transaction transaction(*data.tempDatabase(), dao::dbLazyFlush);
     for (const auto& [row, table] : changes)
-        XGShu3Xing4Lan2(key, QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"), table);
+        XGShu3Xing4Lan2(*data.tempDatabase(), key, QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"),
+                        table);
     transaction.commit();
     for (const auto& [row, table] : changes) layout[row].recordsetName = table;
 }
@@ -264,7 +265,7 @@ void appendRow(dao::Database& db, const QString& source, const QList<Variant>& s
 // when it selects none).
 void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
     PropertyValues& rows = workspace.propertyBar().values();
-    FillPropertyGrid(temp(workspace.data().state()), workspace.currentTaskKey());
+    FillPropertyGrid(workspace.data(), rows, temp(workspace.data().state()), workspace.currentTaskKey());
     if (rows.rowCount() > 2) {
         rows.setCurrentRow(2);
         rows.setCurrentColumn(1);
@@ -280,10 +281,11 @@ void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
 void prepareNextRecord(WorkspaceSession& workspace, const AddSubmitKind& row, const QString& kept) {
     const StarterKind* starter = workspace.currentKind().starter;
     if (!starter) return;
-    PutRecordCursor(workspace.propertyBar().values(), *starter);
+    PutRecordCursor(workspace.data(), workspace.propertyBar().values(), *starter);
     if (!row.keptCode.isEmpty())
         workspace.propertyBar().values().setValue(Variant(FieldCaption(workspace.data(), row.keptCode)), Variant(kept));
-    if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(workspace.propertyBar().values(), workspace.documentStarterSteps(), *starter);
+    if (starter->recordDefaults == RecordDefaults::DateAndTime)
+        FillRecordDefaults(workspace.data(), workspace.propertyBar().values(), workspace.documentStarterSteps(), *starter);
     else FillDocumentDefaults(workspace);
 }
 
@@ -360,7 +362,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
         step([&] { pointGoodsListsAt(data, key, QStringLiteral("Shang1Pin3")); });
         return true;
     }
-    FillPropertyGrid(temp(workspace.data().state()), key);
+    FillPropertyGrid(data, rows, temp(workspace.data().state()), key);
     if (rows.rowCount() > 0) {
         rows.setCurrentRow(0);
         rows.setCurrentColumn(1);
@@ -422,8 +424,8 @@ struct SubmitPress {
     // The close of the records failed: the press goes no further and fails.
     bool closeFailed = false;
 
-    QList<PropertyLayoutEntry>& layoutRows(const QString& key) {
-        if (!layout) layout = readPropertyLayout(key);
+    QList<PropertyLayoutEntry>& layoutRows(dao::Database& temp, const QString& key) {
+        if (!layout) layout = readPropertyLayout(temp, key);
         return *layout;
     }
 };
@@ -551,7 +553,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
     case SubmitStep::ResetLists:
         step([&] {
             // Changed on a copy: a write that fails leaves the rows as the table still has them.
-            QList<PropertyLayoutEntry> layout = press.layoutRows(key);
+            QList<PropertyLayoutEntry> layout = press.layoutRows(*data.tempDatabase(), key);
             pointListsAt(data, key, {{QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2")},
                           {QStringLiteral("商品编号"), QStringLiteral("Shang1Pin3")},
                           {QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3")}},
@@ -564,12 +566,12 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
             QList<std::pair<QString, int>> pages;
             for (const QString& code : row.headerCodes) pages << std::pair{code, 1};
             for (const QString& code : row.lineCodes) pages << std::pair{code, 0};
-            QList<PropertyLayoutEntry> layout = press.layoutRows(key);
+            QList<PropertyLayoutEntry> layout = press.layoutRows(*data.tempDatabase(), key);
             // The station's own rows, not forced to the disk at once: the business database's
             // commit of the same press is, and a power cut that loses the switch leaves the task
             // with its lines shown, to be submitted again.
             dao::Transaction transaction(*data.tempDatabase(), dao::dbLazyFlush);
-            SetPropertyPages(key, pages, layout);
+            SetPropertyPages(*data.tempDatabase(), key, pages, layout);
             transaction.commit();
             press.layout = layout;
         });
@@ -579,7 +581,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
             rows.clear();
             rows.setRows(shownPropertyRows(*press.layout));
         } else {
-            FillPropertyGrid(temp(workspace.data().state()), key);
+            FillPropertyGrid(data, rows, temp(workspace.data().state()), key);
         }
         if (rows.rowCount() > 0) {
             rows.setCurrentRow(std::min(row.headerCursorRow, rows.rowCount() - 1));

@@ -172,8 +172,9 @@ void editLine(DocumentSession& docs, const EditKind& kind) {
     if (kind.goodsListsBack)
         runDatabaseStep(kAddSubmitErrorTag, [&workspace] {
             const QString& key = workspace.currentTaskKey();
-            XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
-            XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
+            dao::Database& temp = *workspace.data().tempDatabase();
+            XGShu3Xing4Lan2(temp, key, QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
+            XGShu3Xing4Lan2(temp, key, QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
         });
 }
 

@@ -9,12 +9,12 @@ CheckVerdict listTest(const PropertyValues& rows, const FieldCheckEditor& editor
     return editor.listOffers(rows.valueAt(rows.currentRow())) ? CheckVerdict::Accepted : CheckVerdict::Refused;
 }
 
-void readListSource(const QString& taskKey, const QString& caption, QString& source) {
-    DShu3Xing4Lan2(taskKey, QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), source);
+void readListSource(dao::Database& temp, const QString& taskKey, const QString& caption, QString& source) {
+    DShu3Xing4Lan2(temp, taskKey, QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), source);
 }
 
-void setListSource(const QString& taskKey, const QString& caption, const QString& table) {
-    XGShu3Xing4Lan2(taskKey, QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), table);
+void setListSource(dao::Database& temp, const QString& taskKey, const QString& caption, const QString& table) {
+    XGShu3Xing4Lan2(temp, taskKey, QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), table);
 }
 
 }  // namespace biz

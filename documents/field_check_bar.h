@@ -9,6 +9,10 @@
 
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 class FieldCheckEditor {
@@ -30,10 +34,10 @@ public:
 CheckVerdict listTest(const PropertyValues& rows, const FieldCheckEditor& editor, CheckVerdict emptyList);
 
 // The list source of a row (RecordsetName of the layout row of that caption in the layout table
-// of the task `taskKey`) into `source`;
+// of the task `taskKey`, in the station's Temp.mdb `temp`) into `source`;
 // `source` keeps what it held when no layout row has the caption.
-void readListSource(const QString& taskKey, const QString& caption, QString& source);
+void readListSource(dao::Database& temp, const QString& taskKey, const QString& caption, QString& source);
 // Makes `table` the list source of the row of that caption; no layout row, no change.
-void setListSource(const QString& taskKey, const QString& caption, const QString& table);
+void setListSource(dao::Database& temp, const QString& taskKey, const QString& caption, const QString& table);
 
 }  // namespace biz

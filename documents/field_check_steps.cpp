@@ -68,7 +68,8 @@ void refill(FieldCheckCall& call, const QString& table) {
     s.RefillCaption = call.caption;
     s.RefillDatabaseName = kDataDbKey;
     s.RefillRecordsetName = table;
-    call.rows().refillFromRecord(call.docs.workspace().currentTaskKey(), s.RefillCaption, s.RefillDatabaseName, s.RefillRecordsetName);
+    call.rows().refillFromRecord(call.data(), call.docs.workspace().currentTaskKey(), s.RefillCaption, s.RefillDatabaseName,
+                                 s.RefillRecordsetName);
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ void checkDepartmentRow(FieldCheckCall& call) { checkDepartmentRows(call, {kStaf
 
 void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows) {
     if (!listTestOr(call, QStringLiteral("错误！部门名称非法，请重新录入。"))) {
-        for (const QString& row : staffRows) setListSource(call.docs.workspace().currentTaskKey(), row, QStringLiteral("Zhi2Yuan2"));
+        for (const QString& row : staffRows) setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), row, QStringLiteral("Zhi2Yuan2"));
         return;
     }
     listDepartmentMembers(call, staffRows);
@@ -94,7 +95,7 @@ void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows) {
 void listDepartmentMembers(FieldCheckCall& call, const QStringList& staffRows) {
     auto department = businessQuery(call, QStringLiteral("Select * From Bu4Men2  Where T21 = ?"), {runtime::Trim(call.editorText())});
     const QString members = QStringLiteral("Bu4Men2_") + department->Value(QStringLiteral("Index")).displayText();
-    for (const QString& row : staffRows) setListSource(call.docs.workspace().currentTaskKey(), row, members);
+    for (const QString& row : staffRows) setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), row, members);
 }
 
 void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
@@ -102,16 +103,16 @@ void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
     if (call.refused()) {
         if (rule.message) call.bar.setMessage(QStringLiteral("错误！货位名称非法，请重新录入。"));
         if (rule.switchGoodsLists) {
-            setListSource(call.docs.workspace().currentTaskKey(), kGoodsCode, kGoodsTable);
-            setListSource(call.docs.workspace().currentTaskKey(), kGoodsName, kGoodsTable);
+            setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), kGoodsCode, kGoodsTable);
+            setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), kGoodsName, kGoodsTable);
         }
         return;
     }
     if (!rule.switchGoodsLists) return;
     auto place = businessQuery(call, QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), {runtime::Trim(call.editorText())});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
-    setListSource(call.docs.workspace().currentTaskKey(), kGoodsCode, stock);
-    setListSource(call.docs.workspace().currentTaskKey(), kGoodsName, stock);
+    setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), kGoodsCode, stock);
+    setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), kGoodsName, stock);
 }
 
 void checkTraderRow(FieldCheckCall& call) {
@@ -129,16 +130,16 @@ void checkTaxInvoiceRow(FieldCheckCall& call) { listTestOr(call, QStringLiteral(
 void refillFromGoods(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
     const QString companion = call.caption == kGoodsCode ? kGoodsName : kGoodsCode;
-    readListSource(call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue);
-    setListSource(call.docs.workspace().currentTaskKey(), companion, kGoodsTable);
+    readListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue);
+    setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), companion, kGoodsTable);
     try {
         refill(call, kGoodsTable);
     } catch (...) {
         // The companion keeps its narrowed list even when the refill fails.
-        ignoringErrors([&] { setListSource(call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue); });
+        ignoringErrors([&] { setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue); });
         throw;
     }
-    setListSource(call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue);
+    setListSource(*call.data().tempDatabase(), call.docs.workspace().currentTaskKey(), companion, s.CheckLayoutValue);
 }
 
 void checkListedGoods(FieldCheckCall& call, const ListedGoodsRule& rule) {

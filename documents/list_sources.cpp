@@ -64,8 +64,9 @@ QStringList ListSourceValues(const DataSession& data, const TaskKind& kind, cons
                                QStringLiteral(" Where Shang1Pin3.T5=") + dao::SqlName(table) + QStringLiteral(".T5");
         } else if (kind.promoterList && caption == QStringLiteral("促销员")) {
             // The checks keep the promoter under T69; staff names are listed from T37.
-            XGShu3Xing4Lan2(taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
-            XGShu3Xing4Lan2(taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"),
+            dao::Database& temp = *data.tempDatabase();
+            XGShu3Xing4Lan2(temp, taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
+            XGShu3Xing4Lan2(temp, taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"),
                             QStringLiteral("T37"));
             column = QStringLiteral("T37");
         } else if (kind.goodsUnitList && caption == QStringLiteral("计量单位")) {

@@ -98,8 +98,9 @@ void checkPromoter(FieldCheckCall& call, bool beep) {
     const auto pointBack = [&call] {
         const QString promoter = QStringLiteral("T69");
         const QString& key = call.docs.workspace().currentTaskKey();
-        XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), promoter);
-        XGShu3Xing4Lan2(key, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"), promoter);
+        dao::Database& temp = *call.data().tempDatabase();
+        XGShu3Xing4Lan2(temp, key, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), promoter);
+        XGShu3Xing4Lan2(temp, key, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"), promoter);
     };
     if (call.refused()) call.refuse(QStringLiteral("错误！职员名称非法，请重新录入。"), beep);
     pointBack();

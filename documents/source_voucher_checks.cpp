@@ -154,7 +154,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
         selectOptionQuietly(call.bar, 0);
         return;
     }
-    if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
+    if (k.suspendedRefused && !CheckKeyNotSuspended(*call.data().settingsDatabase(), number)) return;
 
     auto copied = call.data().businessDatabase()->OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(call.docs.workspace().currentTaskKey()) + QStringLiteral(" Where ") +
                                                       taskKind(k.source).numberField + QStringLiteral(" = ?"),

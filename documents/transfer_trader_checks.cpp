@@ -22,7 +22,7 @@ const QString kGoodsTable = QStringLiteral("Shang1Pin3");
 CheckStep transferGoods(const char* ownRow) {
     return [own = QString::fromUtf8(ownRow)](FieldCheckCall& c) {
         checkListedGoods(c, ListedGoodsRule{false, true});
-        if (!c.refused()) setListSource(c.docs.workspace().currentTaskKey(), own, kGoodsTable);
+        if (!c.refused()) setListSource(*c.data().tempDatabase(), c.docs.workspace().currentTaskKey(), own, kGoodsTable);
     };
 }
 
@@ -40,8 +40,8 @@ void transferTarget(FieldCheckCall& c) {
     auto place = c.data().businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                                  {source});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
-    setListSource(c.docs.workspace().currentTaskKey(), QStringLiteral("商品编号"), stock);
-    setListSource(c.docs.workspace().currentTaskKey(), QStringLiteral("商品名称"), stock);
+    setListSource(*c.data().tempDatabase(), c.docs.workspace().currentTaskKey(), QStringLiteral("商品编号"), stock);
+    setListSource(*c.data().tempDatabase(), c.docs.workspace().currentTaskKey(), QStringLiteral("商品名称"), stock);
 }
 
 // A trader name or code that another trader (or the edited one itself) holds is refused. The

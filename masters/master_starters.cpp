@@ -99,7 +99,7 @@ QList<MasterStarter> makeStarters() {
 bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
     if (session.workspace().currentTask().kind == kind) return true;
     session.workspace().setCurrentTask(CurrentTask{kind, session.workspace().currentTask().key});
-    if (!UserMayWorkIn(taskKind(kind))) {
+    if (!UserMayWorkIn(session.data(), taskKind(kind))) {
         session.workspace().setCurrentTask(CurrentTask{TaskKindId::None, session.workspace().currentTask().key});
         return false;
     }
@@ -119,15 +119,16 @@ void propertyRows(DocumentSession& session, const MasterStarter& starter) {
     dao::DatabasePtr temp = session.data().tempDatabase();
     {
         dao::Transaction layout(*temp);
-        ResetPropertyTable(key);
-        FillPropertyTable(key, starter.propertyFields, starter.shownCount, int(starter.propertyFields.size()));
+        ResetPropertyTable(*temp, key);
+        FillPropertyTable(session.data(), key, starter.propertyFields, starter.shownCount, int(starter.propertyFields.size()));
         if (starter.textBoxEditors)
             temp->Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set OpenFang1Shi4 = 1"),
                           dao::dbFailOnError);
-        if (!starter.hiddenField.isEmpty()) SetPropertyPage(key, FieldCaption(session.data(), starter.hiddenField), 0);
+        if (!starter.hiddenField.isEmpty()) SetPropertyPage(*temp, key, FieldCaption(session.data(), starter.hiddenField), 0);
         layout.commit();
     }
-    FillPropertyGrid(session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
+    FillPropertyGrid(session.data(), session.workspace().propertyBar().values(),
+                     session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
 }
 
 void barAndGrid(DocumentSession& session, const MasterStarter& starter) {
@@ -232,8 +233,8 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     rows.propertyFields = codes("T157,T122,T47,T21,T37,T31,T24,T5,T10,T118,T119,T120,T121,T125,T124,T126,T127,T96");
     rows.shownCount = 9;
     propertyRows(session, rows);
-    XGShu3Xing4Lan2(session.workspace().currentTaskKey(), QStringLiteral("Name"), FieldCaption(session.data(), "T47"),
-                    QStringLiteral("RecordsetName"), QStringLiteral("Jie2Suan4_Menu"));
+    XGShu3Xing4Lan2(*session.data().tempDatabase(), session.workspace().currentTaskKey(), QStringLiteral("Name"),
+                    FieldCaption(session.data(), "T47"), QStringLiteral("RecordsetName"), QStringLiteral("Jie2Suan4_Menu"));
     PropertyBar& bar = session.workspace().propertyBar();
     if (bar.values().rowCount() > 0) {
         bar.values().setCurrentRow(0);
@@ -269,7 +270,7 @@ bool StartAccountDetail(DocumentSession& session, RecordNeighbours& neighbours) 
     const TaskKindId kind = TaskKindId::AccountDetail;
     if (session.workspace().currentTask().kind != kind) {
         session.workspace().setCurrentTask(CurrentTask{kind, session.workspace().currentTask().key});
-        if (!UserMayWorkIn(taskKind(kind))) {
+        if (!UserMayWorkIn(session.data(), taskKind(kind))) {
             session.workspace().setCurrentTask(CurrentTask{TaskKindId::None, session.workspace().currentTask().key});
             return false;
         }

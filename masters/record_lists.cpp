@@ -371,7 +371,7 @@ QString RecordLists::addRecord(const RecordKind& kind) {
             rs->Close();
             key = kind.numberPrefix + QString::number(nextPlaceNumber(keys));
         } else {
-            key = numberedKey(kind.numberPrefix, SmallestFreeNumber(kind.table, kind.keyField));
+            key = numberedKey(kind.numberPrefix, SmallestFreeNumber(db, kind.table, kind.keyField));
         }
         values.prepend({kind.keyField, Variant(key)});
         QStringList columns, marks;

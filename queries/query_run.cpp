@@ -331,7 +331,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 2.
     if (session.workspace().currentTask().kind != TaskKindId::Query) {
         session.workspace().setCurrentTask({TaskKindId::Query, QString()});
-        if (!UserMayWorkIn(taskKind(TaskKindId::Query))) {
+        if (!UserMayWorkIn(session.data(), taskKind(TaskKindId::Query))) {
             session.workspace().clearCurrentTask();
             return;
         }
@@ -355,17 +355,17 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
         createResultTable(session.data(), session.workspace().currentKind(), key, *entry, columns);
         dao::DatabasePtr temp = session.data().tempDatabase();
         dao::Transaction layout(*temp);
-        ResetPropertyTable(key);
+        ResetPropertyTable(*temp, key);
         QStringList rows{QStringLiteral("T189")};
         for (const QueryCondition& c : entry->conditions) rows << c.code;
-        FillPropertyTable(key, rows, int(rows.size()), int(rows.size()));
+        FillPropertyTable(session.data(), key, rows, int(rows.size()), int(rows.size()));
         layout.commit();
     });
     const QString key = session.workspace().currentTask().key;
     PropertyBar& bar = session.workspace().propertyBar();
     PropertyValues& rows = bar.values();
     if (entry) {
-        FillPropertyGrid(session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
+        FillPropertyGrid(session.data(), rows, session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
         for (const QueryDefault& d : entry->defaults)
             rows.setValue(Variant(FieldCaption(session.data(), d.code)), Variant(defaultValue(d)));
         if (entry->startRow != StartRow::Unchanged && rows.rowCount() > 0)

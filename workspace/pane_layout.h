@@ -67,11 +67,6 @@ void ApplyTaskLayout(WorkspaceSession& ws);
 // the arrangement without a task. Nothing when neither has such a row. Database errors go to the
 // caller. The rows are those of `settings` (SysNC.mdb).
 std::optional<QRectF> layoutPaneShare(dao::Database& settings, const CurrentTask& task, int pane);
-// Transitional, for code not yet handed the data part (defined over the current session in
-// workspace/current_session.cpp; goes with its last caller): the same in the current session's
-// SysNC.mdb.
-std::optional<QRectF> layoutPaneShare(const CurrentTask& task, int pane);
-
 // SaveTaskLayout: stores the present places as the rows of the trimmed current kind. Existing
 // rows get the measures of the panes whose view item is ticked (their FormVisible is never
 // changed); a kind without rows gets six, panes 1 to 6, with the measures and FormVisible -1 for

@@ -101,21 +101,4 @@ PropertyLayoutEntry propertyLayoutEntry(const DataSession& data, const QString& 
 // does this one when the dictionary has no such row.
 void ResolveFieldPair(const DataSession& data, QString& code, QString& caption);
 
-// Transitional, for code not yet handed the session's parts (defined over the current session in
-// workspace/current_session.cpp; each goes with its last caller): the same in the current
-// session's Temp.mdb, and FillPropertyGrid into the current session's property bar.
-void ResetPropertyTable(const QString& taskKey);
-void FillPropertyTable(const QString& taskKey, const QStringList& fieldCodes, int shownCount, int count);
-void FillPropertyGrid(const QString& databaseFile, const QString& tableName);
-void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const QString& tableName);
-QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString& tableName);
-QList<PropertyLayoutEntry> readPropertyLayout(const QString& taskKey);
-void SetPropertyPage(const QString& taskKey, const QString& caption, int state);
-void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages);
-void SetPropertyPages(const QString& taskKey, const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout);
-void DShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column, QString& value);
-void XGShu3Xing4Lan2(const QString& taskKey, const QString& keyColumn, const QString& keyValue, const QString& column,
-                     const QString& newValue);
-PropertyLayoutEntry propertyLayoutEntry(const QString& taskKey, const QString& caption);
-
 }  // namespace biz

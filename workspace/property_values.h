@@ -115,11 +115,6 @@ public:
     // finding the record go to the caller.
     void refillFromRecord(const DataSession& data, const QString& taskKey, const QString& caption, const QString& databaseName,
                           const QString& recordsetName);
-    // Transitional, for code not yet handed the data part (defined over the current session in
-    // workspace/current_session.cpp; goes with its last caller): the same in the current
-    // session's databases.
-    void refillFromRecord(const QString& taskKey, const QString& caption, const QString& databaseName, const QString& recordsetName);
-
 Q_SIGNALS:
     // The rows were replaced, added or cut (captions and values may all have changed).
     void rowsReset();

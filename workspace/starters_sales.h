@@ -46,10 +46,4 @@ void FillRecordDefaults(const DataSession& data, PropertyValues& rows, DocumentS
 QString attendanceDateText(const QDateTime& at);
 QString attendanceTimeText(const QDateTime& at);
 
-// Transitional, for code not yet handed the data part (defined over the current session in
-// workspace/current_session.cpp; each goes with its last caller): the same with the captions of
-// the current session's dictionary.
-void PutRecordCursor(PropertyValues& rows, const StarterKind& kind);
-void FillRecordDefaults(PropertyValues& rows, DocumentStarterSteps& steps, const StarterKind& kind);
-
 }  // namespace biz

@@ -157,11 +157,4 @@ bool CheckTaskHasLines(WorkspaceSession& ws);
 // task owns.
 void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind);
 
-// Transitional, for code not yet handed the data part (defined over the current session in
-// workspace/current_session.cpp; each goes with its last caller): the same in the current
-// session's databases.
-QList<TaskListItem> taskListItems();
-bool CheckKeyNotSuspended(const QString& key);
-bool IsTaskPosted(const QString& key, const TaskKind& kind);
-
 }  // namespace biz

@@ -45,12 +45,6 @@ bool UserMayWorkIn(DataSession& data, const TaskKind& kind);
 // of the database go to the caller.
 qint64 SmallestFreeNumber(dao::Database& business, const QString& source, const QString& field);
 
-// Transitional, for code not yet handed the data part (defined over the current session in
-// workspace/current_session.cpp; each goes with its last caller): the same for the current
-// session.
-bool UserMayWorkIn(const TaskKind& kind);
-qint64 SmallestFreeNumber(const QString& source, const QString& field);
-
 // Gives the current kind a new key. A fixed-key kind takes its fixed key and
 // touches no table. A numbered kind opens its header table denying writes to every other
 // connection (other stations and this one's other connections), takes the smallest free

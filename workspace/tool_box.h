@@ -33,11 +33,4 @@ QList<ToolBoxGroup> ReadToolBoxGroups(const DataSession& data);
 // The picture file of an item: BoxIcoPath in the program folder of `state`; empty for a blank path.
 QString functionIconFile(const AppState& state, const QString& iconPath);
 
-// Transitional, for code not yet handed the data part (defined over the current session in
-// workspace/current_session.cpp; each goes with its last caller): the same for the current
-// session.
-QList<ToolBoxGroup> ReadToolBoxGroups();
-QString functionIconFile(const QString& iconPath);
-
-
 }  // namespace biz

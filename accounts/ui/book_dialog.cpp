@@ -14,13 +14,6 @@ namespace biz::accounts {
 
 BookDialog::BookDialog(const DataSession& data, dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name,
                        QWidget* parent)
-    : BookDialog(&data, db, host, mode, name, parent) {}
-
-BookDialog::BookDialog(dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name, QWidget* parent)
-    : BookDialog(nullptr, db, host, mode, name, parent) {}
-
-BookDialog::BookDialog(const DataSession* data, dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name,
-                       QWidget* parent)
     : QWidget(parent, Qt::Window), data_(data), db_(db), host_(host), mode_(mode) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(mode);
@@ -35,7 +28,7 @@ BookDialog::BookDialog(const DataSession* data, dao::Database& db, BookDialogHos
     note_ = new QPlainTextEdit;
     note_->installEventFilter(this);
     side_ = new QComboBox;
-    side_->addItems(data_ ? bookSides(*data_) : bookSides());
+    side_->addItems(bookSides(data_));
     grid->addWidget(new QLabel(QStringLiteral("帐簿名称：")), 0, 0);
     grid->addWidget(boxes_[0], 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("经办人：")), 1, 0);
@@ -86,7 +79,7 @@ BookForm BookDialog::form() const {
 
 void BookDialog::ok() {
     const BookForm f = form();
-    switch (data_ ? saveBook(*data_, db_, f, mode_) : saveBook(db_, f, mode_)) {
+    switch (saveBook(data_, db_, f, mode_)) {
     case BookSaved::Refused:
         return;
     case BookSaved::Changed:

@@ -20,9 +20,6 @@ public:
     // sides are those of `data` (bookSides).
     BookDialog(const DataSession& data, dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name,
                QWidget* parent = nullptr);
-    // Transitional, for code not yet handed the data part (goes with its last caller): the sides
-    // of the current session's dictionary.
-    BookDialog(dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name, QWidget* parent = nullptr);
 
     // What tests fill in and press.
     struct Probe {
@@ -41,11 +38,8 @@ private:
     void fill(const BookForm& form);
     BookForm form() const;
     void ok();
-    BookDialog(const DataSession* data, dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name,
-               QWidget* parent);
 
-    // Null for the current session's (transitional).
-    const DataSession* data_;
+    const DataSession& data_;
     dao::Database& db_;
     BookDialogHost& host_;
     QString mode_;

@@ -328,7 +328,7 @@ void FunctionPanel::BianHua() {
 
 void FunctionPanel::ToolBox() {
     const bool small = smallButtons();
-    const QList<ToolBoxGroup> groups = ReadToolBoxGroups();
+    const QList<ToolBoxGroup> groups = ReadToolBoxGroups(session_.data());
 
     FunctionPanelLayoutInput in;
     in.width = platform::pixelsToTwipsX(this, width());
@@ -439,7 +439,7 @@ void BuildFunctionPanel(Session& session) {
     const bool small = panel->smallButtons();
     const int size = small ? kSmallFunctionButton : kLargeFunctionButton;
     int k = 1;
-    for (const ToolBoxGroup& group : ReadToolBoxGroups()) {
+    for (const ToolBoxGroup& group : ReadToolBoxGroups(session.data())) {
         if (group.items.isEmpty()) continue;
         FunctionGroupFrame* frame = panel->LoadFrame1(k);
         frame->setVisible(true);
@@ -452,7 +452,7 @@ void BuildFunctionPanel(Session& session) {
             button->setToolTip(item.caption);
             // Only the picture is guarded: a missing file, one that is no picture or an empty
             // path leaves the template's picture.
-            const QString file = functionIconFile(item.iconPath);
+            const QString file = functionIconFile(session.data().state(), item.iconPath);
             const QPixmap picture = file.isEmpty() || !QFileInfo(file).isFile() ? QPixmap() : QPixmap(file);
             if (!picture.isNull()) {
                 button->setIcon(QIcon(picture));

@@ -37,7 +37,7 @@ private:
 class QueryNeighboursOfProgram : public QueryNeighbours, private WorkbookReportHost {
 public:
     explicit QueryNeighboursOfProgram(Session& session) : session_(session) {}
-    void buildSettlementList() override { accounts::BuildSettlementList(*session_.data().businessDatabase()); }
+    void buildSettlementList() override { accounts::BuildSettlementList(session_.data(), *session_.data().businessDatabase()); }
     void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_.queries()); }
     void exportPaperStockPriceList() override {
         PaperStockPriceListExport(session_.data(), session_.documents().placeLookupCache(),

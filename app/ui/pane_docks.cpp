@@ -147,10 +147,10 @@ private:
 
 // Where the layout of the current task (or the one without a task) puts a pane in the area; a
 // column down the left quarter when no layout row says, or when the rows cannot be read.
-QRectF layoutPlace(const CurrentTask& task, int number, const QRectF& area) {
+QRectF layoutPlace(const DataSession& data, const CurrentTask& task, int number, const QRectF& area) {
     QRectF share(0, 0, 0.25, 1);
     try {
-        if (const std::optional<QRectF> stored = layoutPaneShare(task, number)) share = *stored;
+        if (const std::optional<QRectF> stored = layoutPaneShare(*data.settingsDatabase(), task, number)) share = *stored;
     } catch (const dao::DaoError&) {
     }
     return QRectF(area.left() + share.left() * area.width(), area.top() + share.top() * area.height(),
@@ -350,7 +350,7 @@ void PaneDocks::arrangePanes() {
         if (area.isEmpty())
             area = QRectF(0, 0, platform::pixelsToTwipsX(&window_, workArea_().width()),
                           platform::pixelsToTwipsY(&window_, workArea_().height()));
-        places = makeRoomFor(places, {n, layoutPlace(session_.workspace().currentTask(), n, area)}, area);
+        places = makeRoomFor(places, {n, layoutPlace(session_.data(), session_.workspace().currentTask(), n, area)}, area);
     }
     for (bool& u : unplaced_) u = false;
     for (QRect& r : requested_) r = QRect();

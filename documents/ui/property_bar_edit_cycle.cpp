@@ -204,7 +204,7 @@ bool PropertyBarEditCycle::rowIsReadOnly(int row) const {
     case ValueClick::PassOver:
         return true;
     case ValueClick::OpenEditor: {
-        const PropertyLayoutEntry entry = propertyLayoutEntry(session_.workspace().currentTaskKey(), caption);
+        const PropertyLayoutEntry entry = propertyLayoutEntry(session_.data(), session_.workspace().currentTaskKey(), caption);
         return !entry.found || entry.editorKind < 1 || entry.editorKind > 4;
     }
     default:
@@ -302,7 +302,7 @@ void PropertyBarEditCycle::XuanChu() {
     edit_.oldValue = Trim(rows_.valueAt(row));
     const QString caption = Trim(rows_.captionAt(row));
     // A row the layout table does not describe is read-only.
-    const PropertyLayoutEntry entry = propertyLayoutEntry(session_.workspace().currentTaskKey(), caption);
+    const PropertyLayoutEntry entry = propertyLayoutEntry(session_.data(), session_.workspace().currentTaskKey(), caption);
     edit_.kind = entry.found ? entry.editorKind : 0;
 
     if (edit_.kind == 2) {

@@ -372,8 +372,10 @@ void PropertyBarPane::switchTab(int previousTab) {
             const QString number = rows_.value(numberCaption);
             const QString date = rows_.value(dateCaption);
             state_.setGridShown(true);
-            SetPropertyPage(session_.workspace().currentTaskKey(), FieldCaption(session_.data(), QStringLiteral("T191")), carryOver ? 1 : 0);
-            FillPropertyGrid(rows_, session_.data().state().programFolder + QStringLiteral("Temp.mdb"), session_.workspace().currentTaskKey());
+            SetPropertyPage(*session_.data().tempDatabase(), session_.workspace().currentTaskKey(),
+                            FieldCaption(session_.data(), QStringLiteral("T191")), carryOver ? 1 : 0);
+            FillPropertyGrid(session_.data(), rows_, session_.data().state().programFolder + QStringLiteral("Temp.mdb"),
+                             session_.workspace().currentTaskKey());
             rows_.setRowCount(carryOver ? 10 : 9);
             grid_->SetRow(1);
             rows_.setValue(bookCaption, book);

@@ -43,7 +43,7 @@ public:
         if (bookDialog_) return;
         host_ = std::make_unique<BookListHost>(lists);
         const QString name = newBook ? QString() : session_.workspace().taskBarList().selectedText();
-        bookDialog_ = new accounts::BookDialog(*session_.data().businessDatabase(), *host_,
+        bookDialog_ = new accounts::BookDialog(session_.data(), *session_.data().businessDatabase(), *host_,
                                                newBook ? accounts::kNewBookMode : accounts::kChangeBookMode,
                                                name, QApplication::activeWindow());
         bookDialog_->show();
@@ -59,7 +59,7 @@ public:
     // The settlement is the account books': its dialog over the listing the line grid shows, the
     // work list built on the business database; the chart of accounts is the tree pane's.
     void showSettlementDialog() override { session_.propertyBarNeighbours().showSettlementDialog(); }
-    void buildSettlementList() override { accounts::BuildSettlementList(*session_.data().businessDatabase()); }
+    void buildSettlementList() override { accounts::BuildSettlementList(session_.data(), *session_.data().businessDatabase()); }
     void loadAccountTree() override { session_.workspace().treePaneView().loadAccountTree(); }
 
 private:

@@ -101,7 +101,7 @@ protected:
     }
     QStringList parkedKeys() {
         QStringList keys;
-        for (const biz::TaskListItem& item : biz::taskListItems()) keys << item.key;
+        for (const biz::TaskListItem& item : biz::taskListItems(*testsupport::session().data().settingsDatabase())) keys << item.key;
         return keys;
     }
 

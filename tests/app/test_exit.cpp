@@ -190,7 +190,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
         EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(testsupport::session().workspace().currentTask(), biz::CurrentTask{});
-        EXPECT_EQ(biz::taskListItems().size(), 1);
+        EXPECT_EQ(biz::taskListItems(*testsupport::session().data().settingsDatabase()).size(), 1);
         EXPECT_FALSE(ui().ended());
     }
 }

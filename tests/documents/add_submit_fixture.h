@@ -63,12 +63,12 @@ protected:
         const biz::StarterKind* starter = biz::findTaskKind(kind)->starter;
         const QStringList props = ownCodes.isEmpty() ? starter->propertyFields : ownCodes;
         const int shown = ownCodes.isEmpty() ? starter->shownCount : int(ownCodes.size());
-        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), props, shown, int(props.size()));
+        biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), props, shown, int(props.size()));
         biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
         testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
-        biz::FillPropertyGrid(temp(), key);
+        biz::FillPropertyGrid(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), temp(), key);
     }
     QString temp() const { return testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"); }
 
@@ -111,14 +111,14 @@ protected:
     }
     QString listSource(const QString& caption) {
         QString value;
-        biz::DShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), value);
+        biz::DShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), value);
         return value.trimmed();
     }
     // The captions the task's layout table shows, as the bar lists them when the task is taken up
     // again: a Submit leaves the table as its bar.
     QStringList shownInLayout() {
         QStringList list;
-        for (const biz::PropertyRow& row : biz::shownPropertyRows(temp(), testsupport::session().workspace().currentTaskKey())) list << row.caption;
+        for (const biz::PropertyRow& row : biz::shownPropertyRows(testsupport::session().data(), temp(), testsupport::session().workspace().currentTaskKey())) list << row.caption;
         return list;
     }
     static QString today() { return runtime::Format(runtime::Date(), QStringLiteral("Short Date")); }

@@ -76,15 +76,15 @@ protected:
     // The same for a kind whose starter is not built yet: a layout of these property rows.
     void startLayout(const QString& kind, const QString& key, const QStringList& propertyFields, const QStringList& lineFields) {
         testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), key});
-        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), propertyFields, int(propertyFields.size()), int(propertyFields.size()));
+        biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), propertyFields, int(propertyFields.size()), int(propertyFields.size()));
         biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, lineFields);
         editor = ScriptedEditor();
         testsupport::session().workspace().propertyBar().reset();
         QList<biz::PropertyRow> lines;
         for (const QString& code : propertyFields) {
             const QString caption = biz::FieldCaption(testsupport::session().data(), code);
-            lines << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption)};
+            lines << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), caption)};
         }
         rows().setRows(lines);
         rows().setCurrentRow(0);
@@ -128,7 +128,7 @@ protected:
         const QString goods = get(QStringLiteral("商品编号"));
         return biz::ListSourceValues(testsupport::session().data(), testsupport::session().workspace().currentKind(),
                                      testsupport::session().workspace().currentTaskKey(), caption,
-                                     biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption), [goods] { return goods; });
+                                     biz::propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), caption), [goods] { return goods; });
     }
 
     // The check of the current kind with a preset (-1 refused, 0 accepted) and the old value.

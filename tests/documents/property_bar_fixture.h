@@ -43,7 +43,7 @@ protected:
         testsupport::session().data().operationLog() = {};
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, kTaskKey});
-        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
+        biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
         bar = std::make_unique<biz::PropertyBarPane>(testsupport::session().documents());
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ protected:
                          0, {shown, code, caption, database, source, field, editorKind});
     }
     // The bar's rows from the layout table, as a task start lists them.
-    void fill() { biz::FillPropertyGrid(rows(), testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }
+    void fill() { biz::FillPropertyGrid(testsupport::session().data(), rows(), testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }
 
     // Shows the bar in an active window, so that focus moves as a user's would.
     void showBar() {

@@ -122,8 +122,8 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
         for (const Line& line : k.lines) {
             type(line);
             // A field check has narrowed the goods lists to some place.
-            biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
-            biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
+            biz::XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
+            biz::XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
             press(0);
             EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
             // The bar lists the line rows again, empty but for the place, cursor on the first row.
@@ -385,9 +385,9 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
 TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     const QString key = QStringLiteral("Shang1Pin3Bao4Jia4Dan1");
     setTask(QStringLiteral("报价方案"), key);
-    biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-    biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), codeList("T5,T10,T16,T17,T99,T54,T15,T19,T59,T58,T61,T60,T96,T49,T90,T92,T37"), 13, 17);
-    biz::FillPropertyGrid(temp(), key);
+    biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
+    biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), codeList("T5,T10,T16,T17,T99,T54,T15,T19,T59,T58,T61,T60,T96,T49,T90,T92,T37"), 13, 17);
+    biz::FillPropertyGrid(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), temp(), key);
     testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                                 QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000002'"));
     // The task bar lists no plan yet.

@@ -101,9 +101,9 @@ TEST_F(AddSubmitTest, PlaceDocumentsKeepOnlyTheirMovingLinesAndSubmitFromEditKee
 
 TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
-    biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-    biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), codeList("T157,T122,T47,T21,T37,T31,T24,T5,T10"), 9, 9);
-    biz::FillPropertyGrid(temp(), testsupport::session().workspace().currentTaskKey());
+    biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
+    biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), codeList("T157,T122,T47,T21,T37,T31,T24,T5,T10"), 9, 9);
+    biz::FillPropertyGrid(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), temp(), testsupport::session().workspace().currentTaskKey());
     testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("查询"));
     testsupport::session().workspace().propertyBar().setButtonCaption(1, QStringLiteral("退出"));
 
@@ -145,8 +145,8 @@ protected:
         data(QStringLiteral("Insert Into Zhang4Ben3([Index], Name) Values('101', '现金')"));
         const QString key = QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4");
         setTask(QStringLiteral("帐簿维护"), key);
-        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), codeList("T148,T145,T156,T155,T150,T146,T147,T149,T96,T191"), 10, 10);
+        biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), codeList("T148,T145,T156,T155,T150,T146,T147,T149,T96,T191"), 10, 10);
         testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("单据明细"));
         testsupport::session().workspace().propertyBar().setTabCaption(1, QStringLiteral("结转"));
         testsupport::session().workspace().propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
@@ -156,7 +156,7 @@ protected:
     void typeEntry(int tab, const QString& book, const char* number, const char* account, const char* debit, const char* credit,
                    const char* balance, const QString& target = QStringLiteral("银行")) {
         testsupport::session().workspace().propertyBar().followCurrentTab(tab);
-        biz::FillPropertyGrid(temp(), testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyGrid(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), temp(), testsupport::session().workspace().currentTaskKey());
         type({{"T145", "2004-3-1"}, {"T156", number}, {"T155", account}, {"T150", "科目"}, {"T146", debit}, {"T147", credit},
               {"T149", balance}, {"T96", "备注"}});
         rows().setValue(runtime::Variant(c("T148")), runtime::Variant(book));

@@ -62,7 +62,7 @@ TEST_F(ReturnsTest, AFreeLineIsAppendedOnlyWithoutARecordedSourceAndTheBarIsKept
             for (int r = 0; r < rows().rowCount(); ++r) values << rows().valueAt(r);
             return values;
         }();
-        biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), u("Name"), u("商品编号"), u("RecordsetName"), u("Huo4Wei4_X"));
+        biz::XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), u("Name"), u("商品编号"), u("RecordsetName"), u("Huo4Wei4_X"));
         rows().setCurrentRow(5);
         press(0);
         press(0);

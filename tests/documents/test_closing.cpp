@@ -555,7 +555,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('查询','CXD00000001','x')"));
     view.calls.clear();
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-    biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
+    biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
     close();
     EXPECT_EQ(listed(QStringLiteral("CXD00000001")), 1);
     EXPECT_EQ(testsupport::session().workspace().currentKind().name, QString());

@@ -38,10 +38,10 @@ protected:
         rs->Close();
         t.commit();
     }
-    qint64 smallest() { return biz::SmallestFreeNumber(QStringLiteral("Keys"), QStringLiteral("K")); }
+    qint64 smallest() { return biz::SmallestFreeNumber(*testsupport::session().data().businessDatabase(), QStringLiteral("Keys"), QStringLiteral("K")); }
     // The number found by walking every row in stored order, as the search did before the
     // database kept the numbers (a query as the source still walks).
-    qint64 walked() { return biz::SmallestFreeNumber(QStringLiteral("Select * From Keys"), QStringLiteral("K")); }
+    qint64 walked() { return biz::SmallestFreeNumber(*testsupport::session().data().businessDatabase(), QStringLiteral("Select * From Keys"), QStringLiteral("K")); }
 };
 
 QString key(qint64 n) { return QStringLiteral("JHD%1").arg(n, 8, 10, QLatin1Char('0')); }

@@ -61,10 +61,10 @@ protected:
     // A task of the kind whose bar shows these codes and whose grid shows `source`.
     void startOn(const QString& kind, const QString& key, const QStringList& codes, const QString& source) {
         setTask(kind, key);
-        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), codes, int(codes.size()), int(codes.size()));
+        biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), codes, int(codes.size()), int(codes.size()));
         testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(), source);
-        biz::FillPropertyGrid(testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), key);
+        biz::FillPropertyGrid(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), key);
         testsupport::session().workspace().propertyBar().setOptionChecked(0, true);
     }
     // A document task whose working table has these columns and lines.
@@ -132,7 +132,7 @@ TEST_F(EditLineTest, TheLoadedLineTakesTheBarAndTheKindsAmounts) {
         }
         startDocument(QString::fromUtf8(k.kind), key, codes, {first.join(QLatin1Char(',')), second.join(QLatin1Char(','))});
         const QStringList before = lines(QStringLiteral("*"), key);
-        biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
+        biz::XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
 
         editRow(1);
         ASSERT_EQ(value("T5"), QStringLiteral("G2"));

@@ -21,7 +21,7 @@ protected:
 
     QString source(const char* caption) {
         QString s = QStringLiteral("<none>");
-        readListSource(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), s);
+        readListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), s);
         return s;
     }
 
@@ -204,7 +204,7 @@ TEST_F(StepTest, PlaceSwitchingTheGoodsListsAndListedGoods) {
 
     // Listed goods: refused with the caption in the message (and a beep where asked), accepted
     // with the refill; the companion's narrowed list comes back afterwards.
-    setListSource(testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("Huo4Wei4_1"));
+    setListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("Huo4Wei4_1"));
     const CheckStep goods = [](FieldCheckCall& c) { checkListedGoods(c, ListedGoodsRule{true, false}); };
     EXPECT_EQ(runStep("商品编号", QStringLiteral("G009"), goods, list({"G001", "G002"})), -1);
     EXPECT_EQ(message(), QStringLiteral("错误！商品编号非法，请重新录入。"));

@@ -150,10 +150,10 @@ TEST_F(OrderRegisterTest, RegisterPartnersAmountAndKind) {
     // A department narrows the staff list only when it is listed.
     EXPECT_EQ(commit("部门名称", u("外部"), Editor::List).reject, 0);
     QString source;
-    readListSource(testsupport::session().workspace().currentTaskKey(), u("职员名称"), source);
+    readListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), u("职员名称"), source);
     EXPECT_NE(source, u("Bu4Men2_3"));
     EXPECT_EQ(commit("部门名称", u("采购部"), Editor::List).reject, 0);
-    readListSource(testsupport::session().workspace().currentTaskKey(), u("职员名称"), source);
+    readListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), u("职员名称"), source);
     EXPECT_EQ(source, u("Bu4Men2_3"));
     EXPECT_EQ(commit("职员名称", u("路人"), Editor::List).reject, 0);
 

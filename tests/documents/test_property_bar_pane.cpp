@@ -107,7 +107,7 @@ TEST_F(PropertyBarPaneTest, TheLayoutSetsTheColumnsAndLeavesRowOneCurrent) {
     EXPECT_EQ(grid()->ColWidth(1), 1270);
 
     // Fewer than two rows: the row is left alone without a message.
-    biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
+    biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
     rows(1);
     bar->resize(twipsX(4250), twipsY(6000));
     bar->BianHua();

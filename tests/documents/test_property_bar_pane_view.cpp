@@ -30,8 +30,8 @@ protected:
         data(QStringLiteral("Insert Into Huo4Wei4(Index,T22) Values('ID2','门市部')"));
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G01','螺丝钉 M6')"));
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G02','六角螺母')"));
-        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), kCodes, 9, int(kCodes.size()));  // the remark is held back
-        biz::FillPropertyGrid(testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey);
+        biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), kCodes, 9, int(kCodes.size()));  // the remark is held back
+        biz::FillPropertyGrid(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey);
         testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
             checked << grid()->TextMatrix(grid()->Row(), 0);
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};

@@ -99,12 +99,12 @@ TEST_F(ListSourceTest, ThePromoterRowListsStaffNamesAndItsLayoutEntryReadsT37) {
     data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37) Values('002','李四')"));
     addProperty(QStringLiteral("促销员"), QStringLiteral("T69"), QStringLiteral("2"), QStringLiteral("DataVOV.mdb"),
                 QStringLiteral("Zhi2Yuan2"), QStringLiteral("T69"));
-    const biz::PropertyLayoutEntry stored = biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), QStringLiteral("促销员"));
+    const biz::PropertyLayoutEntry stored = biz::propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("促销员"));
     const auto names = list(QStringLiteral("柜台零售"), stored);
     EXPECT_TRUE(names.contains(QStringLiteral("张三")));
     EXPECT_TRUE(names.contains(QStringLiteral("李四")));
     EXPECT_FALSE(names.contains(QStringLiteral("001")));
-    const biz::PropertyLayoutEntry after = biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), QStringLiteral("促销员"));
+    const biz::PropertyLayoutEntry after = biz::propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("促销员"));
     EXPECT_EQ(after.index, QStringLiteral("T37"));
     EXPECT_EQ(after.fieldName, QStringLiteral("T37"));
 }

@@ -232,26 +232,26 @@ TEST_F(PropertyLayoutTest, LayoutCellsAreReadAndWrittenByTheFirstMatchingRow) {
     addProperty(QStringLiteral("O'Brien"), QStringLiteral("T1"), QStringLiteral("1"));
 
     QString source = QStringLiteral("unchanged");
-    biz::DShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
+    biz::DShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
     EXPECT_EQ(source, QStringLiteral("Zhi2Yuan2"));
 
-    biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"),
+    biz::XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"),
                          QStringLiteral("Bu4Men2_ID3"));
-    biz::DShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
+    biz::DShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
     EXPECT_EQ(source, QStringLiteral("Bu4Men2_ID3"));
-    EXPECT_EQ(biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), QStringLiteral("职员名称")).recordsetName, QStringLiteral("Bu4Men2_ID3"));
+    EXPECT_EQ(biz::propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("职员名称")).recordsetName, QStringLiteral("Bu4Men2_ID3"));
 
     // A quote in the key is a value, not SQL.
-    biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), QStringLiteral("T2"));
-    biz::DShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), source);
+    biz::XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), QStringLiteral("T2"));
+    biz::DShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), source);
     EXPECT_EQ(source, QStringLiteral("T2"));
 
     // A key no row has reads nothing and writes no row.
     const QString before = testsupport::snapshot(tempDb());
     source = QStringLiteral("kept");
-    biz::DShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), source);
+    biz::DShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), source);
     EXPECT_EQ(source, QStringLiteral("kept"));
-    biz::XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), QStringLiteral("T9"));
+    biz::XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), QStringLiteral("T9"));
     EXPECT_EQ(testsupport::snapshot(tempDb()), before);
 }
 
@@ -270,7 +270,7 @@ TEST_F(PropertyLayoutTest, RefillTakesEveryRowFromTheRecordAndKeepsRowsTheRecord
     goTo(0);
     setValue(0, QStringLiteral(" G01 "));
 
-    rows().refillFromRecord(testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    rows().refillFromRecord(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
     EXPECT_EQ(value(0), QStringLiteral("G01"));       // the record's own text of the value that found it
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
     EXPECT_EQ(value(2), QStringLiteral("旧码"));      // Null field: the row keeps its value
@@ -279,7 +279,7 @@ TEST_F(PropertyLayoutTest, RefillTakesEveryRowFromTheRecordAndKeepsRowsTheRecord
 
     // No record with the value: no row takes another record's values.
     setValue(0, QStringLiteral("G99"));
-    rows().refillFromRecord(testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    rows().refillFromRecord(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
     EXPECT_EQ(value(0), QStringLiteral("G99"));
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
 
@@ -288,7 +288,7 @@ TEST_F(PropertyLayoutTest, RefillTakesEveryRowFromTheRecordAndKeepsRowsTheRecord
     data(QStringLiteral("Update Shang1Pin3 Set T10 = '老王''s 螺母', T17 = '盒' Where T5 = 'G02'"));
     goTo(1);
     setValue(1, QStringLiteral("老王's 螺母"));
-    rows().refillFromRecord(testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    rows().refillFromRecord(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
     EXPECT_EQ(value(0), QStringLiteral("G02"));
     EXPECT_EQ(value(4), QStringLiteral("盒"));
 }

@@ -45,12 +45,12 @@ protected:
     }
     QString layout(const char* column) {
         QString value;
-        DShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("促销员"), QString::fromLatin1(column), value);
+        DShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("促销员"), QString::fromLatin1(column), value);
         return value;
     }
     QString source(const char* caption) {
         QString value;
-        readListSource(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), value);
+        readListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), value);
         return value;
     }
 };
@@ -279,8 +279,8 @@ TEST_F(SalesCheckTest, PromoterRowPointsBackAtItsFieldWhateverTheVerdict) {
         for (const char* typed : {"张三", "李四"}) {
             start(k);
             // As the list opener leaves the row while the staff list is open.
-            XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
-            XGShu3Xing4Lan2(testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"), QStringLiteral("T37"));
+            XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
+            XGShu3Xing4Lan2(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"), QStringLiteral("T37"));
             const bool known = QString::fromUtf8(typed) == QStringLiteral("张三");
             EXPECT_EQ(commitListed(QStringLiteral("促销员"), QString::fromUtf8(typed), staff).reject, known ? 0 : -1);
             EXPECT_EQ(message(), known ? QString() : QStringLiteral("错误！职员名称非法，请重新录入。"));

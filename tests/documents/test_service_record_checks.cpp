@@ -40,7 +40,7 @@ protected:
     }
     QString source(const QString& caption) {
         QString s;
-        readListSource(testsupport::session().workspace().currentTaskKey(), caption, s);
+        readListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), caption, s);
         return s;
     }
 };

@@ -30,7 +30,7 @@ protected:
     }
     QString source(const char* caption) {
         QString s;
-        readListSource(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), s);
+        readListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), s);
         return s;
     }
     // The values of rows by field code.
@@ -63,8 +63,8 @@ TEST_F(StockDocumentTest, TheSharedHeadOfTheThreeKinds) {
         testsupport::session().workspace().propertyBar().setMessage(QString());
 
         // A place outside the list: refused without a message, both goods lists offer all goods.
-        setListSource(testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品编号"), QStringLiteral("Huo4Wei4_2"));
-        setListSource(testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("Huo4Wei4_2"));
+        setListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品编号"), QStringLiteral("Huo4Wei4_2"));
+        setListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("Huo4Wei4_2"));
         EXPECT_EQ(commit("货位", QStringLiteral("三号库"), Editor::List).reject, -1);
         EXPECT_EQ(message(), QString());
         EXPECT_EQ(source("商品编号"), QStringLiteral("Shang1Pin3"));
@@ -122,7 +122,7 @@ TEST_F(StockDocumentTest, WhatFollowsAnAcceptedGoodsItem) {
     EXPECT_EQ(codes({"T55", "T56", "T165"}), texts({"3", "7.5", ""}));
     // Goods the place does not stock show "0"; a refused place leaves the book rows alone.
     EXPECT_EQ(commit("商品名称", QStringLiteral("老王's 螺母"), Editor::List).reject, -1);  // not in 老李's 库
-    setListSource(testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3"));
+    setListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3"));
     EXPECT_EQ(commit("商品名称", QStringLiteral("老王's 螺母"), Editor::List).reject, 0);
     EXPECT_EQ(codes({"T55", "T56"}), texts({"0", "0"}));
     EXPECT_EQ(commit("货位", QStringLiteral("一号库"), Editor::List).reject, 0);

@@ -26,7 +26,7 @@ protected:
     }
     QString source(const char* caption) {
         QString s;
-        readListSource(testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), s);
+        readListSource(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey(), QString::fromUtf8(caption), s);
         return s;
     }
     // The target row's list offers every place.

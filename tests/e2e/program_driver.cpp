@@ -1924,12 +1924,12 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::StoragePlaces);
         testsupport::session().workspace().setCurrentTask({kind.id, kind.fixedKey});
         const QStringList fields = QString::fromLatin1("T22,T296,T5,T10,T99,T96").split(QLatin1Char(','));
-        biz::ResetPropertyTable(testsupport::session().workspace().currentTaskKey());
-        biz::FillPropertyTable(testsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
+        biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
+        biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         QList<biz::PropertyRow> rows;
         for (const QString& code : fields) {
             const QString caption = biz::FieldCaption(testsupport::session().data(), code);
-            rows << biz::PropertyRow{caption, code == QStringLiteral("T22") ? place : QString(), biz::propertyLayoutEntry(testsupport::session().workspace().currentTaskKey(), caption)};
+            rows << biz::PropertyRow{caption, code == QStringLiteral("T22") ? place : QString(), biz::propertyLayoutEntry(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), caption)};
         }
         testsupport::session().workspace().propertyBar().values().setRows(rows);
         testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("移库"));
