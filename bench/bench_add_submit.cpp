@@ -53,7 +53,7 @@ struct Shop {
         const biz::StarterKind* starter = kind.starter;
         biz::ResetPropertyTable(*benchsupport::session().data().tempDatabase(), benchsupport::session().workspace().currentTaskKey());
         biz::FillPropertyTable(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
-        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), key, starter->lineFields);
+        biz::CreateWorkTable(benchsupport::session().data(), benchsupport::session().workspace().currentKind(), key, starter->lineFields);
         benchsupport::session().workspace().lineGridState().reopen(
             benchsupport::session().data().businessConnectionString(), QStringLiteral("Select * From [%1]").arg(key));
         benchsupport::session().workspace().propertyBar().reset();

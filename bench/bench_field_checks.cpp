@@ -94,7 +94,7 @@ struct Shop {
                 t.commit();
             }
             benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
-            biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
+            biz::CreateWorkTable(benchsupport::session().data(), benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
             for (int l = 1; l <= kLines; ++l)
                 db->Execute(QStringLiteral("Insert Into [%1](T5,T10,T16,T70) Values('%2','商品',  '77%3', 1)")
                                 .arg(kKey, benchsupport::goodsCode(l))

@@ -102,7 +102,7 @@ struct Shop {
         }
         // The voucher as "提交" leaves it: its reserved header row and its working table.
         db->Execute(QStringLiteral("Insert Into Go4Jin4Dan1Ju4 (T102) Values('%1')").arg(kKey));
-        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kKey, biz::taskKind(biz::TaskKindId::PurchaseDocument).starter->lineFields);
+        biz::CreateWorkTable(benchsupport::session().data(), benchsupport::session().workspace().currentKind(), kKey, biz::taskKind(biz::TaskKindId::PurchaseDocument).starter->lineFields);
         {
             dao::Transaction t(*db);
             auto rs = db->OpenRecordset(kKey, dao::dbOpenDynaset);
@@ -123,7 +123,7 @@ struct Shop {
         }
         // The sale as "提交" leaves it: every line two boxes of goods at one of the places.
         db->Execute(QStringLiteral("Insert Into Gui4Tai2Ling2Shou4Dan1Ju4 (T47) Values('%1')").arg(kSale));
-        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kSale, biz::taskKind(biz::TaskKindId::CounterRetail).starter->lineFields);
+        biz::CreateWorkTable(benchsupport::session().data(), benchsupport::session().workspace().currentKind(), kSale, biz::taskKind(biz::TaskKindId::CounterRetail).starter->lineFields);
         {
             dao::Transaction t(*db);
             auto rs = db->OpenRecordset(kSale, dao::dbOpenDynaset);

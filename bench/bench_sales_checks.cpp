@@ -85,7 +85,7 @@ struct Till {
             db->Execute(QStringLiteral("Insert Into Huo4Wei4_ID%1 (T5,T10,T55) Select T5,T10,50 From Shang1Pin3").arg(p));
         }
         benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
-        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
+        biz::CreateWorkTable(benchsupport::session().data(), benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
     }
 };
 

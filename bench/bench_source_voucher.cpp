@@ -79,7 +79,7 @@ struct Shop {
             fill(*db, others != 0);
             databases[others] = db;
             use(others);
-            biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
+            biz::CreateWorkTable(benchsupport::session().data(), benchsupport::session().workspace().currentKind(), kKey, kind.starter->lineFields);
         }
     }
 

@@ -101,7 +101,7 @@ struct Shop {
         biz::FillPropertyTable(benchsupport::session().data(), benchsupport::session().workspace().currentTaskKey(), fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
         biz::FillPropertyGrid(benchsupport::session().data(), benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
-        biz::CreateWorkTable(benchsupport::session().workspace().currentKind(), key, kind.starter->lineFields);
+        biz::CreateWorkTable(benchsupport::session().data(), benchsupport::session().workspace().currentKind(), key, kind.starter->lineFields);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
         benchsupport::session().workspace().propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));

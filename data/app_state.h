@@ -65,10 +65,4 @@ QString programPath(const AppState& state, const QString& relative);
 // letter ("C:\Data\x.mdb") lie inside the program folder; an absolute path stays where it is.
 QString resolvePath(const AppState& state, const QString& path);
 
-// Transitional, for code not yet handed the data part (defined over the session handle; each
-// goes with its last caller): the current session's state, and the two above over it.
-AppState& appState();
-QString programPath(const QString& relative);
-QString resolvePath(const QString& path);
-
 }  // namespace biz

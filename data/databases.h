@@ -49,20 +49,4 @@ inline constexpr const char* kDatabaseCompanionSuffixes[] = {"-journal", "-wal",
 // Deletes a database file and the engine's companion files beside it. True when no file is left.
 bool removeDatabaseFile(const QString& path);
 
-// Transitional, for code not yet handed the data part (defined over the session handle; each goes
-// with its last caller): the current session's members of the same names (data/data_session.h).
-bool OpenDatabases();
-dao::DatabasePtr settingsDatabase();
-dao::DatabasePtr tempDatabase();
-dao::DatabasePtr businessDatabase();
-bool databaseIsOpen(HeldDatabase database);
-dao::DatabasePtr requireDatabase(const QString& fileName);
-QString GetAdoConnectionString(const QString& fileName);
-QString businessConnectionString();
-QString tempConnectionString();
-QString dataFilePath();
-bool isProgramDatabaseFile(const QString& path);
-void CloseDatabases();
-void CheckpointDatabases();
-
 }  // namespace biz

@@ -44,10 +44,4 @@ void CreateDictionaryTable(const DataSession& data, const QString& tableName, co
     createTable(*db, tableName, [&] { return DictionaryTableDef(data, tableName, fieldCodes); }, extraFields);
 }
 
-void CreateDictionaryTable(const QString& tableName, const QStringList& fieldCodes,
-                           const QList<dao::FieldDef>& extraFields) {
-    dao::DatabasePtr db = businessDatabase();
-    createTable(*db, tableName, [&] { return DictionaryTableDef(tableName, fieldCodes); }, extraFields);
-}
-
 }  // namespace biz

@@ -21,9 +21,5 @@ class DataSession;
 // caller before anything is written: no partial table is left.
 void CreateDictionaryTable(const DataSession& data, const QString& tableName, const QStringList& fieldCodes,
                            const QList<dao::FieldDef>& extraFields = {});
-// Transitional, for the working tables not yet handed the data part: the same in the current
-// session's databases (goes with its last caller).
-void CreateDictionaryTable(const QString& tableName, const QStringList& fieldCodes,
-                           const QList<dao::FieldDef>& extraFields = {});
 
 }  // namespace biz

@@ -75,15 +75,4 @@ dao::FieldDef DictionaryField(const DataSession& data, const QString& code);
 // each as DictionaryField makes it.
 dao::TableDef DictionaryTableDef(const DataSession& data, const QString& table, const QStringList& codes);
 
-// Transitional, for code not yet handed the data part: the same over the current session's
-// settings database (each goes with its last caller).
-QString FieldCaption(const QString& code);
-QString FieldCaption(const char* code);
-QStringList FieldCaptions(const QStringList& codes);
-QString FieldCode(const QString& caption);
-void LookupFieldPair(QString& caption, QString& code);
-void GetDisplayedFields(const QString& kind, QString& fields);
-dao::FieldDef DictionaryField(const QString& code);
-dao::TableDef DictionaryTableDef(const QString& table, const QStringList& codes);
-
 }  // namespace biz

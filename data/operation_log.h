@@ -15,12 +15,4 @@ class DataSession;
 // failed write leaves no row and no echo line, and is not taken as the last action.
 void WriteOperationLog(DataSession& data, const QString& action);
 
-// Transitional, for code not yet handed the data part (each goes with its last caller): the same
-// for the current session; a session's log state is `data.operationLog()`.
-void WriteOperationLog(const QString& action);
-QString operationLogText();
-QString lastLoggedAction();
-void resetOperationLog();
-OperationLogEcho& operationLogEcho();
-
 }  // namespace biz

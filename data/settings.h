@@ -25,10 +25,4 @@ QString ReadSettingOrAdd(DataSession& data, const QString& section, const QStrin
 // Sets the value of every row of the section and key; adds the row when there is none.
 void WriteSetting(DataSession& data, const QString& section, const QString& key, const QString& value);
 
-// Transitional, for code not yet handed the data part: the same in the current session's settings
-// database (each goes with its last caller).
-std::optional<QString> ReadSetting(const QString& section, const QString& key);
-QString ReadSettingOrAdd(const QString& section, const QString& key, const QString& defaultValue);
-void WriteSetting(const QString& section, const QString& key, const QString& value);
-
 }  // namespace biz

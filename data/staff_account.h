@@ -15,10 +15,6 @@ class DataSession;
 // ignores case, the log-on does not); nullptr when there is none. The row set stays open on it,
 // opened with `options` (dao::dbDenyWrite keeps other users from writing while it is open).
 std::unique_ptr<dao::Recordset> openStaffRecord(const DataSession& data, const QString& number, int options = 0);
-// Transitional, for code not yet handed the data part: the same in the current session's
-// business database.
-std::unique_ptr<dao::Recordset> openStaffRecord(const QString& number, int options = 0);
-
 // Whether a typed password matches the stored PasswordS: a salted hash (of any form) is
 // verified; a row of an older database that still holds the password in the clear is compared
 // exactly. Null never matches.

@@ -23,8 +23,4 @@ bool CheckUserRight(DataSession& data, const QString& text);
 // starts the list or follows a ";" and is followed at once by ";". Exact, case included.
 bool rightsListHolds(const QString& rightsList, const QString& name);
 
-// Transitional, for code not yet handed the data part: the same for the current session (goes
-// with its last caller).
-bool CheckUserRight(const QString& text);
-
 }  // namespace biz

@@ -316,7 +316,7 @@ void createResultTable(const DataSession& data, const TaskKind& kind, const QStr
         places = codes.mid(listed.size());
         codes = codes.mid(0, listed.size());
     }
-    CreateWorkTable(kind, key, codes, int(codes.size()));
+    CreateWorkTable(data, kind, key, codes, int(codes.size()));
     if (places.isEmpty()) return;
     dao::DatabasePtr db = data.businessDatabase();
     dao::TableDef table = db->TableDefs().Item(key);

@@ -1,15 +1,14 @@
 # Fails when code looks the session up instead of being handed it, and when a file calls one of the
-# free shorthands that reach the session behind the caller's back.
+# free shorthands that reached the session behind the caller's back (all gone; the names stay
+# forbidden as bare calls so that none comes back).
 #
 # The lookup of the current session (runtime/session_handle.h) is left to the engine layers
-# (runtime, dao, platform, which read their own settings from it) and to each part's own unit
-# (<folder>/*_session.cpp and .h), whose free shorthands stand in for code not yet handed its part.
-# A lookup is found whatever its case, and so are the names of the lookups that went before
-# (the newest session alive): `RequireNewestSessionWith` is as much a lookup as any spelling.
-#
-# The shorthands are being removed folder by folder: a file may call one only while it is on
-# _shorthand_users below, the files that called them when the check began. Take a file off the list
-# once it is handed what it uses; never add one.
+# (runtime, dao, platform, which read their own settings from it) and to the program session's
+# own unit (app/session.*), which makes a session current. A lookup is found whatever its case,
+# and so are the names of the lookups that went before (the newest session alive):
+# `RequireNewestSessionWith` is as much a lookup as any spelling. The parts' own units
+# (<folder>/*_session.cpp and .h) declare and define members bearing the shorthands' names, so
+# only the lookup is looked for there.
 #
 # LAYERS: the folders of the program to look in (BIZ_LAYERS of CMakeLists.txt); OTHER_DIRS: further
 # folders (tests, benchmarks) looked in for the shorthands only, without tests/layers/faults.
@@ -46,14 +45,7 @@ list(JOIN _shorthands "|" _names)
 # (`session.propertyBar()`, `part->numberPad()`) is not a shorthand.
 set(_call_regex "(^|[^A-Za-z0-9_.>])(${_names})[ \t]*\\(")
 
-set(_shorthand_users
-  data/app_state.h
-  data/operation_log.h
-  workspace/property_bar.h
-)
-
-# A part's own unit: its .cpp defines the shorthands over the lookup, its header declares the
-# part's members, which bear the shorthands' names.
+# A part's own unit: its members bear the shorthands' names.
 function(_part_unit rel cpp header)
   set(${cpp} FALSE PARENT_SCOPE)
   set(${header} FALSE PARENT_SCOPE)
@@ -80,7 +72,7 @@ foreach(_file ${_files})
   string(REGEX MATCH "^[^/]+" _top "${_rel}")
   _part_unit("${_rel}" _part_cpp _part_header)
 
-  if(_top IN_LIST LAYERS AND NOT _top IN_LIST _engine AND NOT _part_cpp AND NOT _part_header)
+  if(_top IN_LIST LAYERS AND NOT _top IN_LIST _engine AND NOT _rel MATCHES "^app/session\\.(cpp|h)$")
     file(READ "${_file}" _text)
     string(TOLOWER "${_text}" _text)
     foreach(_lookup ${_lookups})
@@ -92,7 +84,7 @@ foreach(_file ${_files})
     endforeach()
   endif()
 
-  if(NOT _part_cpp AND NOT _part_header AND NOT _rel IN_LIST _shorthand_users)
+  if(NOT _part_cpp AND NOT _part_header)
     file(STRINGS "${_file}" _hits REGEX "${_call_regex}")
     if(_hits)
       set(_called "")
@@ -114,5 +106,5 @@ if(_faults)
   list(JOIN _faults "\n" _text)
   message(FATAL_ERROR "code that must be handed its session:\n${_text}")
 endif()
-message(STATUS "only the engine layers and the session parts' own units look the session up, and only "
-  "the listed files call its shorthands")
+message(STATUS "only the engine layers and the program session's unit look the session up, and no "
+  "file calls a removed shorthand")

@@ -112,7 +112,4 @@ private:
     QString tag_, text1_, text2_;
 };
 
-// The property bar of this run.
-PropertyBar& propertyBar();
-
 }  // namespace biz

@@ -134,8 +134,5 @@ private:
 
 // The bar's value of the first row with the caption (PropertyValues::value of its rows).
 QString GetPropertyValue(const PropertyBar& bar, const runtime::Variant& caption);
-// The same on the current session's bar, for code not yet handed the bar (goes with its last
-// caller).
-QString GetPropertyValue(const runtime::Variant& caption);
 
 }  // namespace biz

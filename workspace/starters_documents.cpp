@@ -154,7 +154,7 @@ void startSteps(WorkspaceSession& ws, const StarterKind& kind, QString& reserved
     // only the task list lacks (removed at the next start-up).
     NewTask(ws, [&] {
         const QString key = ws.currentTask().key;
-        CreateWorkTable(ws.currentKind(), key, lineFields, int(lineFields.size()));
+        CreateWorkTable(ws.data(), ws.currentKind(), key, lineFields, int(lineFields.size()));
         dao::DatabasePtr temp = ws.data().tempDatabase();
         dao::Transaction layout(*temp);
         ResetPropertyTable(*temp, key);

@@ -29,12 +29,13 @@ QList<dao::FieldDef> lineNumberFields(const TaskKind& kind) {
 
 }  // namespace
 
-void CreateWorkTable(const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes, int count) {
-    CreateDictionaryTable(tableName, fieldCodes.mid(0, qMax(0, count)), lineNumberFields(kind));
+void CreateWorkTable(const DataSession& data, const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes,
+                     int count) {
+    CreateDictionaryTable(data, tableName, fieldCodes.mid(0, qMax(0, count)), lineNumberFields(kind));
 }
 
-void CreateWorkTable(const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes) {
-    CreateWorkTable(kind, tableName, fieldCodes, int(fieldCodes.size()));
+void CreateWorkTable(const DataSession& data, const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes) {
+    CreateWorkTable(data, kind, tableName, fieldCodes, int(fieldCodes.size()));
 }
 
 }  // namespace biz

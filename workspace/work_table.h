@@ -7,9 +7,10 @@
 
 namespace biz {
 
+class DataSession;
 struct TaskKind;
 
-// Builds the table `tableName` in the business database from the first `count` codes of
+// Builds the table `tableName` in the data part's business database from the first `count` codes of
 // `fieldCodes` (blank codes give no column; each column as the dictionary defines it, a dbDouble
 // T52 defaulting to 100), then, by the line numbering of `kind`, No_S (auto-increment) or No_S with default 0
 // and No_S1 (auto-increment). A table of that name already there (3010) is dropped, rows and
@@ -17,8 +18,9 @@ struct TaskKind;
 // "数据库被占用，稍候请按确定重新尝试。" and the step is tried again after OK. Any other error, such as
 // a code the dictionary lacks (3265) or a type name outside the DAO names (3259), passes to the
 // caller before anything is written: no partial table is left.
-void CreateWorkTable(const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes, int count);
+void CreateWorkTable(const DataSession& data, const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes,
+                     int count);
 // The same over the whole list.
-void CreateWorkTable(const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes);
+void CreateWorkTable(const DataSession& data, const TaskKind& kind, const QString& tableName, const QStringList& fieldCodes);
 
 }  // namespace biz

@@ -1,7 +1,6 @@
 #include "workspace/workspace_session.h"
 
 #include "data/not_built.h"
-#include "runtime/session_handle.h"
 
 #include <QtGlobal>
 
@@ -123,13 +122,5 @@ void WorkspaceSession::setCurrentTask(CurrentTask task) {
 }
 
 void WorkspaceSession::resetState() { setCurrentTask({}); }
-
-namespace {
-WorkspaceSession& current() { return runtime::SessionHandle::requirePart<WorkspaceSession>(); }
-}  // namespace
-
-// The free shorthands declared beside each collaborator, for the code not yet handed the
-// session by reference; defined here so that the collaborators' own units do not need it.
-PropertyBar& propertyBar() { return current().propertyBar(); }
 
 }  // namespace biz

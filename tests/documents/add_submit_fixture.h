@@ -65,7 +65,7 @@ protected:
         const int shown = ownCodes.isEmpty() ? starter->shownCount : int(ownCodes.size());
         biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
         biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), props, shown, int(props.size()));
-        biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
+        biz::CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
         testsupport::session().workspace().lineGridState().reopen(testsupport::session().data().businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
         biz::FillPropertyGrid(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), temp(), key);

@@ -78,7 +78,7 @@ protected:
         testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), key});
         biz::ResetPropertyTable(*testsupport::session().data().tempDatabase(), testsupport::session().workspace().currentTaskKey());
         biz::FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), propertyFields, int(propertyFields.size()), int(propertyFields.size()));
-        biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, lineFields);
+        biz::CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, lineFields);
         editor = ScriptedEditor();
         testsupport::session().workspace().propertyBar().reset();
         QList<biz::PropertyRow> lines;

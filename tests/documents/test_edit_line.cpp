@@ -69,7 +69,7 @@ protected:
     }
     // A document task whose working table has these columns and lines.
     void startDocument(const QString& kind, const QString& key, const QStringList& codes, const QStringList& lines) {
-        biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, codes);
+        biz::CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, codes);
         for (const QString& values : lines)
             data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(key, codes.join(QLatin1Char(',')), values));
         startOn(kind, key, codes, QStringLiteral("Select * From [%1]").arg(key));

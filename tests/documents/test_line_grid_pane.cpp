@@ -551,7 +551,7 @@ TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, testsupport::session().workspace().currentTaskKey()});
     const QString key = QStringLiteral("JH00000002");
     const QStringList codes = {"T5", "T10", "T15", "T51"};
-    biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, codes);
+    biz::CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, codes);
     const char* goods[][2] = {{"G1001", "十字螺丝刀"}, {"G1002", "活动扳手 8寸"}, {"G1003", "尖嘴钳"}, {"G1004", "卷尺 5米"}};
     double price = 9.5;
     for (const auto& g : goods) {
@@ -579,7 +579,7 @@ TEST_F(LineGridTest, ComputedAmountsShowWithoutTheBinaryRestOfTheirComputation) 
     defineField("T73", "价税合计", "", "dbDouble");
     defineField("T149", "余额", "0.00", "dbDouble");
     const QString key = QStringLiteral("PFD00000001");
-    biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, {"T5", "T51", "T71", "T72", "T73", "T149"});
+    biz::CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, {"T5", "T51", "T71", "T72", "T73", "T149"});
     // A wholesale line as its add computes it: 3 at 18 and at 21.06 with tax, 54 and
     // 63.17999999999999, the tax their difference 9.179999999999993; a quantity that is no
     // amount keeps all its digits.

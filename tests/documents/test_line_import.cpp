@@ -70,7 +70,7 @@ protected:
         testsupport::session().workspace().setCurrentTask({kind, testsupport::session().workspace().currentTaskKey()});
         const StarterKind* starter = findStarterKind(kind);
         ASSERT_NE(starter, nullptr);
-        CreateWorkTable(testsupport::session().workspace().currentKind(), kKey, starter->lineFields);
+        CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), kKey, starter->lineFields);
         testsupport::setBarLines({{FieldCaption(testsupport::session().data(), QStringLiteral("T22")), place}});
     }
     QList<QStringList> lines(const QString& fields) {

@@ -66,7 +66,7 @@ protected:
     QString row(const char* code) { return rows().value(FieldCaption(testsupport::session().data(), QString::fromLatin1(code))); }
     // The task's working table, into which "加入" writes the bar as a line.
     void workTable(const char* codes) {
-        CreateWorkTable(testsupport::session().workspace().currentKind(), proptest::kTaskKey, QString::fromLatin1(codes).split(QLatin1Char(',')));
+        CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), proptest::kTaskKey, QString::fromLatin1(codes).split(QLatin1Char(',')));
     }
     // The lines "加入" wrote, these columns joined by ",".
     QStringList lines(const char* columns) {

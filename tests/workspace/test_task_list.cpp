@@ -41,7 +41,7 @@ protected:
     // A task as a starter leaves it: key reserved, working table, layout table, list row.
     QString openTask(const QString& kind) {
         const QString key = newTask(kind);
-        CreateWorkTable(testsupport::session().workspace().currentKind(), key, {QStringLiteral("T5"), QStringLiteral("T10")});
+        CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, {QStringLiteral("T5"), QStringLiteral("T10")});
         ResetPropertyTable(tempDb(), testsupport::session().workspace().currentTaskKey());
         FillPropertyTable(testsupport::session().data(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
@@ -307,7 +307,7 @@ TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegis
 TEST_F(TaskListTest, ASettlementKeepsNoWorkingTableButFreesItsNumber) {
     const QString key = newTask(QStringLiteral("结算"));
     SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
-    CreateWorkTable(testsupport::session().workspace().currentKind(), key, {QStringLiteral("T5")});  // a business table of that name is not the task's
+    CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, {QStringLiteral("T5")});  // a business table of that name is not the task's
     DeleteTask(testsupport::session().workspace(), key, taskKind(TaskKindId::Settlement));
     EXPECT_EQ(traces(QStringLiteral("结算"), key), QStringLiteral("listed 0, header 0, work 1, layout 0"));
 }

@@ -54,7 +54,7 @@ protected:
         tempDb().Execute(QStringLiteral("Insert Into %1(NoS,Index,Name) Values('1','T5','商品编号')").arg(key));
         fields.clear();
         biz::GetDisplayedFields(testsupport::session().data(), testsupport::session().workspace().currentKind().name, fields);
-        if (!fields.isEmpty()) biz::CreateWorkTable(testsupport::session().workspace().currentKind(), key, fields.split(QLatin1Char(',')));
+        if (!fields.isEmpty()) biz::CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), key, fields.split(QLatin1Char(',')));
     }
 
     QString stateValue(const QString& path) {

@@ -47,7 +47,7 @@ TEST_F(WorkTableTest, ColumnsFollowTheDictionaryAndTheKindsLineNumbers) {
     int n = 0;
     for (const auto& c : cases) {
         setTask(QString::fromUtf8(c.kind), QStringLiteral("Work%1").arg(++n));
-        CreateWorkTable(testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), codes, int(codes.size()));
+        CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), codes, int(codes.size()));
         EXPECT_EQ(columns(testsupport::session().workspace().currentTaskKey()).join(QLatin1Char('|')), (codeColumns + c.lineColumns).join(QLatin1Char('|')))
             << c.kind;
     }
@@ -56,13 +56,13 @@ TEST_F(WorkTableTest, ColumnsFollowTheDictionaryAndTheKindsLineNumbers) {
 
 TEST_F(WorkTableTest, OnlyTheFirstCountCodesAreUsed) {
     setTask(QStringLiteral("柜台零售"), QStringLiteral("LSD00000001"));
-    CreateWorkTable(testsupport::session().workspace().currentKind(), QStringLiteral("LSD00000001"), {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T22")}, 2);
+    CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), QStringLiteral("LSD00000001"), {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T22")}, 2);
     EXPECT_EQ(dataDb().TableDefs().Item(QStringLiteral("LSD00000001")).Fields().size(), 2u);
 }
 
 TEST_F(WorkTableTest, NewLinesTakeTheDefaultsAndNumbers) {
     setTask(QStringLiteral("购进退出"), QStringLiteral("JHT00000001"));
-    CreateWorkTable(testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T52"), QStringLiteral("T22")});
+    CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T52"), QStringLiteral("T22")});
     data(QStringLiteral("Insert Into JHT00000001(T5) Values('a')"));
     data(QStringLiteral("Insert Into JHT00000001(T5) Values('b')"));
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T5,T52,T22,No_S,No_S1 From JHT00000001")),
@@ -72,9 +72,9 @@ TEST_F(WorkTableTest, NewLinesTakeTheDefaultsAndNumbers) {
 
 TEST_F(WorkTableTest, ATableOfTheSameNameIsReplacedByAnEmptyOne) {
     setTask(QStringLiteral("损益单"), QStringLiteral("SYD00000001"));
-    CreateWorkTable(testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T10")});
+    CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QStringLiteral("T10")});
     data(QStringLiteral("Insert Into SYD00000001(T5,T10) Values('a','b')"));
-    CreateWorkTable(testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T22"), QStringLiteral("T5")});
+    CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T22"), QStringLiteral("T5")});
     EXPECT_EQ(columns(QStringLiteral("SYD00000001")),
               (QStringList{QStringLiteral("T22 dbText 50 -"), QStringLiteral("T5 dbText 50 -")}));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From SYD00000001")), 0);
@@ -86,7 +86,7 @@ TEST_F(WorkTableTest, ABusyDatabaseIsWaitedForAfterTheMessage) {
         ui().clear();
         setTask(QStringLiteral("盘点"), QStringLiteral("PDD0000000%1").arg(error));
         testsupport::session().dao().failNextStatement(error);
-        CreateWorkTable(testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5")});
+        CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5")});
         EXPECT_TRUE(tableExists(dataDb(), testsupport::session().workspace().currentTaskKey())) << error;
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")}) << error;
     }
@@ -101,7 +101,7 @@ TEST_F(WorkTableTest, AnUnknownCodeOrTypeLeavesNoTable) {
     for (const auto& c : cases) {
         setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000009"));
         try {
-            CreateWorkTable(testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QString::fromUtf8(c.code)});
+            CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5"), QString::fromUtf8(c.code)});
             ADD_FAILURE() << c.code << ": no error";
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(e.number(), c.error) << c.code;
