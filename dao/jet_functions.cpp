@@ -357,43 +357,44 @@ void registerFunctions(sqlite3* db) {
 
 // ---------------------------------------------------------------- columns <-> Variant
 Variant columnValue(sqlite3_stmt* st, int col, int daoType) {
-    const int vt = sqlite3_column_type(st, col);
+    // The column taken once, its value read from there: each sqlite3_column_* call takes and
+    // gives back the connection's lock, the sqlite3_value_* calls do not.
+    sqlite3_value* v = sqlite3_column_value(st, col);
+    const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_NULL) return Variant::null();
     auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                                 sqlite3_column_bytes(st, col));
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return textVariant(p, sqlite3_value_bytes(v));
     };
+    auto blob = [&] { return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)); };
     if (daoType == 0) {
         switch (vt) {
-        case SQLITE_INTEGER: return Variant(qint64(sqlite3_column_int64(st, col)));
-        case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, col));
-        case SQLITE_BLOB:
-            return Variant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
-                                      sqlite3_column_bytes(st, col)));
-        default: return Variant(text());
+        case SQLITE_INTEGER: return Variant(qint64(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
+        case SQLITE_BLOB: return Variant(blob());
+        default: return text();
         }
     }
     if (isTextType(daoType)) {
-        if (vt == SQLITE_FLOAT) return Variant(runtime::CStr(Variant(sqlite3_column_double(st, col))));
-        return Variant(text());
+        if (vt == SQLITE_FLOAT) return Variant(runtime::CStr(Variant(sqlite3_value_double(v))));
+        return text();
     }
     if (vt == SQLITE_TEXT) {  // a stored text that the column type cannot hold reads as it is
-        return Variant(text());
+        return text();
     }
-    if (vt == SQLITE_BLOB)
-        return Variant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col)));
+    if (vt == SQLITE_BLOB) return Variant(blob());
     switch (daoType) {
-    case dbBoolean: return Variant(sqlite3_column_int64(st, col) != 0);
-    case dbByte: return Variant::byteValue(quint8(sqlite3_column_int(st, col)));
-    case dbInteger: return Variant::integer(qint16(sqlite3_column_int(st, col)));
-    case dbLong: return Variant::longValue(qint32(sqlite3_column_int64(st, col)));
-    case dbBigInt: return Variant(qint64(sqlite3_column_int64(st, col)));
-    case dbCurrency: return Variant(runtime::Currency::fromDouble(sqlite3_column_double(st, col)));
-    case dbSingle: return Variant::single(float(sqlite3_column_double(st, col)));
-    case dbDate: case dbTime: case dbTimeStamp: return Variant::date(sqlite3_column_double(st, col));
+    case dbBoolean: return Variant(sqlite3_value_int64(v) != 0);
+    case dbByte: return Variant::byteValue(quint8(sqlite3_value_int(v)));
+    case dbInteger: return Variant::integer(qint16(sqlite3_value_int(v)));
+    case dbLong: return Variant::longValue(qint32(sqlite3_value_int64(v)));
+    case dbBigInt: return Variant(qint64(sqlite3_value_int64(v)));
+    case dbCurrency: return Variant(runtime::Currency::fromDouble(sqlite3_value_double(v)));
+    case dbSingle: return Variant::single(float(sqlite3_value_double(v)));
+    case dbDate: case dbTime: case dbTimeStamp: return Variant::date(sqlite3_value_double(v));
     default:
-        if (vt == SQLITE_INTEGER) return Variant(double(sqlite3_column_int64(st, col)));
-        return Variant(sqlite3_column_double(st, col));
+        if (vt == SQLITE_INTEGER) return Variant(double(sqlite3_value_int64(v)));
+        return Variant(sqlite3_value_double(v));
     }
 }
 

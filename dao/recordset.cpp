@@ -320,14 +320,15 @@ public:
         sqlite3_bind_int64(st, 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
         const long s = long(keys.size());
         if (s >= kBlock) makeRoomForTheWalk();
+        const long block = walkBlock();
         const size_t ncols = cols.size();
         stride = ncols;
         // Every fetched cell of a returned row is overwritten; nothing else is read.
-        if (cells.size() < size_t(kBlock) * ncols) cells.resize(size_t(kBlock) * ncols);
+        if (cells.size() < size_t(block) * ncols) cells.resize(size_t(block) * ncols);
         arena.clear();
         int rc = SQLITE_DONE;
         long n = 0;
-        while (n < kBlock && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        while (n < block && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(st, 0);
             if (id > highWater) {
                 rc = SQLITE_DONE;
@@ -342,9 +343,20 @@ public:
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) db->fail(rc, source, 3008);
         blockStart = s;
         blockRows = n;
-        if (n < kBlock) keysComplete();
+        if (n < block) keysComplete();
         blockHas.assign(size_t(n), 1);
         stampBlock();
+    }
+
+    // Each block of a lazy walk ends the engine's read and begins another, which costs more than
+    // the block's rows when blocks are short. A walk that goes on past its first blocks is read in
+    // longer ones; a grid's first screen and a lookup still read one short block.
+    static constexpr long kLongestWalkBlock = 8 * kBlock;
+    long lazyBlocks = 0;  // blocks loaded since the keys were begun
+    long walkBlock() {
+        const long block = std::min(kBlock << std::min(lazyBlocks, 3L), kLongestWalkBlock);
+        ++lazyBlocks;
+        return block;
     }
 
     void stampBlock() {
@@ -359,6 +371,7 @@ public:
         goneCount = 0;
         keyPos.clear();
         addedBeyond.clear();
+        lazyBlocks = 0;
         if (lazy) {
             complete = false;
             Lease st = db->lease(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(table)), source);
@@ -592,7 +605,8 @@ public:
                 const int n = sqlite3_value_bytes(v);
                 cell.off = quint32(arena.size());
                 cell.len = quint32(n);
-                arena.append(p, n);
+                // A text keeps the NUL the engine ends it with (textVariant).
+                arena.append(p, size_t(n) + (cell.kind == SQLITE_TEXT ? 1 : 0));
                 break;
             }
             default: break;
@@ -603,10 +617,8 @@ public:
     Variant cellValue(const Cell& cell, int type) const {
         switch (cell.kind) {
         case SQLITE_NULL: return Variant::null();
-        case SQLITE_TEXT: {
-            const QString text = QString::fromUtf8(arena.data() + cell.off, qsizetype(cell.len));
-            return Variant(text);  // a stored text reads as it is, whatever the column
-        }
+        case SQLITE_TEXT:  // a stored text reads as it is, whatever the column
+            return textVariant(arena.data() + cell.off, qsizetype(cell.len));
         case SQLITE_BLOB: return Variant(QByteArray(arena.data() + cell.off, qsizetype(cell.len)));
         default: break;
         }
@@ -1403,6 +1415,10 @@ Variant Field::Value() const {
         r.blockGen == g_writeGeneration.load(std::memory_order_relaxed) && r.wanted[c] && r.editMode == dbEditNone &&
         !r.currentGone && !r.bof && !r.eof && r.db && !r.gone[size_t(r.pos)])
         return r.cellValue(r.cells[size_t(at) * r.stride + c], r.cols[c].def.Type);
+    // The same for a query's rows: a current row is one the set holds.
+    if (!r.keyset && r.editMode == dbEditNone && !r.currentGone && !r.bof && !r.eof && r.db && r.pos >= r.rowsBase &&
+        r.pos < r.loaded())
+        return r.rows[size_t(r.pos - r.rowsBase)][c];
     r.checkOpen();
     if (r.editMode != dbEditNone) return r.buffer[size_t(index_)];
     return r.currentValue(size_t(index_));
