@@ -79,9 +79,11 @@ public:
     // at `rowsBase`, the rows before it are gone (a move back to one is refused with 3219).
     bool forwardOnly = false;
     long rowsBase = 0;
-    const std::vector<Variant>& rowAt(long i) const {
+    // The value of column c in row i of the rows held.
+    Variant rowValue(long i, size_t c) const {
         if (i < rowsBase) raiseDao(3219);
-        return rows[size_t(i - rowsBase)];
+        if (rawRows) return rawValue(rowCells[size_t(i - rowsBase) * rowTypes.size() + c], rowTypes[c]);
+        return rows[size_t(i - rowsBase)][c];
     }
 
     // Counted by the engine while the rows are still being read: the statement runs in the read
@@ -123,6 +125,78 @@ public:
     // keeps the database's data version of its fetch and the rows visited since.
     qint64 blockDataVersion = 0;
     std::vector<char> blockSeen;
+    // A forward-only set whose columns' types are all known keeps its block as the engine gave
+    // it: a Variant is made only for the fields the caller reads, when it reads them (a walk
+    // reads a few of them, each once). `rowCells` holds `rawCount` rows of rowTypes.size() cells;
+    // a text or binary value is in `rowArena`, followed by a NUL.
+    bool rawRows = false;
+    std::vector<Cell> rowCells;
+    std::string rowArena;
+    long rawCount = 0;
+
+    void readRawRow(sqlite3_stmt* st, Cell* row) {
+        for (size_t c = 0; c < rowTypes.size(); ++c) {
+            Cell& cell = row[c];
+            sqlite3_value* v = sqlite3_column_value(st, int(c));
+            cell.kind = sqlite3_value_type(v);
+            switch (cell.kind) {
+            case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT:
+                cell.d = sqlite3_value_double(v);
+                // A fraction in a whole-number column reads as the engine makes it whole.
+                if (isIntegralType(rowTypes[c])) cell.i = sqlite3_value_int64(v);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                // As text (a binary value in a text column reads as its bytes), or as binary.
+                const char* p = cell.kind == SQLITE_TEXT || isTextType(rowTypes[c])
+                                    ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                    : static_cast<const char*>(sqlite3_value_blob(v));
+                const int n = sqlite3_value_bytes(v);
+                cell.off = quint32(rowArena.size());
+                cell.len = quint32(n);
+                if (n > 0) rowArena.append(p, size_t(n));
+                rowArena.push_back('\0');
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    // A held cell as columnValue reads the engine's value for the same type.
+    Variant rawValue(const Cell& cell, int type) const {
+        const char* p = rowArena.data() + cell.off;
+        if (cell.kind == SQLITE_NULL) return Variant::null();
+        if (type == 0) {
+            switch (cell.kind) {
+            case SQLITE_INTEGER: return Variant(cell.i);
+            case SQLITE_FLOAT: return Variant(cell.d);
+            case SQLITE_BLOB: return Variant(QByteArray(p, qsizetype(cell.len)));
+            default: return textVariant(p, qsizetype(cell.len));
+            }
+        }
+        if (isTextType(type)) {
+            if (cell.kind == SQLITE_FLOAT) return Variant(runtime::CStr(Variant(cell.d)));
+            if (cell.kind == SQLITE_INTEGER) return Variant(QString::number(cell.i));
+            return textVariant(p, qsizetype(cell.len));
+        }
+        if (cell.kind == SQLITE_TEXT) return textVariant(p, qsizetype(cell.len));
+        if (cell.kind == SQLITE_BLOB) return Variant(QByteArray(p, qsizetype(cell.len)));
+        const double d = cell.kind == SQLITE_INTEGER ? double(cell.i) : cell.d;
+        switch (type) {
+        case dbBoolean: return Variant(cell.i != 0);
+        case dbByte: return Variant::byteValue(quint8(int(cell.i)));
+        case dbInteger: return Variant::integer(qint16(int(cell.i)));
+        case dbLong: return Variant::longValue(qint32(cell.i));
+        case dbBigInt: return Variant(qint64(cell.i));
+        case dbCurrency: return Variant(runtime::Currency::fromDouble(d));
+        case dbSingle: return Variant::single(float(d));
+        case dbDate: case dbTime: case dbTimeStamp: return Variant::date(d);
+        default: return Variant(d);
+        }
+    }
+
     bool ascending = true;  // keys in rowid order (no Order By): finds can stop at the first hit
     // Only the fields the caller has read are fetched; reading another one widens the fetch.
     // The statements come from the database's pool when they are needed: a block of keys in
@@ -206,7 +280,9 @@ public:
         if (!complete) const_cast<RecordsetImpl*>(this)->completeKeys();
         return loaded();
     }
-    long loaded() const { return keyset ? long(keys.size()) : rowsBase + long(rows.size()); }
+    long loaded() const {
+        return keyset ? long(keys.size()) : rowsBase + (rawRows ? rawCount : long(rows.size()));
+    }
     long liveCount() const { return size() - goneCount; }
     bool isGone(long i) const { return keyset && gone[size_t(i)]; }
 
@@ -406,10 +482,24 @@ public:
         if (complete) return;
         sqlite3_stmt* st = rowsStmt.get();
         const int n = int(rowTypes.size());
-        if (replace) rowsBase += long(rows.size());
-        size_t at = replace ? 0 : rows.size();
         int rc = SQLITE_ROW;
-        for (long k = 0; count < 0 || k < count; ++k) {
+        if (rawRows) {
+            if (replace) {
+                rowsBase += rawCount;
+                rawCount = 0;
+                rowArena.clear();
+            }
+            for (long k = 0; count < 0 || k < count; ++k) {
+                rc = sqlite3_step(st);
+                if (rc != SQLITE_ROW) break;
+                if (rowCells.size() < size_t(rawCount + 1) * size_t(n)) rowCells.resize(size_t(rawCount + 1) * size_t(n));
+                readRawRow(st, &rowCells[size_t(rawCount) * size_t(n)]);
+                ++rawCount;
+            }
+        }
+        if (replace && !rawRows) rowsBase += long(rows.size());
+        size_t at = replace ? 0 : rows.size();
+        for (long k = 0; !rawRows && (count < 0 || k < count); ++k) {
             rc = sqlite3_step(st);
             if (rc != SQLITE_ROW) break;
             if (at >= rows.size()) {
@@ -424,7 +514,7 @@ public:
                     row[size_t(c)] = Variant(row[size_t(c)].toDouble());
             }
         }
-        if (replace) rows.resize(at);
+        if (replace && !rawRows) rows.resize(at);
         if (rc == SQLITE_ROW) return;
         if (rc != SQLITE_DONE) {
             try {
@@ -440,6 +530,9 @@ public:
     void loadRows() {
         stopReading();
         rows.clear();
+        rowCells.clear();
+        rowArena.clear();
+        rawCount = 0;
         rowsBase = 0;
         rowsCounted = -1;
         rowsStmt = db->lease(selectSql, source, 3008, &translated->pool);
@@ -455,6 +548,7 @@ public:
             if (!fresh && c < int(cols.size())) rowTypes[size_t(c)] = cols[size_t(c)].def.Type;
             else if (known && c < int(known->columns.size())) rowTypes[size_t(c)] = known->columns[size_t(c)].type;
         }
+        rawRows = forwardOnly && std::find(rowTypes.begin(), rowTypes.end(), 0) == rowTypes.end();
         // Named now: the statement goes back to the pool once its last row is read.
         QStringList names;
         if (fresh)
@@ -699,7 +793,7 @@ public:
     // The current row's values, read fresh when anything was written since they were fetched.
     Variant currentValue(size_t c) {
         requireCurrent();
-        if (!keyset) return rowAt(pos)[c];
+        if (!keyset) return rowValue(pos, c);
         want(c);
         if (!blockValid(pos)) fetchBlock(pos);
         if (gone[size_t(pos)]) {
@@ -1020,8 +1114,7 @@ public:
             if (!st) db->fail(st.prepareRc(), criteria, 3008);
             for (long i = from; i >= 0 && i < size(); i += dir) {
                 sqlite3_reset(st.get());
-                const std::vector<Variant>& row = rowAt(i);
-                for (size_t c = 0; c < cols.size(); ++c) bindValue(st.get(), int(c + 1), row[c]);
+                for (size_t c = 0; c < cols.size(); ++c) bindValue(st.get(), int(c + 1), rowValue(i, c));
                 const int rc = sqlite3_step(st.get());
                 if (rc != SQLITE_ROW) db->fail(rc, criteria, 3008);
                 if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL && sqlite3_column_double(st.get(), 0) != 0) {
@@ -1418,7 +1511,8 @@ Variant Field::Value() const {
     // The same for a query's rows: a current row is one the set holds.
     if (!r.keyset && r.editMode == dbEditNone && !r.currentGone && !r.bof && !r.eof && r.db && r.pos >= r.rowsBase &&
         r.pos < r.loaded())
-        return r.rows[size_t(r.pos - r.rowsBase)][c];
+        return r.rawRows ? r.rawValue(r.rowCells[size_t(r.pos - r.rowsBase) * r.rowTypes.size() + c], r.rowTypes[c])
+                         : r.rows[size_t(r.pos - r.rowsBase)][c];
     r.checkOpen();
     if (r.editMode != dbEditNone) return r.buffer[size_t(index_)];
     return r.currentValue(size_t(index_));
