@@ -3,6 +3,7 @@
 #include "dao_test_util.h"
 
 #include <optional>
+#include <sqlite3.h>
 
 using namespace dao;
 using namespace daotest;
@@ -38,6 +39,61 @@ TEST_F(Rs, TablesAndPlainSelectsComeInInsertionOrder) {
     EXPECT_EQ(walk(*rs), (QStringList{"a2", "c4", "a5"}));
     auto ordered = db->OpenRecordset(QStringLiteral("Select * From T Order By T5, T51 Desc"));
     EXPECT_EQ(walk(*ordered), (QStringList{"a5", "a2", "b3", "b1", "c4"}));
+}
+
+// A value reads the same from every kind of set, whatever the file holds it as (a fraction in a
+// whole-number field, a text or binary value in a number field, a number in a text field, a NUL
+// inside a text): a forward-only walk, which keeps its rows as the engine gave them until a
+// field is read, gives exactly what a snapshot gives, and every set reads a text whole.
+TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
+    addTable(*db, QStringLiteral("V"),
+             {field(QStringLiteral("B"), dbBoolean), field(QStringLiteral("Y"), dbByte), field(QStringLiteral("I"), dbInteger),
+              field(QStringLiteral("L"), dbLong), field(QStringLiteral("C"), dbCurrency), field(QStringLiteral("S"), dbSingle),
+              field(QStringLiteral("D"), dbDate), field(QStringLiteral("F"), dbDouble), field(QStringLiteral("X"), dbText, 20),
+              field(QStringLiteral("M"), dbMemo), field(QStringLiteral("G"), dbBigInt)});
+    // Written beside the layer, which would convert each value to its field's type.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db->Name().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const char* rows[] = {
+        "1, 200, -7, 70000, 12.5, 0.25, 38322, 1.5, 'text', 'memo', 9000000000",
+        "0.5, 2.7, -3.5, 2.5, 1.25, 0.1, 38322.75, 7, 12, 3.5, 9.99",
+        "-1.5, 1e3, 4e9, -2.5e10, -0.0001, 1e300, -1, 1e-300, 1e20, -0.5, 1e30",
+        "'x', 'é', '12', ' 5', 'abc', '', 'd', 'f', 'a' || char(0) || 'b', char(0), '7'",
+        "x'4142', x'', x'00', x'ff', x'41', x'42', x'43', x'44', x'4142', x'c3a9', x'45'",
+        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+    };
+    for (const char* row : rows) {
+        const QByteArray sql = QByteArray("INSERT INTO V (B, Y, I, L, C, S, D, F, X, M, G) VALUES (") + row + ")";
+        ASSERT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << row;
+    }
+    sqlite3_close_v2(raw);
+    // Each field of each row, its type and its text, and the length of a text.
+    const auto read = [&](int type) {
+        auto rs = db->OpenRecordset(QStringLiteral("Select B, Y, I, L, C, S, D, F, X, M, G From V"), type);
+        std::vector<std::vector<Variant>> out;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            out.emplace_back();
+            for (int c = 0; c < rs->FieldCount(); ++c) out.back().push_back(rs->Fields(c).Value());
+        }
+        return out;
+    };
+    const auto snapshot = read(dbOpenSnapshot);
+    ASSERT_EQ(snapshot.size(), std::size(rows));
+    const auto forwardOnly = read(dbOpenForwardOnly);
+    ASSERT_EQ(forwardOnly.size(), snapshot.size());
+    for (size_t r = 0; r < snapshot.size(); ++r)
+        for (size_t c = 0; c < snapshot[r].size(); ++c)
+            EXPECT_TRUE(forwardOnly[r][c] == snapshot[r][c])
+                << rows[r] << " field " << c << ": " << forwardOnly[r][c].displayText().toStdString() << " / "
+                << snapshot[r][c].displayText().toStdString();
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    for (const auto& values : {snapshot, forwardOnly, read(dbOpenDynaset)}) {
+        EXPECT_EQ(values[3][8].rawString(), withNul);
+        EXPECT_EQ(values[3][9].rawString(), QString(QChar(0)));
+        EXPECT_EQ(values[0][8].rawString(), QStringLiteral("text"));
+        EXPECT_EQ(values[3][1].rawString(), QStringLiteral("é"));
+        EXPECT_TRUE(values[5][0].isNull());
+    }
 }
 
 TEST_F(Rs, RecordsetsOfTheSameStatementRunSideBySide) {
