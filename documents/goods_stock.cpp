@@ -172,7 +172,7 @@ struct WantedCodes {
 
 // With `wanted`, only the rows of those keys are kept: the others cost their reading alone.
 void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals, const WantedCodes* wanted = nullptr) {
-    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenForwardOnly);
+    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenDynaset);
     const std::vector<std::pair<QString, qsizetype>> before = std::exchange(totals.lastRows, {});
     std::vector<std::pair<QString, qsizetype>>& rows = totals.lastRows;
     rows.reserve(before.size());

@@ -92,10 +92,12 @@ void forJournalRows(dao::Database& db, const QueryClause& clause, const JournalS
 // fall on are read in one statement at the start, not looked up one per row.
 class SnapshotLookup {
 public:
+    // Kept small, its unit by number: a run over the years holds a snapshot per journal row,
+    // and a unit Variant in each took more than the rest of the snapshot and its key together.
     struct Snapshot {
         double cost = 0;
         double rate = 0;
-        Variant unit;
+        qint32 unit = -1;  // in units_; -1 for none
     };
 
     // The snapshots dated within the days of the journal rows of the span.
@@ -123,10 +125,15 @@ public:
             if (!day) continue;
             const Key k{documents_.of(runtime::CStr(rs->Fields(0).Value()), true),
                         goods_.of(runtime::CStr(rs->Fields(1).Value()), true), *day};
-            if (cache_.contains(k)) continue;  // the first of its key counts
-            cache_.insert(k, Snapshot{number(rs->Fields(3).Value()), number(rs->Fields(4).Value()), units_.of(rs->Fields(5).Value())});
+            const qsizetype known = cache_.size();
+            Snapshot& snapshot = cache_[k];
+            if (cache_.size() == known) continue;  // the first of its key counts
+            snapshot = Snapshot{number(rs->Fields(3).Value()), number(rs->Fields(4).Value()), units_.of(rs->Fields(5).Value())};
         }
     }
+
+    // The unit a snapshot names, Null for none or no snapshot.
+    Variant unitOf(const Snapshot* snapshot) const { return snapshot ? units_.at(snapshot->unit) : Variant::null(); }
 
     const Snapshot* find(const Variant& document, const Variant& goods, const Variant& date) const {
         if (document.isNull() || goods.isNull() || date.isNull() || cache_.isEmpty()) return nullptr;
@@ -167,19 +174,24 @@ private:
         mutable qint32 lastNumber_ = -1;
         mutable bool hasLast_ = false;
     };
-    // The units a run's snapshots name, one value of each shared by them all.
+    // The units a run's snapshots name, each kept once and numbered in the order met.
     class Units {
     public:
-        Variant of(const Variant& unit) {
-            if (unit.isNull()) return unit;
+        qint32 of(const Variant& unit) {
+            if (unit.isNull()) return -1;
             const QString text = runtime::CStr(unit);
-            auto found = units_.constFind(text);
-            if (found == units_.constEnd()) found = units_.insert(text, unit);
+            auto found = numbers_.constFind(text);
+            if (found == numbers_.constEnd()) {
+                found = numbers_.insert(text, qint32(values_.size()));
+                values_ << unit;
+            }
             return *found;
         }
+        Variant at(qint32 number) const { return number < 0 ? Variant::null() : values_.at(number); }
 
     private:
-        QHash<QString, Variant> units_;
+        QHash<QString, qint32> numbers_;
+        QList<Variant> values_;
     };
     struct Key {
         qint32 document, goods, day;
@@ -210,6 +222,15 @@ public:
         for (const QString& code : goods) expected_.insert(GoodsStockKey(code));
     }
 
+    // Every code is going to be asked, more than a few of them: the places are read whole once,
+    // with nothing to leave out.
+    void expectEvery() {
+        if (all_ && expected_.isEmpty()) return;
+        all_ = SumAllGoodsStock(business_);
+        expected_.clear();
+        known_.clear();
+    }
+
     double of(const QString& goods) {
         if (all_) {
             // A report asks once per row: each spelling's key is made once.
@@ -235,8 +256,9 @@ public:
         return *found;
     }
 
-private:
     static constexpr int kOneByOne = 100;
+
+private:
     PlaceLookupCache& places_;
     dao::Database& business_;
     QHash<QString, double> cache_;
@@ -408,7 +430,7 @@ void InOutStockReport(QueryRun& run) {
         struct Totals {
             QString code;
             Variant name;
-            Variant unit;
+            const SnapshotLookup::Snapshot* last = nullptr;  // of its last row, for its unit
             double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
         };
         // In the order the codes first come, found by code: the totals are not moved as the
@@ -437,14 +459,14 @@ void InOutStockReport(QueryRun& run) {
                 auto first = positions.constFind(key);
                 if (first == positions.constEnd()) {
                     first = positions.insert(key, goods.size());
-                    goods.append(Totals{k, rows->Fields(1).Value(), Variant::null()});
+                    goods.append(Totals{k, rows->Fields(1).Value()});
                 }
                 position = spellings.insert(k, *first);
             }
             Totals* const t = &goods[*position];
             const SnapshotLookup::Snapshot* snapshot =
                 snapshots.find(rows->Fields(2).Value(), code, rows->Fields(3).Value());
-            t->unit = snapshot ? snapshot->unit : Variant::null();
+            t->last = snapshot;
             const double quantity = number(rows->Fields(5).Value());
             const double amount = number(rows->Fields(6).Value());
             const double cost = snapshot ? quantity * snapshot->cost : 0;
@@ -472,7 +494,7 @@ void InOutStockReport(QueryRun& run) {
         stock.expect(written);
         for (const Totals& t : std::as_const(goods)) {
             if (t.outQuantity == 0 && t.inQuantity == 0) continue;
-            result.add({Variant(t.code), t.name, t.unit, Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
+            result.add({Variant(t.code), t.name, snapshots.unitOf(t.last), Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
                         Variant(t.inAmount), Variant(t.sales), Variant(t.profit), Variant(stock.of(t.code))});
         }
         result.flush();
@@ -495,12 +517,22 @@ void CostProfitReport(QueryRun& run) {
         SnapshotLookup snapshots(db, span);
         StockLookup stock(run.session().documents().placeLookupCache(), db);
         {
-            // Every row asks its goods' stock: the period's codes are told first.
+            // Every row asks its goods' stock: the period's codes are told first. A period of every
+            // row asks every code the journal holds; past a few of them its codes are not listed,
+            // only counted that far, since the places are read whole for them all the same.
             QStringList codes;
             auto moved = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text +
                                               QStringLiteral(" And T5 Is Not Null"),
                                           dao::dbOpenForwardOnly, 0, clause.parameters);
-            for (; !moved->Eof(); moved->MoveNext()) codes << runtime::CStr(moved->Fields(0).Value());
+            for (; !moved->Eof(); moved->MoveNext()) {
+                if (span.everyRow && codes.size() >= StockLookup::kOneByOne) {
+                    moved.reset();
+                    stock.expectEvery();
+                    codes.clear();
+                    break;
+                }
+                codes << runtime::CStr(moved->Fields(0).Value());
+            }
             stock.expect(codes);
         }
         const QStringList columns{QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T17"), QStringLiteral("T55"),
@@ -529,7 +561,7 @@ void CostProfitReport(QueryRun& run) {
                 shownAmount = amount;
                 if (snapshot) profit = amount - quantity * snapshot->cost;
             }
-            result->add({code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
+            result->add({code, rows->Fields(1).Value(), snapshots.unitOf(snapshot),
                          Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
                          Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
                          Variant(profit)});

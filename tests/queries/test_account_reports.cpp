@@ -402,8 +402,6 @@ TEST_F(AccountReportsTest, ManyGoodsOfThePeriodGetTheirStockAsEachAloneWould) {
         data(QStringLiteral("Insert Into Huo4Wei4_2 (T5, T55) Values (?, 5)"), {QStringLiteral("N%1").arg(i)});
     }
     journal("批发制单", "OLD", 40, "C1", 10, 0, debit, "N1");
-    setCondition(QStringLiteral("T187"), runtime::CStr(day(1)));
-    setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
     QStringList expected{QStringLiteral("G1|5"), QStringLiteral("G2|1")};
     for (int i = 0; i < kGoods; ++i) expected << QStringLiteral("M%1|%2").arg(i, 3, 10, QLatin1Char('0')).arg(1000 + i);
     const auto stockByCode = [&](const QString& table) {
@@ -413,10 +411,19 @@ TEST_F(AccountReportsTest, ManyGoodsOfThePeriodGetTheirStockAsEachAloneWould) {
             lines << r.join(QLatin1Char('|'));
         return lines;
     };
-    for (const char* report : {"进销存报表", "成本利润表"}) {
-        biz::OpenQueryTask(session(), QString::fromUtf8(report));
-        biz::DispatchQuery(session());
-        EXPECT_EQ(stockByCode(testsupport::session().workspace().currentTaskKey()), expected) << report;
+    // The period of the last two days, and one holding every journal row, where the places are
+    // read for every code rather than for the codes of the period.
+    for (const int firstDayBack : {1, 40}) {
+        SCOPED_TRACE(firstDayBack);
+        QStringList moved = expected;
+        if (firstDayBack == 40) moved << QStringLiteral("N1|5");
+        for (const char* report : {"进销存报表", "成本利润表"}) {
+            biz::OpenQueryTask(session(), QString::fromUtf8(report));
+            setCondition(QStringLiteral("T187"), runtime::CStr(day(firstDayBack)));
+            setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
+            biz::DispatchQuery(session());
+            EXPECT_EQ(stockByCode(testsupport::session().workspace().currentTaskKey()), moved) << report;
+        }
     }
 }
 
