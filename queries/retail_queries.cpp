@@ -661,65 +661,104 @@ void pastGoodsSales(QueryRun& run) {
                                           kHeaders + QStringLiteral(".T49"));
     clause.guardWith(QStringLiteral(" And ") + kHeaders + QStringLiteral(".NoS < 0"));
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    // The values the rows write, each held once for all the rows that write it: over many days
+    // most rows share their code, name, unit, price and day with others, and a row holding values
+    // of its own would cost several times what its figures do.
+    std::vector<Variant> held;
+    auto hold = [&held](const Variant& v) {
+        held.push_back(v);
+        return int(held.size() - 1);
+    };
+    // The value held at `last` when `v` is that value, else `v` held anew.
+    auto share = [&](int last, const Variant& v) { return last >= 0 && held[size_t(last)] == v ? last : hold(v); };
     struct Row {
-        Variant day, code, name, unit, price;
+        int day = -1, code = -1, name = -1, unit = -1, price = -1;  // in held
         double base = 0, amount = 0, cost = 0;
         bool costEmpty = false;
         int lines = 0;
     };
     std::vector<Row> rows;
     // A row's key: its day (none for the summary over the range) and its code as the engine
-    // compares it.
-    struct Key {
-        double day = 0;
-        bool dayFilled = false;
-        QString code;
-        bool operator==(const Key& o) const { return day == o.day && dayFilled == o.dayFilled && code == o.code; }
+    // compares it, each numbered as first met.
+    QHash<QString, int> codeKeys;
+    auto codeKey = [&codeKeys](const QString& key) {
+        const qsizetype known = codeKeys.size();
+        int& id = codeKeys[key];
+        if (codeKeys.size() != known) id = int(known);
+        return id;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const { return qHashMulti(0, k.day, k.dayFilled, k.code); }
-    };
-    std::unordered_map<Key, int, KeyHash> indexOf;
-    // Each code as spelt on the lines, its key and its goods record worked out once.
+    QHash<double, int> dayKeys;
+    std::unordered_map<quint64, int> indexOf;
+    // Each code as spelt on the lines: its key and its goods record worked out once, the goods'
+    // unit and price held once, and the code and name its last row was given.
     struct Code {
-        QString key;
+        int key = -1;
         std::optional<RetailValuation::Goods> goods;
+        int unit = -1, price = -1, code = -1, name = -1;
     };
     QHash<QString, Code> codes;
+    double lastDay = 0;
+    int lastDayKey = -1, lastDayHeld = -1;
     // A line (kPastLineColumns) of a voucher of that day into its row.
     auto add = [&](const Variant& day, dao::Recordset& lines) {
         const Variant code = lines.Fields(0).Value();
         const RetailLine line = lineAt(lines, 0);
         const LineFigures f = valuation.value(line);
-        Key key;
+        int dayKey = 0;
         if (daily && filled(day)) {
-            key.day = runtime::CDbl(day);
-            key.dayFilled = true;
+            const double serial = runtime::CDbl(day);
+            if (lastDayKey < 0 || serial != lastDay) {
+                lastDay = serial;
+                const qsizetype known = dayKeys.size();
+                int& id = dayKeys[serial];
+                if (dayKeys.size() != known) id = int(known) + 1;
+                lastDayKey = id;
+            }
+            dayKey = lastDayKey;
         }
-        const Code* known = nullptr;
+        Code* known = nullptr;
+        int keyOfCode;
         if (filled(code)) {
-            auto found = codes.constFind(line.goods);
-            if (found == codes.constEnd()) found = codes.insert(line.goods, {groupKey(code), valuation.goods(line.goods)});
+            auto found = codes.find(line.goods);
+            if (found == codes.end()) {
+                Code c;
+                c.key = codeKey(groupKey(code));
+                c.goods = valuation.goods(line.goods);
+                found = codes.insert(line.goods, c);
+            }
             known = &*found;
-            key.code = known->key;
+            keyOfCode = known->key;
         } else {
-            key.code = groupKey(code);
+            keyOfCode = codeKey(groupKey(code));
         }
-        const auto [at, added] = indexOf.try_emplace(std::move(key), int(rows.size()));
+        const auto [at, added] = indexOf.try_emplace(quint64(quint32(dayKey)) << 32 | quint32(keyOfCode), int(rows.size()));
         if (added) {
             Row r;
-            r.day = day;
-            r.code = code;
-            r.name = lines.Fields(6).Value();
+            lastDayHeld = r.day = share(lastDayHeld, day);
+            const Variant name = lines.Fields(6).Value();
             const std::optional<RetailValuation::Goods> goods = known ? known->goods : valuation.goods(line.goods);
-            if (goods) {
-                r.unit = goods->unit;
-                r.price = goods->price;
+            if (known) {
+                known->code = r.code = share(known->code, code);
+                known->name = r.name = share(known->name, name);
             } else {
-                r.unit = lines.Fields(1).Value();
-                r.price = lines.Fields(3).Value();
+                r.code = hold(code);
+                r.name = hold(name);
             }
-            rows.push_back(std::move(r));
+            if (goods && known) {
+                if (known->unit < 0) {
+                    known->unit = hold(goods->unit);
+                    known->price = hold(goods->price);
+                }
+                r.unit = known->unit;
+                r.price = known->price;
+            } else if (goods) {
+                r.unit = hold(goods->unit);
+                r.price = hold(goods->price);
+            } else {
+                r.unit = hold(lines.Fields(1).Value());
+                r.price = hold(lines.Fields(3).Value());
+            }
+            rows.push_back(r);
         }
         Row& r = rows[size_t(at->second)];
         r.base += f.base;
@@ -760,10 +799,10 @@ void pastGoodsSales(QueryRun& run) {
         for (const Row& r : rows) {
             QList<Variant> values;
             values.reserve(columns.size());
-            if (daily) values << r.day;
+            if (daily) values << held[size_t(r.day)];
             const Variant cost = r.costEmpty ? Variant::null() : Variant(r.cost);
-            values << r.code << r.name << r.unit << Variant(r.base) << Variant(r.amount) << r.price << cost << Variant(qint32(r.lines))
-                   << difference(Variant(r.amount), cost);
+            values << held[size_t(r.code)] << held[size_t(r.name)] << held[size_t(r.unit)] << Variant(r.base) << Variant(r.amount)
+                   << held[size_t(r.price)] << cost << Variant(qint32(r.lines)) << difference(Variant(r.amount), cost);
             result.add(std::move(values));
         }
         result.flush();

@@ -63,19 +63,64 @@ double recordNumber(const Variant& v) {
 
 RetailValuation::RetailValuation(dao::Database& db, RetailValuationVariant variant) : db_(db), variant_(variant) {}
 
-std::optional<double> RetailValuation::storedFactor(const QString& goods, const QString& unit) {
-    const QString key = dao::TextKey(goods) + QChar(1) + dao::TextKey(runtime::Trim(unit));
-    auto found = units_.constFind(key);
-    if (found != units_.constEnd()) return *found;
-    if ((everyGoods_ && !unitsUnread_.contains(key)) || unitsRead_.contains(dao::TextKey(goods))) {
-        units_.insert(key, std::nullopt);
+int RetailValuation::entryOfKey(const QString& key) {
+    const qsizetype known = entryOfKey_.size();
+    int& at = entryOfKey_[key];
+    if (entryOfKey_.size() != known) {
+        at = int(entries_.size());
+        entries_.emplace_back();
+    }
+    return at;
+}
+
+int RetailValuation::entryOf(const QString& goods) {
+    const auto found = entryOfSpelling_.constFind(goods);
+    if (found != entryOfSpelling_.constEnd()) return *found;
+    const int entry = entryOfKey(dao::TextKey(goods));
+    entryOfSpelling_.insert(goods, entry);
+    return entry;
+}
+
+const QString& RetailValuation::unitKey(const QString& unit) {
+    auto found = unitKeys_.constFind(unit);
+    if (found == unitKeys_.constEnd()) found = unitKeys_.insert(unit, dao::TextKey(unit));
+    return *found;
+}
+
+RetailValuation::UnitRow* RetailValuation::unitRow(int entry, const QString& key) {
+    for (int u = entries_[size_t(entry)].firstUnit; u >= 0; u = units_[size_t(u)].next)
+        if (units_[size_t(u)].key == key) return &units_[size_t(u)];
+    return nullptr;
+}
+
+void RetailValuation::addUnit(int entry, const QString& key, std::optional<double> factor, bool unread) {
+    const int at = int(units_.size());
+    units_.push_back({key, factor, unread, -1});
+    Entry& e = entries_[size_t(entry)];
+    if (e.lastUnit >= 0) units_[size_t(e.lastUnit)].next = at;
+    else e.firstUnit = at;
+    e.lastUnit = at;
+}
+
+std::optional<double> RetailValuation::storedFactor(int entry, const QString& goods, const QString& unit) {
+    const QString trimmed = runtime::Trim(unit);
+    const QString key = unitKey(trimmed);
+    UnitRow* row = unitRow(entry, key);
+    if (row && !row->unread) return row->factor;
+    if (!row && (everyGoods_ || entries_[size_t(entry)].unitsRead)) {
+        addUnit(entry, key, std::nullopt);
         return std::nullopt;
     }
     auto rs = db_.OpenRecordset(QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), dao::dbOpenSnapshot, 0,
-                                {Variant(runtime::Trim(unit)), Variant(goods)});
+                                {Variant(trimmed), Variant(goods)});
     std::optional<double> factor;
     if (!rs->Eof()) factor = recordNumber(rs->Value(QStringLiteral("T99")));
-    units_.insert(key, factor);
+    if ((row = unitRow(entry, key))) {
+        row->factor = factor;
+        row->unread = false;
+    } else {
+        addUnit(entry, key, factor);
+    }
     return factor;
 }
 
@@ -117,30 +162,30 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
                                QStringLiteral(")");
         auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3") + within, dao::dbOpenSnapshot, 0, chunk);
         for (; !goods->Eof(); goods->MoveNext())
-            keepGoods(dao::TextKey(runtime::CStr(goods->Fields(0).Value())),
+            keepGoods(entryOfKey(dao::TextKey(runtime::CStr(goods->Fields(0).Value()))),
                       Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
         auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2") + within, dao::dbOpenSnapshot, 0, chunk);
-        // A code's unit rows mostly come together: its key is worked out once for them.
-        QString lastCode, lastKey;
-        bool haveLast = false;
+        // A code's unit rows mostly come together: its entry is found once for them.
+        QString lastCode;
+        int lastEntry = -1;
         for (; !units->Eof(); units->MoveNext()) {
             const Variant unit = units->Fields(1).Value();
             if (unit.isNull()) continue;  // a lookup by name never finds a unit without one
             const QString code = runtime::CStr(units->Fields(0).Value());
-            if (!haveLast || code != lastCode) {
+            if (lastEntry < 0 || code != lastCode) {
                 lastCode = code;
-                lastKey = dao::TextKey(code);
-                haveLast = true;
+                lastEntry = entryOfKey(dao::TextKey(code));
             }
-            const QString key = lastKey + QChar(1) + dao::TextKey(runtime::CStr(unit));
-            const qsizetype known = units_.size();
-            std::optional<double>& slot = units_[key];
-            if (units_.size() == known) continue;
-            try {
-                slot = recordNumber(units->Fields(2).Value());
-            } catch (...) {
-                units_.remove(key);  // as unread: a lookup meets the error again
-                throw;
+            const QString& key = unitKey(runtime::CStr(unit));
+            UnitRow* row = unitRow(lastEntry, key);
+            if (row && !row->unread) continue;
+            // A factor that cannot be read leaves its unit unread: a lookup meets the error again.
+            const double factor = recordNumber(units->Fields(2).Value());
+            if ((row = unitRow(lastEntry, key))) {
+                row->factor = factor;
+                row->unread = false;
+            } else {
+                addUnit(lastEntry, key, factor);
             }
         }
         chunk.clear();
@@ -150,10 +195,10 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
         if (chunk.size() >= kCodesAStatement) read();
     }
     if (!chunk.isEmpty()) read();
-    unitsRead_.reserve(unitsRead_.size() + keys.size());
     for (const QString& code : keys) {
-        keepGoods(code, std::nullopt);  // a code without goods record: nothing, found without reading
-        unitsRead_.insert(code);
+        const int entry = entryOfKey(code);
+        keepGoods(entry, std::nullopt);  // a code without goods record: nothing, found without reading
+        entries_[size_t(entry)].unitsRead = true;
     }
 }
 
@@ -165,35 +210,36 @@ void RetailValuation::readEveryGoods() {
                                           .Value()));
     };
     const qsizetype everyGoods = count(QStringLiteral("Shang1Pin3"));
-    goods_.reserve(goods_.size() + everyGoods);
+    entryOfKey_.reserve(entryOfKey_.size() + everyGoods);
+    entries_.reserve(entries_.size() + size_t(everyGoods));
     goodsRecords_.reserve(goodsRecords_.size() + size_t(everyGoods));
-    units_.reserve(units_.size() + count(QStringLiteral("Ji4Liang2Gui1Ge2")));
+    units_.reserve(units_.size() + size_t(count(QStringLiteral("Ji4Liang2Gui1Ge2"))));
     auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3"), dao::dbOpenForwardOnly);
     for (; !goods->Eof(); goods->MoveNext()) {
         const Variant code = goods->Fields(0).Value();
         if (code.isNull()) continue;  // a lookup by code never finds a goods without one
-        keepGoods(dao::TextKey(runtime::CStr(code)), Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
+        keepGoods(entryOfKey(dao::TextKey(runtime::CStr(code))),
+                  Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
     }
     auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly);
-    // A code's unit rows mostly come together: its key is worked out once for them.
-    QString lastCode, lastKey;
-    bool haveLast = false;
+    // A code's unit rows mostly come together: its entry is found once for them.
+    QString lastCode;
+    int lastEntry = -1;
     for (; !units->Eof(); units->MoveNext()) {
         const Variant code = units->Fields(0).Value();
         const Variant unit = units->Fields(1).Value();
         if (code.isNull() || unit.isNull()) continue;
         const QString spelt = runtime::CStr(code);
-        if (!haveLast || spelt != lastCode) {
+        if (lastEntry < 0 || spelt != lastCode) {
             lastCode = spelt;
-            lastKey = dao::TextKey(spelt);
-            haveLast = true;
+            lastEntry = entryOfKey(dao::TextKey(spelt));
         }
-        const QString key = lastKey + QChar(1) + dao::TextKey(runtime::CStr(unit));
-        if (units_.contains(key) || unitsUnread_.contains(key)) continue;
+        const QString& key = unitKey(runtime::CStr(unit));
+        if (unitRow(lastEntry, key)) continue;
         try {
-            units_.insert(key, recordNumber(units->Fields(2).Value()));
+            addUnit(lastEntry, key, recordNumber(units->Fields(2).Value()));
         } catch (const runtime::RuntimeError&) {
-            unitsUnread_.insert(key);
+            addUnit(lastEntry, key, std::nullopt, true);
         }
     }
     everyGoods_ = true;
@@ -211,60 +257,73 @@ double RetailValuation::formulaFactor(const QString& goods, const QString& unit)
     return value;
 }
 
-double RetailValuation::baseQuantity(const RetailLine& line) {
-    const std::optional<double> factor = found(line.goods, line.unit).factor;
-    return factor ? line.quantity * *factor : line.quantity;
-}
-
 double RetailValuation::amount(const RetailLine& line) const {
     if (variant_.amount == LineAmountRule::Stored) return line.storedAmount;
     return line.quantity * line.price * line.discount / 100;
 }
 
-void RetailValuation::keepGoods(const QString& key, std::optional<Goods> record) {
-    const qsizetype known = goods_.size();
-    qsizetype& at = goods_[key];
-    if (goods_.size() == known) return;
-    at = record ? qsizetype(goodsRecords_.size()) : -1;
-    if (record) goodsRecords_.push_back(std::move(*record));
+void RetailValuation::keepGoods(int entry, std::optional<Goods> record) {
+    Entry& e = entries_[size_t(entry)];
+    if (e.goodsKnown) return;
+    e.goodsKnown = true;
+    if (!record) return;
+    e.record = qsizetype(goodsRecords_.size());
+    goodsRecords_.push_back(std::move(*record));
 }
 
-std::optional<RetailValuation::Goods> RetailValuation::goods(const QString& code) {
-    const QString key = dao::TextKey(code);
-    auto found = goods_.constFind(key);
-    if (found != goods_.constEnd()) return *found < 0 ? std::nullopt : std::optional(goodsRecords_[size_t(*found)]);
+std::optional<RetailValuation::Goods> RetailValuation::goodsOf(int entry, const QString& code) {
+    if (const Entry& e = entries_[size_t(entry)]; e.goodsKnown)
+        return e.record < 0 ? std::nullopt : std::optional(goodsRecords_[size_t(e.record)]);
     if (everyGoods_) return std::nullopt;
     auto rs = db_.OpenRecordset(QStringLiteral("Select T17, T15, T54 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0,
                                 {Variant(code)});
     std::optional<Goods> g;
     if (!rs->Eof()) g = Goods{rs->Value(QStringLiteral("T17")), rs->Value(QStringLiteral("T15")), rs->Value(QStringLiteral("T54"))};
-    keepGoods(key, g);
+    keepGoods(entry, g);
     return g;
 }
 
-std::optional<double> RetailValuation::costPrice(const QString& code) {
-    const std::optional<Goods> g = goods(code);
-    if (!g) return std::nullopt;
-    return recordNumber(g->cost);
+std::optional<RetailValuation::Goods> RetailValuation::goods(const QString& code) { return goodsOf(entryOf(code), code); }
+
+std::optional<double> RetailValuation::costOf(int entry, const QString& code) {
+    if (const auto& known = entries_[size_t(entry)].cost) return *known;
+    const std::optional<Goods> g = goodsOf(entry, code);
+    const std::optional<double> cost = g ? std::optional(recordNumber(g->cost)) : std::nullopt;
+    entries_[size_t(entry)].cost = cost;
+    return cost;
 }
 
-const RetailValuation::Found& RetailValuation::found(const QString& goods, const QString& unit) {
-    const std::pair<QString, QString> key{goods, unit};
-    if (auto known = found_.constFind(key); known != found_.constEnd()) return *known;
-    Found f;
-    if (const std::optional<double> stored = storedFactor(goods, unit))
-        f.factor = variant_.quantity == BaseQuantityRule::StoredFactor ? *stored : formulaFactor(goods, unit);
-    f.cost = costPrice(goods);
-    return *found_.insert(key, f);
+std::optional<double> RetailValuation::costPrice(const QString& code) { return costOf(entryOf(code), code); }
+
+std::optional<double> RetailValuation::factorOf(const QString& goods, const QString& unit, int* entryOut) {
+    const int entry = entryOf(goods);
+    if (entryOut) *entryOut = entry;
+    for (int s = entries_[size_t(entry)].firstSpelt; s >= 0; s = spelt_[size_t(s)].next)
+        if (spelt_[size_t(s)].unit == unit) return spelt_[size_t(s)].factor;
+    std::optional<double> factor;
+    if (const std::optional<double> stored = storedFactor(entry, goods, unit))
+        factor = variant_.quantity == BaseQuantityRule::StoredFactor ? *stored : formulaFactor(goods, unit);
+    spelt_.push_back({unit, factor, entries_[size_t(entry)].firstSpelt});
+    entries_[size_t(entry)].firstSpelt = int(spelt_.size() - 1);
+    return factor;
+}
+
+double RetailValuation::baseQuantity(const RetailLine& line) {
+    int entry = -1;
+    const std::optional<double> factor = factorOf(line.goods, line.unit, &entry);
+    costOf(entry, line.goods);  // a cost price that cannot be read fails here as in value()
+    return factor ? line.quantity * *factor : line.quantity;
 }
 
 LineFigures RetailValuation::value(const RetailLine& line) {
-    const Found& found = this->found(line.goods, line.unit);
+    int entry = -1;
+    const std::optional<double> factor = factorOf(line.goods, line.unit, &entry);
+    const std::optional<double> cost = costOf(entry, line.goods);
     LineFigures f;
-    f.base = found.factor ? line.quantity * *found.factor : line.quantity;
+    f.base = factor ? line.quantity * *factor : line.quantity;
     f.amount = amount(line);
-    if (found.cost)
-        f.cost = f.base * *found.cost;
+    if (cost)
+        f.cost = f.base * *cost;
     else if (variant_.missingGoods == MissingGoodsRule::NoCost)
         f.cost = 0;
     return f;

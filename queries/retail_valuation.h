@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -98,32 +97,65 @@ public:
     bool holdsEveryGoods() const { return everyGoods_; }
 
 private:
-    std::optional<double> storedFactor(const QString& goods, const QString& unit);
-
-    // What a goods and unit, spelt exactly as a line spells them, were found to be: a line of a
-    // goods and unit met before is valued without keying its texts as the engine compares them.
-    struct Found {
-        std::optional<double> factor;  // the base units of one line unit; nothing without a unit row
-        std::optional<double> cost;    // the cost price; nothing without a goods record
+    // A goods code as the engine compares it: its goods record once known, its unit rows and the
+    // lookups of its units made so far, and what its lines' spellings of a unit were found to be.
+    // One entry a code, its units chained in flat tables: a hash of code and unit texts joined
+    // cost a text and a hash entry for every unit row.
+    struct Entry {
+        qsizetype record = -1;    // its place in goodsRecords_, or -1
+        bool goodsKnown = false;  // the record (or that there is none) is known without reading
+        bool unitsRead = false;   // every unit row of the code is in its chain
+        int firstUnit = -1;       // its unit rows and lookups in units_, in the order met
+        int lastUnit = -1;
+        int firstSpelt = -1;      // the unit spellings of its lines met so far, in spelt_
+        std::optional<std::optional<double>> cost;  // the cost price once worked out
     };
-    const Found& found(const QString& goods, const QString& unit);
+    // A unit of a code by its key: the factor of its first row (nothing without one); `unread`
+    // for a row whose factor could not be read, which a lookup reads again to meet its error.
+    struct UnitRow {
+        QString key;
+        std::optional<double> factor;
+        bool unread = false;
+        int next = -1;
+    };
+    // A unit as a line of the code spells it, and the base units of one of it (nothing without a
+    // unit row): a line met before is valued without keying its texts as the engine compares them.
+    struct SpeltUnit {
+        QString unit;
+        std::optional<double> factor;
+        int next = -1;
+    };
+
+    // The entry of a code key, made when new.
+    int entryOfKey(const QString& key);
+    // The entry of a code as spelt, its key worked out once a spelling.
+    int entryOf(const QString& goods);
+    // The unit row of `unitKey` in the entry's chain, or nullptr.
+    UnitRow* unitRow(int entry, const QString& unitKey);
+    void addUnit(int entry, const QString& unitKey, std::optional<double> factor, bool unread = false);
+    std::optional<double> storedFactor(int entry, const QString& goods, const QString& unit);
+    std::optional<Goods> goodsOf(int entry, const QString& code);
+    std::optional<double> costOf(int entry, const QString& code);
+    // The base units of one `unit` of the goods as a line spells them (nothing without a unit
+    // row), and the goods' entry.
+    std::optional<double> factorOf(const QString& goods, const QString& unit, int* entry = nullptr);
+    // The record of an entry, made the one a later lookup finds when none was known.
+    void keepGoods(int entry, std::optional<Goods> record);
 
     dao::Database& db_;
     RetailValuationVariant variant_;
-    QHash<QString, std::optional<double>> units_;
-    // The goods records found, by code key: their place in goodsRecords_, or -1 for a code without
-    // one. The hash holds small entries only, so that making room for every goods moves little.
-    QHash<QString, qsizetype> goods_;
+    QHash<QString, int> entryOfKey_;
+    QHash<QString, int> entryOfSpelling_;
+    std::vector<Entry> entries_;
     std::vector<Goods> goodsRecords_;
-    // The record of a key found, made the one a later lookup of that key finds when it is new.
-    void keepGoods(const QString& key, std::optional<Goods> record);
+    std::vector<UnitRow> units_;
+    std::vector<SpeltUnit> spelt_;
     QHash<QString, double> formulas_;
-    QSet<QString> unitsRead_;  // the goods whose unit rows are all in units_
-    // Every goods record and unit row is held but those of unitsUnread_, whose factor could not
-    // be read: a lookup of one of them reads it, and meets its error where it always did.
+    // The unit texts as keyed, so that the many rows of one unit share its key.
+    QHash<QString, QString> unitKeys_;
+    const QString& unitKey(const QString& unit);
+    // Every goods record and unit row is held but those of unread unit rows.
     bool everyGoods_ = false;
-    QSet<QString> unitsUnread_;
-    QHash<std::pair<QString, QString>, Found> found_;
 };
 
 }  // namespace biz

@@ -388,6 +388,20 @@ TEST_F(RetailQueryTest, VouchersStoredOutOfTheirNumbersOrderComeInNumberOrder) {
     EXPECT_EQ(rows(QStringLiteral("T5,T10,T245,T254")), (QStringList{"G1|饮品|5|139", "G9|散货|1|5", "G2|果汁|2|29"}));
 }
 
+// A goods' rows of several days each take the code and name of their own first line, however
+// another day spelt or named it; over the range its one row keeps those of its first line.
+TEST_F(RetailQueryTest, EachRowOfThePastGoodsTakesItsOwnFirstLinesCodeAndName) {
+    const QString day1 = d1(), day2 = d2();
+    data(QStringLiteral("Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set T5 = 'g1', T10 = '饮品' Where T47 = 'V5'"));
+    run(QStringLiteral("往日商品日销售汇总"), {{"T187", day1}, {"T188", day2}});
+    EXPECT_EQ(rows(QStringLiteral("T211,T5,T10,T17,T51,T14,T15,T54,T242,T95")),
+              (QStringList{day1 + "|G1|饮料|个|28|137|5|56|3|81", day1 + "|G2|果汁|瓶|2|19|10|8|1|11", day1 + "|G9|散货|个|5|5|1||1|",
+                           day2 + "|g1|饮品|个|0|2|5|0|2|2", day2 + "|G2|果汁|瓶|1|10|10|4|1|6"}));
+    run(QStringLiteral("往日商品销售汇总"), {{"T187", day1}, {"T188", day2}});
+    EXPECT_EQ(rows(QStringLiteral("T5,T10,T17,T51,T14,T15,T54,T242,T95")),
+              (QStringList{"G1|饮料|个|28|139|5|56|5|83", "G2|果汁|瓶|3|29|10|12|2|17", "G9|散货|个|5|5|1||1|"}));
+}
+
 // The day's goods are priced by their first snapshot of the day in snapshot order, its goods code
 // compared as the engine does; a snapshot of another day does not count.
 TEST_F(RetailQueryTest, TheDaysGoodsTakeTheirFirstSnapshotOfTheDay) {
