@@ -5,6 +5,7 @@
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "data/app_state.h"
+#include "data/database_opening.h"
 #include "data/databases.h"
 #include "data/options.h"
 #include "data/program_settings.h"
@@ -65,7 +66,7 @@ QString singleInstanceName(const Session& session) {
     return name.isEmpty() ? platform::identity::settingsFolder() : name;
 }
 
-void OpenProgramDatabases(Session& session) {
+void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhile) {
     AppState& state = session.data().state();
     state.programFolder = QDir::currentPath() + QLatin1Char('/');
     LoadDatabasePasswords(state);
@@ -83,7 +84,7 @@ void OpenProgramDatabases(Session& session) {
     DataSession& data = session.data();
     platform::addEndHandler([&data] { data.CloseDatabases(); });
 
-    if (!data.OpenDatabases()) platform::EndProgram();
+    if (!OpenDatabasesWhile(data, meanwhile)) platform::EndProgram();
 }
 
 void PrepareDatabasesForLogIn(Session& session) {

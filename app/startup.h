@@ -15,8 +15,9 @@ class WorkspaceSession;
 
 // The start-up steps before the splash: program folder, database passwords, one copy per
 // workstation, the lock database Only.mdb (held for the run), the other databases. Any refusal
-// ends the program with its message.
-void OpenProgramDatabases(Session& session);
+// ends the program with its message. `meanwhile` runs on this thread while the password checks
+// of the settings and work databases run on threads of their own (OpenDatabasesWhile).
+void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhile = {});
 
 // The start-up steps under the splash, before the log-in: the databases upgraded, and what a
 // start of a task cut short by the last run left behind removed before anyone sees it.

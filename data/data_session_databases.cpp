@@ -2,6 +2,7 @@
 #include "data/data_session.h"
 
 #include "dao/adodata.h"
+#include "data/database_opening.h"
 #include "data/databases.h"
 #include "data/seeding.h"
 #include "platform/identity.h"
@@ -42,13 +43,33 @@ dao::DatabasePtr openShared(const QString& path, const QString& password) {
     return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + password);
 }
 
+// The file's table and field catalogue read now, on the thread that opened it, rather than by the
+// first statement of the start-up. Whatever keeps it from being read is left to that statement.
+void readCatalogue(dao::Database& db) {
+    try {
+        db.TableDefs().Exists(QString());
+    } catch (const std::exception&) {
+    }
+}
+
+dao::DatabasePtr openSharedRead(const QString& path, const QString& password) {
+    dao::DatabasePtr db = openShared(path, password);
+    if (db) readCatalogue(*db);
+    return db;
+}
+
+const QString kDataPathQuery =
+    QStringLiteral("Select * From SysInIs Where Index = '系统参数' and Name = '资料数据库位置' ");
+const QString kTriggerQuery = QStringLiteral(
+    "Select * From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
+
 // An opening begun on a thread of its own, on a connection of its own: the password check costs a
 // key derivation, and the files need not wait for each other. The connection is handed over once
 // made; it is used on one thread at a time.
 class OpeningAside {
 public:
     OpeningAside(const QString& path, const QString& password)
-        : path_(path), password_(password), opening_(std::async(std::launch::async, openShared, path, password)) {}
+        : path_(path), password_(password), opening_(std::async(std::launch::async, openSharedRead, path, password)) {}
 
     // The database opened aside, or its error, the first time; a retry opens it again here.
     dao::DatabasePtr take() {
@@ -62,6 +83,102 @@ public:
 private:
     QString path_, password_;
     std::future<dao::DatabasePtr> opening_;
+};
+
+// The settings database opened aside and, after it on the same thread, the business database that
+// it names, so that the business database's key derivation runs beside the work database's. The
+// business database is opened ahead only when the settings plainly name it: the row there and no
+// re-creation asked for. Otherwise, or when the run comes to another file, the run opens it itself
+// where it always has; an opening ahead is taken with its error, as if the run had made it.
+class SettingsAndBusinessAside {
+public:
+    explicit SettingsAndBusinessAside(const AppState& state)
+        : folder_(folderOf(state)),
+          settingsPath_(programPath(state, kSettingsDbKey)),
+          settingsPassword_(state.sysPassword),
+          businessPassword_(state.dataPassword),
+          opening_(std::async(std::launch::async, [this] { open(); })) {}
+    ~SettingsAndBusinessAside() {
+        wait();
+        if (business_) business_->Close();
+    }
+
+    void wait() const {
+        if (opening_.valid()) opening_.wait();
+    }
+    // The settings database, or its error; a retry opens it again here.
+    dao::DatabasePtr takeSettings() {
+        wait();
+        if (!settingsTaken_) {
+            settingsTaken_ = true;
+            if (settingsError_) std::rethrow_exception(settingsError_);
+            return std::move(settings_);
+        }
+        return openShared(settingsPath_, settingsPassword_);
+    }
+    // The business database at `path`, or its error: the one opened ahead when it is that file,
+    // else opened here.
+    dao::DatabasePtr takeBusiness(const QString& path) {
+        wait();
+        if (!businessPath_.isEmpty() && path == businessPath_) {
+            businessPath_.clear();
+            if (businessError_) std::rethrow_exception(businessError_);
+            return std::move(business_);
+        }
+        return openShared(path, businessPassword_);
+    }
+    // The business database opened ahead let go, before its file may be moved aside.
+    void dropBusiness() {
+        wait();
+        businessPath_.clear();
+        if (business_) business_->Close();
+        business_.reset();
+    }
+
+private:
+    static AppState folderOf(const AppState& state) {
+        AppState folder;
+        folder.programFolder = state.programFolder;
+        return folder;
+    }
+
+    void open() {
+        try {
+            settings_ = openSharedRead(settingsPath_, settingsPassword_);
+        } catch (...) {
+            settingsError_ = std::current_exception();
+            return;
+        }
+        QString named;
+        try {
+            std::unique_ptr<dao::Recordset> rs = settings_->OpenRecordset(kDataPathQuery);
+            if (rs->Eof()) return;
+            named = rs->Value(QStringLiteral("Shape")).toString();
+            rs->Close();
+            rs = settings_->OpenRecordset(kTriggerQuery);
+            const bool recreation = rs->RecordCount() > 0;
+            rs->Close();
+            if (recreation) return;
+        } catch (const std::exception&) {
+            return;
+        }
+        const QString path = resolvePath(folder_, named);
+        if (path.isEmpty()) return;
+        businessPath_ = path;
+        try {
+            business_ = openSharedRead(path, businessPassword_);
+        } catch (...) {
+            businessError_ = std::current_exception();
+        }
+    }
+
+    const AppState folder_;
+    const QString settingsPath_, settingsPassword_, businessPassword_;
+    dao::DatabasePtr settings_, business_;
+    std::exception_ptr settingsError_, businessError_;
+    bool settingsTaken_ = false;
+    QString businessPath_;
+    std::future<void> opening_;
 };
 
 // One call of OpenDatabases: the retry budget and the error table that every operation shares.
@@ -136,9 +253,6 @@ private:
     int budget_ = 1;
 };
 
-
-const QString kTriggerQuery = QStringLiteral(
-    "Select * From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
 const QString kTriggerDelete = QStringLiteral(
     "Delete From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
 
@@ -169,7 +283,7 @@ dao::DatabasePtr lockForRecreation(const QString& path, const QString& password)
 
 // The re-creation check as operations of the opening run. `creationFailed` lets the steps after
 // a failed creation stand aside: the trigger row stays for the next start, nothing is seeded.
-void recreationOperations(DataSession& session, OpeningRun& run) {
+void recreationOperations(DataSession& session, OpeningRun& run, SettingsAndBusinessAside& opened) {
     AppState& s = session.state();
     auto held = [&s](const QString& key) -> dao::DatabasePtr& { return s.databases[key]; };
     bool triggered = false;
@@ -180,6 +294,7 @@ void recreationOperations(DataSession& session, OpeningRun& run) {
         triggered = rs->RecordCount() > 0;
     });
     if (!triggered) return;
+    opened.dropBusiness();
     run([&] { rs->Close(); });
     run([&] {
         // A business database of this run that lies at the path is let go before its file moves.
@@ -222,22 +337,25 @@ void recreationOperations(DataSession& session, OpeningRun& run) {
 
 }  // namespace
 
-bool DataSession::OpenDatabases() {
-    AppState& s = state_;
+bool DataSession::OpenDatabases() { return OpenDatabasesWhile(*this, {}); }
+
+bool OpenDatabasesWhile(DataSession& data, const std::function<void()>& meanwhile) {
+    AppState& s = data.state();
     auto held = [&s](const QString& key) -> dao::DatabasePtr& { return s.databases[key]; };
     OpeningRun run(s);
-    OpeningAside settings(programPath(s, kSettingsDbKey), s.sysPassword);
+    SettingsAndBusinessAside settings(s);
     OpeningAside temp(programPath(s, kTempDbKey), s.tempPassword);
+    // Whatever `meanwhile` throws leaves through the openings' ends, which wait for their threads.
+    if (meanwhile) meanwhile();
     // Both are made before either's error is handled: an error may end the program, and no
     // opening is left running then.
     settings.wait();
     temp.wait();
-    run([&] { held(kSettingsDbKey) = settings.take(); });
+    run([&] { held(kSettingsDbKey) = settings.takeSettings(); });
     run([&] { held(kTempDbKey) = temp.take(); });
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
-        rs = settingsDatabase()->OpenRecordset(QStringLiteral(
-            "Select * From SysInIs Where Index = '系统参数' and Name = '资料数据库位置' "));
+        rs = data.settingsDatabase()->OpenRecordset(kDataPathQuery);
     });
     run([&] {
         if (!rs) runtime::raise(91);
@@ -247,9 +365,9 @@ bool DataSession::OpenDatabases() {
         if (rs) rs->Close();
     });
     rs.reset();
-    recreationOperations(*this, run);
-    run([&] { held(kDataDbKey) = openShared(dataFilePath(), s.dataPassword); });
-    this->shareDatabasesWithBoundSources();
+    recreationOperations(data, run, settings);
+    run([&] { held(kDataDbKey) = settings.takeBusiness(data.dataFilePath()); });
+    data.shareDatabasesWithBoundSources();
     return true;
 }
 

@@ -22,9 +22,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <future>
+#include <memory>
 
 namespace biz {
 
@@ -70,6 +72,16 @@ std::shared_future<void> fillFontDatabaseAside() {
     return filling;
 }
 
+// The splash made, laid out and drawn once off screen. Each thread keeps font engines of its
+// own, so the faces of its texts (the Chinese ones are large) are read and shaped here, on the
+// thread that paints it, while the password checks keep other threads busy.
+std::unique_ptr<SplashWindow> splashDrawnAside() {
+    auto splash = std::make_unique<SplashWindow>();
+    QImage image(splash->size(), QImage::Format_ARGB32_Premultiplied);
+    splash->render(&image);
+    return splash;
+}
+
 }  // namespace
 
 void PrepareApplication(Session& session) {
@@ -82,9 +94,15 @@ void PrepareApplication(Session& session) {
 
 void Main(Session& session) {
     const std::shared_future<void> fonts = fillFontDatabaseAside();
-    OpenProgramDatabases(session);
+    // Not loaded before the databases are: a refused opening ends the program without it.
+    std::unique_ptr<SplashWindow> drawn;
+    OpenProgramDatabases(session, [&] {
+        fonts.wait();
+        drawn = splashDrawnAside();
+    });
     fonts.wait();
 
+    if (drawn && !splashWindow(session)) session.app().splashWindow() = drawn.release();
     SplashWindow* splash = loadSplash(session);
     splash->show();
     splash->repaint();

@@ -212,6 +212,20 @@ TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {
     EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr);
 }
 
+TEST_F(StartupTest, RefusedDatabasePasswordEndsWithItsMessageAndNoSplash) {
+    // The splash is drawn while the passwords are checked: a refusal is still the one message,
+    // and nothing of the splash is left behind.
+    QFile ini(path(QStringLiteral("TradeDesk.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Database]\nTempPassword=not the password\n");
+    ini.close();
+    EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("数据库密码无效，清尝试从新运行或安装程序。"));
+    EXPECT_FALSE(dataPart().databaseIsOpen(biz::HeldDatabase::Temp));
+    EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr);
+}
+
 TEST_F(StartupTest, LockDatabaseHeldByAnotherCopyEndsTheProgram) {
     startHolder(QStringLiteral("holdOnlyDatabase"), path(QStringLiteral("Only.mdb")));
     if (HasFatalFailure()) return;

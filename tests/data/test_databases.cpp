@@ -204,6 +204,20 @@ INSTANTIATE_TEST_SUITE_P(
                         testsupport::session().data().state().tempPassword = QStringLiteral("not the password");
                     },
                     {kBadPassword}, true, {}},
+        // The business database is checked beside the others, but its refusal is told in its
+        // turn: after theirs, and not at all when one of theirs ends the program.
+        FailureCase{"WrongTempPasswordIsToldBeforeAForeignBusinessFile",
+                    [](Databases& t) {
+                        configure(t, foreignFile(t.scratch()));
+                        testsupport::session().data().state().tempPassword = QStringLiteral("not the password");
+                    },
+                    {kBadPassword}, true, {}},
+        FailureCase{"WrongTempAndBusinessPasswordsEndOnce",
+                    [](Databases&) {
+                        testsupport::session().data().state().tempPassword = QStringLiteral("not the password");
+                        testsupport::session().data().state().dataPassword = QStringLiteral("not the password");
+                    },
+                    {kBadPassword}, true, {}},
         FailureCase{"MissingPathRowEnds",
                     [](Databases& t) {
                         t.sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '资料数据库位置'"));
