@@ -22,7 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
-#include <QImage>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <future>
@@ -72,13 +72,13 @@ std::shared_future<void> fillFontDatabaseAside() {
     return filling;
 }
 
-// The splash made, laid out and drawn once off screen. Each thread keeps font engines of its
-// own, so the faces of its texts (the Chinese ones are large) are read and shaped here, on the
-// thread that paints it, while the password checks keep other threads busy.
-std::unique_ptr<SplashWindow> splashDrawnAside() {
+// The splash made and laid out, not shown. Each thread keeps font engines of its own, so the
+// faces of its texts (the Chinese ones are large) are read and shaped here, on the thread that
+// paints it, while the password checks keep other threads busy.
+std::unique_ptr<SplashWindow> splashLaidOut() {
     auto splash = std::make_unique<SplashWindow>();
-    QImage image(splash->size(), QImage::Format_ARGB32_Premultiplied);
-    splash->render(&image);
+    splash->ensurePolished();
+    splash->layout()->activate();
     return splash;
 }
 
@@ -95,14 +95,14 @@ void PrepareApplication(Session& session) {
 void Main(Session& session) {
     const std::shared_future<void> fonts = fillFontDatabaseAside();
     // Not loaded before the databases are: a refused opening ends the program without it.
-    std::unique_ptr<SplashWindow> drawn;
+    std::unique_ptr<SplashWindow> laidOut;
     OpenProgramDatabases(session, [&] {
         fonts.wait();
-        drawn = splashDrawnAside();
+        laidOut = splashLaidOut();
     });
     fonts.wait();
 
-    if (drawn && !splashWindow(session)) session.app().splashWindow() = drawn.release();
+    if (laidOut && !splashWindow(session)) session.app().splashWindow() = laidOut.release();
     SplashWindow* splash = loadSplash(session);
     splash->show();
     splash->repaint();
