@@ -225,7 +225,6 @@ public:
     // Every code is going to be asked, more than a few of them: the places are read whole once,
     // with nothing to leave out.
     void expectEvery() {
-        if (all_ && expected_.isEmpty()) return;
         all_ = SumAllGoodsStock(business_);
         expected_.clear();
         known_.clear();
@@ -521,19 +520,20 @@ void CostProfitReport(QueryRun& run) {
             // row asks every code the journal holds; past a few of them its codes are not listed,
             // only counted that far, since the places are read whole for them all the same.
             QStringList codes;
+            bool everyCode = false;
             auto moved = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text +
                                               QStringLiteral(" And T5 Is Not Null"),
                                           dao::dbOpenForwardOnly, 0, clause.parameters);
             for (; !moved->Eof(); moved->MoveNext()) {
                 if (span.everyRow && codes.size() >= StockLookup::kOneByOne) {
-                    moved.reset();
-                    stock.expectEvery();
-                    codes.clear();
+                    everyCode = true;
                     break;
                 }
                 codes << runtime::CStr(moved->Fields(0).Value());
             }
-            stock.expect(codes);
+            moved.reset();
+            if (everyCode) stock.expectEvery();
+            else stock.expect(codes);
         }
         const QStringList columns{QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T17"), QStringLiteral("T55"),
                                   QStringLiteral("T274"), QStringLiteral("T273"), QStringLiteral("T54"), QStringLiteral("T95")};

@@ -679,14 +679,15 @@ void pastGoodsSales(QueryRun& run) {
     };
     std::vector<Row> rows;
     // A row's key: its day (none for the summary over the range) and its code as the engine
-    // compares it, each numbered as first met.
-    QHash<QString, int> codeKeys;
-    auto codeKey = [&codeKeys](const QString& key) {
-        const qsizetype known = codeKeys.size();
-        int& id = codeKeys[key];
-        if (codeKeys.size() != known) id = int(known);
+    // compares it, each numbered as first met (the days from 1: 0 is no day).
+    auto numberIn = [](auto& numbers, const auto& key, int first) {
+        const qsizetype known = numbers.size();
+        int& id = numbers[key];
+        if (numbers.size() != known) id = int(known) + first;
         return id;
     };
+    QHash<QString, int> codeKeys;
+    auto codeKey = [&](const QString& key) { return numberIn(codeKeys, key, 0); };
     QHash<double, int> dayKeys;
     std::unordered_map<quint64, int> indexOf;
     // Each code as spelt on the lines: its key and its goods record worked out once, the goods'
@@ -709,10 +710,7 @@ void pastGoodsSales(QueryRun& run) {
             const double serial = runtime::CDbl(day);
             if (lastDayKey < 0 || serial != lastDay) {
                 lastDay = serial;
-                const qsizetype known = dayKeys.size();
-                int& id = dayKeys[serial];
-                if (dayKeys.size() != known) id = int(known) + 1;
-                lastDayKey = id;
+                lastDayKey = numberIn(dayKeys, serial, 1);
             }
             dayKey = lastDayKey;
         }

@@ -102,6 +102,12 @@ void RetailValuation::addUnit(int entry, const QString& key, std::optional<doubl
     e.lastUnit = at;
 }
 
+void RetailValuation::setUnit(int entry, const QString& key, UnitRow* row, std::optional<double> factor) {
+    if (!row) return addUnit(entry, key, factor);
+    row->factor = factor;
+    row->unread = false;
+}
+
 std::optional<double> RetailValuation::storedFactor(int entry, const QString& goods, const QString& unit) {
     const QString trimmed = runtime::Trim(unit);
     const QString key = unitKey(trimmed);
@@ -115,12 +121,7 @@ std::optional<double> RetailValuation::storedFactor(int entry, const QString& go
                                 {Variant(trimmed), Variant(goods)});
     std::optional<double> factor;
     if (!rs->Eof()) factor = recordNumber(rs->Value(QStringLiteral("T99")));
-    if ((row = unitRow(entry, key))) {
-        row->factor = factor;
-        row->unread = false;
-    } else {
-        addUnit(entry, key, factor);
-    }
+    setUnit(entry, key, row, factor);
     return factor;
 }
 
@@ -180,13 +181,7 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
             UnitRow* row = unitRow(lastEntry, key);
             if (row && !row->unread) continue;
             // A factor that cannot be read leaves its unit unread: a lookup meets the error again.
-            const double factor = recordNumber(units->Fields(2).Value());
-            if ((row = unitRow(lastEntry, key))) {
-                row->factor = factor;
-                row->unread = false;
-            } else {
-                addUnit(lastEntry, key, factor);
-            }
+            setUnit(lastEntry, key, row, recordNumber(units->Fields(2).Value()));
         }
         chunk.clear();
     };

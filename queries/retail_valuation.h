@@ -133,6 +133,8 @@ private:
     // The unit row of `unitKey` in the entry's chain, or nullptr.
     UnitRow* unitRow(int entry, const QString& unitKey);
     void addUnit(int entry, const QString& unitKey, std::optional<double> factor, bool unread = false);
+    // The unit's factor read: into its row when the chain holds one (unread till now), else a new row.
+    void setUnit(int entry, const QString& unitKey, UnitRow* row, std::optional<double> factor);
     std::optional<double> storedFactor(int entry, const QString& goods, const QString& unit);
     std::optional<Goods> goodsOf(int entry, const QString& code);
     std::optional<double> costOf(int entry, const QString& code);
