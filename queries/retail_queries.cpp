@@ -9,7 +9,6 @@
 #include "data/data_session.h"
 #include "documents/doc_db.h"
 #include "documents/goods_stock.h"
-#include "documents/goods_stock_totals.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
@@ -165,16 +164,22 @@ class Groups {
 public:
     // The vouchers of `where` (text with "?" and its values) grouped by `columns` of the header.
     Groups(QueryRun& run, RetailValuation& valuation, const QStringList& columns, const QString& where,
-           const QList<Variant>& parameters) {
+           const QList<Variant>& parameters)
+        : run_(run), parameters_(parameters) {
         // Only the columns the groups need: a voucher or line read whole costs every one of its fields.
         QStringList read{QStringLiteral("T47"), QStringLiteral("T14"), QStringLiteral("T48")};
         for (const QString& c : columns)
             if (!read.contains(c, Qt::CaseInsensitive)) read << c;
-        auto headers = run.db().OpenRecordset(QStringLiteral("Select ") + read.join(QLatin1Char(',')) + QStringLiteral(" From ") +
-                                                  kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(" Order By NoS"),
-                                              dao::dbOpenForwardOnly, 0, parameters);
-        qint64 selected = 0;
-        for (; !headers->Eof(); headers->MoveNext(), ++selected) {
+        const QString from = QStringLiteral(" From ") + kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(" Order By NoS");
+        vouchers_ = QStringLiteral("Select T47") + from;
+        auto headers = run.db().OpenRecordset(QStringLiteral("Select ") + read.join(QLatin1Char(',')) + from, dao::dbOpenForwardOnly, 0,
+                                              parameters);
+        // Each voucher's group, in the order read: no voucher's number is held. Whether the numbers
+        // rise, as the engine compares them, decides how the lines find their vouchers.
+        bool rising = true;
+        QString lastKey;
+        bool anyKey = false;
+        for (; !headers->Eof(); headers->MoveNext()) {
             QList<Variant> values;
             for (const QString& c : columns) values << headers->Value(c);
             const QString key = groupKey(values);
@@ -192,8 +197,16 @@ public:
             g.vouchers += 1;
             add(g.receivable, headers->Value(QStringLiteral("T14")));
             add(g.received, headers->Value(QStringLiteral("T48")));
-            voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
+            voucherGroups_.push_back(index);
+            // A voucher without a number matches no line: it takes no part in the order.
+            const Variant number = headers->Value(QStringLiteral("T47"));
+            if (!rising || !filled(number)) continue;
+            QString numberKey = groupKey(number);
+            if (anyKey && !(lastKey < numberKey)) rising = false;
+            lastKey = std::move(numberKey);
+            anyKey = true;
         }
+        const qint64 selected = qint64(voucherGroups_.size());
         // Over most vouchers the goods are read whole; over a few, those of their lines only.
         const bool most = selected > 0 && 2 * selected >= voucherCount(run);
         if (most && !valuation.holdsEveryGoods()) valuation.readEveryGoods();
@@ -205,22 +218,34 @@ public:
         // Lines are stored in the order they are numbered, as a rule: when most vouchers count, the
         // lines are read as stored and each is told its voucher here, without the engine sorting
         // and matching them all. Should the numbers not rise as stored, they are read again sorted.
+        // When the vouchers' numbers rise too, and the lines' with them, a line finds its voucher
+        // by walking the vouchers alongside, with nothing held per voucher; else by a table of them.
         if (most) {
             const QString stored = QStringLiteral("Select ") + kLineColumns + QStringLiteral(",NoS From ") + kLines;
             try {
-                if (addLines(valuation, *run.db().OpenRecordset(stored, dao::dbOpenForwardOnly), true)) return;
+                bool keysFell = !rising;
+                if (rising) {
+                    if (addLinesAlongside(valuation, *run.db().OpenRecordset(stored, dao::dbOpenForwardOnly), keysFell)) return;
+                    clearFigures();
+                }
+                // Lines out of their voucher's order but stored as numbered still need no sort.
+                if (keysFell) {
+                    holdVouchers();
+                    if (addLines(valuation, *run.db().OpenRecordset(stored, dao::dbOpenForwardOnly), true, byTable())) return;
+                }
             } catch (const dao::DaoError&) {
                 // met again, in its place, when the lines are read sorted
             } catch (const runtime::RuntimeError&) {
                 // the same
             }
-            for (Group& g : groups_) g.base = g.amount = g.cost = g.prices = 0;
+            clearFigures();
         }
+        holdVouchers();
         auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kLineColumns + QStringLiteral(" From ") + kLines +
                                                 QStringLiteral(" Where T47 In (Select T47 From ") +
                                                 kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
                                             dao::dbOpenForwardOnly, 0, parameters);
-        addLines(valuation, *lines, false);
+        addLines(valuation, *lines, false, byTable());
     }
 
     std::vector<Group>& groups() { return groups_; }
@@ -230,10 +255,72 @@ public:
     }
 
 private:
+    // The group of a voucher by the key of its number: -1 for none, kOutOfOrder when the lines do
+    // not come as the walk needs them.
+    static constexpr int kOutOfOrder = -2;
+    using VoucherGroup = std::function<int(const QString&)>;
+
+    VoucherGroup byTable() {
+        return [this](const QString& key) { return voucherGroup_.value(key, -1); };
+    }
+
+    // The table of every voucher's group, by the key of its number; the last voucher of a number
+    // is the one its lines belong to.
+    void holdVouchers() {
+        if (!voucherGroup_.isEmpty() || voucherGroups_.empty()) return;
+        voucherGroup_.reserve(qsizetype(voucherGroups_.size()));
+        auto vouchers = run_.db().OpenRecordset(vouchers_, dao::dbOpenForwardOnly, 0, parameters_);
+        for (size_t i = 0; !vouchers->Eof() && i < voucherGroups_.size(); vouchers->MoveNext(), ++i)
+            voucherGroup_.insert(groupKey(vouchers->Fields(0).Value()), voucherGroups_[i]);
+    }
+
+    // The lines read as stored (as addLines with `checkOrder`), each voucher found by walking the
+    // vouchers in their order beside them: the vouchers' numbers rise, so a line's voucher is the
+    // one the walk reaches at its number, and none when the walk passes it. False when the lines'
+    // numbers or their vouchers' numbers fall (`keysFell` telling the second).
+    bool addLinesAlongside(RetailValuation& valuation, dao::Recordset& lines, bool& keysFell) {
+        auto vouchers = run_.db().OpenRecordset(vouchers_, dao::dbOpenForwardOnly, 0, parameters_);
+        size_t at = 0;
+        QString voucherKey;  // the number of the voucher at `at`, keyed
+        bool voucherKeyed = false;
+        QString lastLine;
+        bool anyLine = false;
+        auto groupOf = [&](const QString& key) -> int {
+            if (anyLine && key < lastLine) {
+                keysFell = true;
+                return kOutOfOrder;
+            }
+            lastLine = key;
+            anyLine = true;
+            for (;;) {
+                if (!voucherKeyed) {
+                    // Vouchers without a number are passed over: no line matches them.
+                    while (!vouchers->Eof() && !filled(vouchers->Fields(0).Value())) {
+                        vouchers->MoveNext();
+                        ++at;
+                    }
+                    if (vouchers->Eof() || at >= voucherGroups_.size()) return -1;
+                    voucherKey = groupKey(vouchers->Fields(0).Value());
+                    voucherKeyed = true;
+                }
+                if (voucherKey == key) return voucherGroups_[at];
+                if (key < voucherKey) return -1;
+                vouchers->MoveNext();
+                ++at;
+                voucherKeyed = false;
+            }
+        };
+        return addLines(valuation, lines, true, groupOf);
+    }
+
+    void clearFigures() {
+        for (Group& g : groups_) g.base = g.amount = g.cost = g.prices = 0;
+    }
+
     // Values the lines of `lines` (kLineColumns, and NoS after them when `checkOrder`) into the
     // groups of their vouchers. With `checkOrder`, false as soon as a line's number does not rise
     // above the one before: the lines were then not in the order of their numbers.
-    bool addLines(RetailValuation& valuation, dao::Recordset& lines, bool checkOrder) {
+    bool addLines(RetailValuation& valuation, dao::Recordset& lines, bool checkOrder, const VoucherGroup& groupOf) {
         // A voucher's lines come one after another: its group is keyed once, not once a line.
         QString lastVoucher;
         int lastIndex = -1;
@@ -249,7 +336,8 @@ private:
             if (!filled(voucher)) continue;
             int index = lastIndex;
             if (voucher.type() != runtime::VarType::String || lastIndex < 0 || voucher.toString() != lastVoucher) {
-                index = voucherGroup_.value(groupKey(voucher), -1);
+                index = groupOf(groupKey(voucher));
+                if (index == kOutOfOrder) return false;
                 lastIndex = -1;
                 if (index >= 0 && voucher.type() == runtime::VarType::String) {
                     lastVoucher = voucher.toString();
@@ -273,8 +361,12 @@ private:
         sum = Variant((filled(sum) ? runtime::CDbl(sum) : 0.0) + runtime::CDbl(value));
     }
 
+    QueryRun& run_;
+    QList<Variant> parameters_;
+    QString vouchers_;  // the statement of the vouchers' numbers, in their order
     std::vector<Group> groups_;
     QHash<QString, int> indexOf_;
+    std::vector<int> voucherGroups_;  // each voucher's group, in the vouchers' order
     QHash<QString, int> voucherGroup_;
 };
 
@@ -913,14 +1005,21 @@ void goodsRetailAnalysis(QueryRun& run) {
         double first = 0;  // the NoS of the goods' first line of the period: its code and name are that line's
         double lines = 0, sales = 0, discount = 0, base = 0, profit = 0, stock = 0;
     };
-    // Each goods' stock is summed over the places once a run, for the total and for its row alike.
+    // Each goods' stock is summed over the places once a run, for the total and for its row alike,
+    // once the lines have told which goods they sell: the places' rows of other goods are passed
+    // over. When the places cannot be read so, or a goods' total meets an empty quantity, the
+    // goods' own lookup gives it (and meets the error where it always did).
     PlaceLookupCache& places = run.session().documents().placeLookupCache();
-    const DataSession& data = run.session().data();
-    dao::Database& business = *data.businessDatabase();
-    const GoodsStockTotals everyStock(data,
-                                      [&places, &business](const QString& code) { return SumGoodsStock(places, business, code); });
+    dao::Database& business = *run.session().data().businessDatabase();
+    std::optional<QHash<QString, Variant>> stockTotals;
+    auto stockOf = [&](const QString& code) {
+        if (!stockTotals) return SumGoodsStock(places, business, code);
+        const auto found = stockTotals->constFind(GoodsStockKey(code));
+        if (found == stockTotals->constEnd()) return 0.0;
+        return found->isNull() ? SumGoodsStock(places, business, code) : found->toDouble();
+    };
     auto stockValue = [&](const QString& code) {
-        const double stock = everyStock.of(code);
+        const double stock = stockOf(code);
         const std::optional<double> price = valuation.costPrice(code);
         return price ? stock * *price : stock;
     };
@@ -939,6 +1038,7 @@ void goodsRetailAnalysis(QueryRun& run) {
     // Each goods code as the engine compares it: its row of the period, and its stock value once
     // worked out. A code as spelt on the lines finds its goods without being keyed again.
     struct Code {
+        QString spelling;  // as first met, whose stock it is
         int row = -1;
         std::optional<double> stock;
     };
@@ -954,7 +1054,7 @@ void goodsRetailAnalysis(QueryRun& run) {
         f.profit += storedAmount - v.cost.value_or(0);
     };
     // Every line once, as stored: each adds to the totals, each of the period to its goods' row
-    // too, and each goods of the lines adds its stock value to the total once. A voucher's lines
+    // too; each goods of the lines adds its stock value to the total once, after. A voucher's lines
     // come one after another: whether it is of the period is asked once for them.
     auto lines = run.db().OpenRecordset(QStringLiteral("Select T47,T5,T10,T17,T51,T15,T52,T14,NoS From ") + kLines, dao::dbOpenForwardOnly);
     QString lastVoucher;
@@ -981,15 +1081,7 @@ void goodsRetailAnalysis(QueryRun& run) {
             if (index < 0) {
                 index = int(codes.size());
                 codeOfKey.insert(key, index);
-                codes.emplace_back();
-                // A goods whose stock cannot be read adds nothing to the total; its row meets the error.
-                try {
-                    const double value = stockValue(line.goods);
-                    codes.back().stock = value;
-                    total.stock += value;
-                } catch (const dao::DaoError&) {
-                } catch (const runtime::RuntimeError&) {
-                }
+                codes.push_back({line.goods, -1, std::nullopt});
             }
             spelt = codeOfSpelling.insert(line.goods, index);
         }
@@ -1018,6 +1110,27 @@ void goodsRetailAnalysis(QueryRun& run) {
             f.first = number;
         }
         add(rows[size_t(c.row)], v, line.storedAmount, discount);
+    }
+    if (!codes.empty()) {
+        try {
+            QStringList spellings;
+            spellings.reserve(qsizetype(codes.size()));
+            for (const Code& c : codes) spellings << c.spelling;
+            stockTotals = SumGoodsStockOf(business, spellings);
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+    }
+    // In the order the goods were first met. A goods whose stock cannot be read adds nothing to
+    // the total; its row meets the error.
+    for (Code& c : codes) {
+        try {
+            const double value = stockValue(c.spelling);
+            c.stock = value;
+            total.stock += value;
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
     }
     // The goods of the period, one row per code under its first name, in the order of first sale.
     std::stable_sort(rows.begin(), rows.end(), [](const Figures& a, const Figures& b) { return a.first < b.first; });

@@ -87,9 +87,18 @@ const QString& RetailValuation::unitKey(const QString& unit) {
     return *found;
 }
 
+const QString& RetailValuation::unitKeyOfSpelling(const QString& unit) {
+    auto found = spellingKeys_.constFind(unit);
+    if (found == spellingKeys_.constEnd()) found = spellingKeys_.insert(unit, unitKey(runtime::Trim(unit)));
+    return *found;
+}
+
 RetailValuation::UnitRow* RetailValuation::unitRow(int entry, const QString& key) {
-    for (int u = entries_[size_t(entry)].firstUnit; u >= 0; u = units_[size_t(u)].next)
-        if (units_[size_t(u)].key == key) return &units_[size_t(u)];
+    for (int u = entries_[size_t(entry)].firstUnit; u >= 0; u = units_[size_t(u)].next) {
+        const QString& held = units_[size_t(u)].key;
+        // Keys come from unitKeys_ and mostly share its text: the same text is the same key.
+        if ((held.constData() == key.constData() && held.size() == key.size()) || held == key) return &units_[size_t(u)];
+    }
     return nullptr;
 }
 
@@ -109,8 +118,7 @@ void RetailValuation::setUnit(int entry, const QString& key, UnitRow* row, std::
 }
 
 std::optional<double> RetailValuation::storedFactor(int entry, const QString& goods, const QString& unit) {
-    const QString trimmed = runtime::Trim(unit);
-    const QString key = unitKey(trimmed);
+    const QString key = unitKeyOfSpelling(unit);
     UnitRow* row = unitRow(entry, key);
     if (row && !row->unread) return row->factor;
     if (!row && (everyGoods_ || entries_[size_t(entry)].unitsRead)) {
@@ -118,7 +126,7 @@ std::optional<double> RetailValuation::storedFactor(int entry, const QString& go
         return std::nullopt;
     }
     auto rs = db_.OpenRecordset(QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), dao::dbOpenSnapshot, 0,
-                                {Variant(trimmed), Variant(goods)});
+                                {Variant(runtime::Trim(unit)), Variant(goods)});
     std::optional<double> factor;
     if (!rs->Eof()) factor = recordNumber(rs->Value(QStringLiteral("T99")));
     setUnit(entry, key, row, factor);
@@ -257,18 +265,41 @@ double RetailValuation::amount(const RetailLine& line) const {
     return line.quantity * line.price * line.discount / 100;
 }
 
+RetailValuation::HeldGoods RetailValuation::held(Goods record, std::vector<Goods>& whole) {
+    HeldGoods g;
+    const auto number = [](const Variant& v) { return v.isNull() || v.type() == runtime::VarType::Double; };
+    if ((record.unit.isNull() || record.unit.type() == runtime::VarType::String) && number(record.price) && number(record.cost)) {
+        g.unitNull = record.unit.isNull();
+        if (!g.unitNull) g.unit = record.unit.toString();
+        g.priceNull = record.price.isNull();
+        if (!g.priceNull) g.price = record.price.toDouble();
+        g.costNull = record.cost.isNull();
+        if (!g.costNull) g.cost = record.cost.toDouble();
+        return g;
+    }
+    g.whole = int(whole.size());
+    whole.push_back(std::move(record));
+    return g;
+}
+
+RetailValuation::Goods RetailValuation::recordOf(const HeldGoods& g) const {
+    if (g.whole >= 0) return wholeGoods_[size_t(g.whole)];
+    return Goods{g.unitNull ? Variant::null() : Variant(g.unit), g.priceNull ? Variant::null() : Variant(g.price),
+                 g.costNull ? Variant::null() : Variant(g.cost)};
+}
+
 void RetailValuation::keepGoods(int entry, std::optional<Goods> record) {
     Entry& e = entries_[size_t(entry)];
     if (e.goodsKnown) return;
     e.goodsKnown = true;
     if (!record) return;
     e.record = qsizetype(goodsRecords_.size());
-    goodsRecords_.push_back(std::move(*record));
+    goodsRecords_.push_back(held(std::move(*record), wholeGoods_));
 }
 
 std::optional<RetailValuation::Goods> RetailValuation::goodsOf(int entry, const QString& code) {
     if (const Entry& e = entries_[size_t(entry)]; e.goodsKnown)
-        return e.record < 0 ? std::nullopt : std::optional(goodsRecords_[size_t(e.record)]);
+        return e.record < 0 ? std::nullopt : std::optional(recordOf(goodsRecords_[size_t(e.record)]));
     if (everyGoods_) return std::nullopt;
     auto rs = db_.OpenRecordset(QStringLiteral("Select T17, T15, T54 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0,
                                 {Variant(code)});
@@ -293,14 +324,11 @@ std::optional<double> RetailValuation::costPrice(const QString& code) { return c
 std::optional<double> RetailValuation::factorOf(const QString& goods, const QString& unit, int* entryOut) {
     const int entry = entryOf(goods);
     if (entryOut) *entryOut = entry;
-    for (int s = entries_[size_t(entry)].firstSpelt; s >= 0; s = spelt_[size_t(s)].next)
-        if (spelt_[size_t(s)].unit == unit) return spelt_[size_t(s)].factor;
-    std::optional<double> factor;
-    if (const std::optional<double> stored = storedFactor(entry, goods, unit))
-        factor = variant_.quantity == BaseQuantityRule::StoredFactor ? *stored : formulaFactor(goods, unit);
-    spelt_.push_back({unit, factor, entries_[size_t(entry)].firstSpelt});
-    entries_[size_t(entry)].firstSpelt = int(spelt_.size() - 1);
-    return factor;
+    // The unit row is found in the goods' own short chain: nothing is held per goods and unit a
+    // line spells beyond the rows themselves.
+    const std::optional<double> stored = storedFactor(entry, goods, unit);
+    if (!stored) return std::nullopt;
+    return variant_.quantity == BaseQuantityRule::StoredFactor ? *stored : formulaFactor(goods, unit);
 }
 
 double RetailValuation::baseQuantity(const RetailLine& line) {

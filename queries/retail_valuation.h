@@ -107,7 +107,6 @@ private:
         bool unitsRead = false;   // every unit row of the code is in its chain
         int firstUnit = -1;       // its unit rows and lookups in units_, in the order met
         int lastUnit = -1;
-        int firstSpelt = -1;      // the unit spellings of its lines met so far, in spelt_
         std::optional<std::optional<double>> cost;  // the cost price once worked out
     };
     // A unit of a code by its key: the factor of its first row (nothing without one); `unread`
@@ -118,14 +117,6 @@ private:
         bool unread = false;
         int next = -1;
     };
-    // A unit as a line of the code spells it, and the base units of one of it (nothing without a
-    // unit row): a line met before is valued without keying its texts as the engine compares them.
-    struct SpeltUnit {
-        QString unit;
-        std::optional<double> factor;
-        int next = -1;
-    };
-
     // The entry of a code key, made when new.
     int entryOfKey(const QString& key);
     // The entry of a code as spelt, its key worked out once a spelling.
@@ -149,13 +140,28 @@ private:
     QHash<QString, int> entryOfKey_;
     QHash<QString, int> entryOfSpelling_;
     std::vector<Entry> entries_;
-    std::vector<Goods> goodsRecords_;
+    // A goods record as held: its unit text and two numbers, the common case, take a sixth of
+    // the room of three values; a record of any other kinds of value is held whole beside.
+    struct HeldGoods {
+        QString unit;
+        double price = 0, cost = 0;
+        int whole = -1;  // its place in wholeGoods_, or -1 when held by the fields above
+        bool unitNull = false, priceNull = false, costNull = false;
+    };
+    static HeldGoods held(Goods record, std::vector<Goods>& whole);
+    Goods recordOf(const HeldGoods& g) const;
+    std::vector<HeldGoods> goodsRecords_;
+    std::vector<Goods> wholeGoods_;
     std::vector<UnitRow> units_;
-    std::vector<SpeltUnit> spelt_;
     QHash<QString, double> formulas_;
     // The unit texts as keyed, so that the many rows of one unit share its key.
     QHash<QString, QString> unitKeys_;
     const QString& unitKey(const QString& unit);
+    // The key of a unit as lines spell it (trimmed first). Lines spell their units a handful of
+    // ways, so this stays small however many lines are read; a chain of spellings per goods grew
+    // with every goods and unit the lines met.
+    QHash<QString, QString> spellingKeys_;
+    const QString& unitKeyOfSpelling(const QString& unit);
     // Every goods record and unit row is held but those of unread unit rows.
     bool everyGoods_ = false;
 };

@@ -388,6 +388,66 @@ TEST_F(RetailQueryTest, VouchersStoredOutOfTheirNumbersOrderComeInNumberOrder) {
     EXPECT_EQ(rows(QStringLiteral("T5,T10,T245,T254")), (QStringList{"G1|饮品|5|139", "G9|散货|1|5", "G2|果汁|2|29"}));
 }
 
+// Over most vouchers the lines find their voucher by its number as the engine compares it, however
+// the numbers and lines are stored: out of order, spelt otherwise, of no voucher, or one number
+// on two vouchers (whose lines go to the later one).
+TEST_F(RetailQueryTest, EachLineCountsToItsOwnVouchersGroupHoweverStored) {
+    const QString day1 = d1(), day2 = d2();
+    const QStringList asFilled{"|50|50|4|46", "一部|101.5|125|62|39.5", "二部|18|22|2|16"};
+    const QString addLine = QStringLiteral(
+        "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47,T5,T10,T17,T51,T15,T52,T14) Values (?,'G1','后补','个',1,5,100,5)");
+    const QString dropLine = QStringLiteral("Delete From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T10 = '后补'");
+    const struct {
+        const char* what;
+        QStringList change, undo;
+        QList<Variant> parameters;  // of the first statement of the change
+        QStringList rows;
+    } cases[] = {
+        {"lines naming their voucher in other letters and with blanks",
+         {"Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set T47 = 'v1 ' Where T47 = 'V1'"},
+         {"Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set T47 = 'V1' Where T47 = 'v1 '"},
+         {},
+         asFilled},
+        {"a line stored after the lines of later vouchers", {addLine}, {dropLine}, {Variant(QStringLiteral("V1"))},
+         {"|50|50|4|46", "一部|101.5|125|64|37.5", "二部|18|22|2|16"}},
+        {"a line of no voucher between the lines of two", {"Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set T47 = 'V45' Where T47 = 'V4'"},
+         {"Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set T47 = 'V4' Where T47 = 'V45'"},
+         {},
+         {"|50|50|4|46", "一部|101.5|125|62|39.5", "二部|18|22|0|18"}},
+        {"a line of no voucher after every other", {addLine}, {dropLine}, {Variant(QStringLiteral("V9"))}, asFilled},
+        {"voucher numbers that do not rise as stored",
+         {"Update Gui4Tai2Ling2Shou4Dan1Ju4 Set T47 = 'V0' Where T47 = 'V6'",
+          "Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set T47 = 'V0' Where T47 = 'V6'"},
+         {"Update Gui4Tai2Ling2Shou4Dan1Ju4 Set T47 = 'V6' Where T47 = 'V0'",
+          "Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set T47 = 'V6' Where T47 = 'V0'"},
+         {},
+         asFilled},
+        {"one number on two vouchers", {"Update Gui4Tai2Ling2Shou4Dan1Ju4 Set T47 = 'V2' Where T47 = 'V7'"},
+         {"Update Gui4Tai2Ling2Shou4Dan1Ju4 Set T47 = 'V7' Where T47 = 'V2' And T21 = '二部'"},
+         {},
+         {"|50|50|4|46", "一部|101.5|125|54|47.5", "二部|18|22|10|8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (qsizetype i = 0; i < c.change.size(); ++i) data(c.change.at(i), i == 0 ? c.parameters : QList<Variant>{});
+        run(QStringLiteral("部门商品销售汇总"), {{"T187", day1}, {"T188", day2}});
+        EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rows(QStringLiteral("T21,T14,T48,T54,T95")), c.rows);
+        for (const QString& statement : c.undo) data(statement);
+    }
+}
+
+// The analysis values the stock of the goods its lines sell, each code's places summed as the
+// engine compares codes; a goods no line sells adds nothing to the total.
+TEST_F(RetailQueryTest, GoodsAnalysisValuesTheStockOfTheGoodsSold) {
+    data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5,T55) Values('g1 ',4)"));
+    data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5,T55) Values('G3',7)"));
+    run(QStringLiteral("商品零售分析"), {{QStringLiteral("T187"), d1()}});
+    EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("T5,T56,T258")), (QStringList{"G1|28|0.903225806451613", "G2|0|0", "G9|3|0.0967741935483871"}));
+    EXPECT_TRUE(session().queryPaneView().summary().contains(QStringLiteral("平均库存金额: 15.5000"))) << session().queryPaneView().summary().toStdString();
+}
+
 // A goods' rows of several days each take the code and name of their own first line, however
 // another day spelt or named it; over the range its one row keeps those of its first line.
 TEST_F(RetailQueryTest, EachRowOfThePastGoodsTakesItsOwnFirstLinesCodeAndName) {
