@@ -140,8 +140,8 @@ private:
     QHash<QString, int> entryOfKey_;
     QHash<QString, int> entryOfSpelling_;
     std::vector<Entry> entries_;
-    // A goods record as held: its unit text and two numbers, the common case, take a sixth of
-    // the room of three values; a record of any other kinds of value is held whole beside.
+    // A goods record as held: its unit text and two numbers, the common case, take under a
+    // quarter of the room of three values; a record of other kinds of value is held whole beside.
     struct HeldGoods {
         QString unit;
         double price = 0, cost = 0;
