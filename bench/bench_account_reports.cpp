@@ -1033,7 +1033,7 @@ void twinInOutStock(sqlite3* db, const std::string& out, double from, double to,
 }
 
 // The report's one-pass twin, checked once against the layer's result table of the run before
-// (untimed), then timed.
+// (untimed), then timed from the state the layer's run starts in.
 void Twin_Report(benchmark::State& state, const std::function<void(sqlite3*, const std::string&)>& twin, int rows) {
     business(rows);
     sqlite3* raw = openRaw(benchsupport::session().data().dataFilePath());
@@ -1043,6 +1043,11 @@ void Twin_Report(benchmark::State& state, const std::function<void(sqlite3*, con
     const std::string difference = benchtwin::firstDifference(raw, layer, out);
     const std::string failure = "the one-pass table differs from the layer's at " + difference;
     if (!difference.empty()) state.SkipWithError(failure.c_str());
+    // Timed on a connection of its own, as the SQLite twins are: the check left this one holding
+    // the pages it read, while the layer's run begins with none of them (other connections'
+    // commits since its last run have made it drop them).
+    sqlite3_close_v2(raw);
+    raw = openRaw(benchsupport::session().data().dataFilePath());
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();

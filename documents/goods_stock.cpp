@@ -119,15 +119,13 @@ struct PlaceTotal {
     int lastPlace = -1;
 };
 
-// The running totals by key, each entry where it was first made. The rows of the place read last
-// are kept with the entry of each (none when its code was not wanted): places list their codes in
-// one order, as a rule (they were filled from one goods list), so a row spelt as the row at its
-// position in the place before takes that row's entry, without its code being keyed and looked
-// up again.
+// The running totals by key, each entry where it was first made, and the entry of each spelling
+// the places' rows have shown (-1 when its code is not wanted): the places hold the same codes
+// over and over, so each spelling is folded and keyed once, not once per place that holds it.
 struct PlaceTotals {
     QHash<QString, qsizetype> entryOf;
     std::vector<std::pair<QString, PlaceTotal>> entries;
-    std::vector<std::pair<QString, qsizetype>> lastRows;
+    QHash<QString, qsizetype> spellings;
 
     qsizetype entryFor(const QString& key) {
         const qsizetype known = entryOf.size();
@@ -150,13 +148,9 @@ struct PlaceTotals {
     }
 };
 
-// A place table read whole into the running totals: the T55 of the first row of each code there.
-// An empty T55 is kept as Null, to fail only when a goods item meets it. `place` tells the
-// places apart, so that a code's later rows in the same place are passed over with the one
-// look-up that finds its total.
 // The ASCII digits of a code, hashed: folding a code's case and dropping its trailing blanks
 // leaves its digits as they are, so codes of one key share it. A place row whose digits no code
-// asked has is passed over without folding its code.
+// asked has is passed over without its spelling being looked up.
 quint64 digitsOf(const QString& code) {
     quint64 h = 14695981039346656037ull;
     for (const QChar c : code)
@@ -170,25 +164,24 @@ struct WantedCodes {
     QSet<quint64> digits;
 };
 
-// With `wanted`, only the rows of those keys are kept: the others cost their reading alone.
+// A place table read whole into the running totals: the T55 of the first row of each code there.
+// An empty T55 is kept as Null, to fail only when a goods item meets it. `place` tells the
+// places apart, so that a code's later rows in the same place are passed over with the one
+// look-up that finds its total. With `wanted`, only the rows of those keys are kept: the others
+// cost their reading alone. Read forward in stored order: the first row of a code is the first
+// the table holds, and no row is read twice.
 void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals, const WantedCodes* wanted = nullptr) {
-    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenDynaset);
-    const std::vector<std::pair<QString, qsizetype>> before = std::exchange(totals.lastRows, {});
-    std::vector<std::pair<QString, qsizetype>>& rows = totals.lastRows;
-    rows.reserve(before.size());
+    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenForwardOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString code = rs->Fields(0).Value().displayText();
-        const size_t row = rows.size();
-        qsizetype at = -1;
-        if (row < before.size() && before[row].first == code) {
-            at = before[row].second;
-        } else if (!wanted || wanted->digits.contains(digitsOf(code))) {
+        if (wanted && !wanted->digits.contains(digitsOf(code))) continue;
+        auto spelt = totals.spellings.constFind(code);
+        if (spelt == totals.spellings.constEnd()) {
             const QString key = docdb::textKey(code);
-            if (!wanted || wanted->keys.contains(key)) at = totals.entryFor(key);
+            spelt = totals.spellings.insert(code, !wanted || wanted->keys.contains(key) ? totals.entryFor(key) : -1);
         }
-        rows.emplace_back(code, at);
-        if (at < 0) continue;
-        PlaceTotal& entry = totals.entries[size_t(at)].second;
+        if (*spelt < 0) continue;
+        PlaceTotal& entry = totals.entries[size_t(*spelt)].second;
         if (entry.lastPlace == place) continue;
         entry.lastPlace = place;
         Variant& total = entry.total;

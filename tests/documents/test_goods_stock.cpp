@@ -105,6 +105,32 @@ TEST_F(StockTest, TotalsOfTheGoodsAskedHoldThoseGoodsAlone) {
     EXPECT_TRUE(biz::SumGoodsStockOf(business(), {}).isEmpty());
 }
 
+TEST_F(StockTest, TotalsMeetEachSpellingOfACodeInEveryPlace) {
+    // One code spelt three ways over the places, twice in the third (only its first row counts);
+    // another code with the same digits, held but not asked.
+    stock(1, "m7", 1);
+    stock(2, "M7 ", 2);
+    stock(3, "M7", 4);
+    stock(3, "m7", 8);
+    stock(1, "N7", 3);
+    stock(2, "n7 ", 5);
+    const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock(business());
+    const QHash<QString, runtime::Variant> some = biz::SumGoodsStockOf(business(), {QStringLiteral("m7"), QStringLiteral("A1")});
+    struct Case {
+        const char* code;
+        double all;
+        std::optional<double> some;  // none: not asked, not there
+    } cases[] = {{"M7", 7, 7}, {"N7", 8, {}}, {"A1", 12, 12}, {"A2", 3, {}}};
+    for (const Case& c : cases) {
+        const QString key = biz::GoodsStockKey(QString::fromUtf8(c.code));
+        EXPECT_EQ(all.value(key).toDouble(), c.all) << c.code;
+        EXPECT_EQ(some.contains(key), c.some.has_value()) << c.code;
+        if (c.some) {
+            EXPECT_EQ(some.value(key).toDouble(), *c.some) << c.code;
+        }
+    }
+}
+
 TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     const auto sumGoodsStock = [](const QString& code) {
         return biz::SumGoodsStock(testsupport::session().documents().placeLookupCache(), business(), code);
