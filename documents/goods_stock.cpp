@@ -281,6 +281,7 @@ QHash<QString, Variant> SumGoodsStockOf(dao::Database& db, const QStringList& go
     }
     PlaceTotals totals;
     totals.entryOf.reserve(wanted.keys.size());
+    totals.entries.reserve(size_t(wanted.keys.size()));
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals, &wanted);
     return totals.sums();
