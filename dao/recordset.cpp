@@ -1286,6 +1286,15 @@ void Recordset::MoveNext() {
     r.beforeMove();
     if (r.eof) raiseDao(3021);
     ++r.pos;
+    // A walk's step within its block, to a row fetched and not visited yet: settle's own path
+    // for it, taken here without the search for a row that is there.
+    if (r.keyset && r.blockValid(r.pos) && !r.gone[size_t(r.pos)] && !r.blockSeen[size_t(r.pos - r.blockStart)]) {
+        r.currentGone = false;
+        r.blockSeen[size_t(r.pos - r.blockStart)] = 1;
+        r.bof = r.eof = false;
+        r.counted = std::max(r.counted, r.pos + 1);
+        return;
+    }
     r.settle(+1);
 }
 
