@@ -166,13 +166,9 @@ bool checkpointConnection(sqlite3* db, int busyTimeoutMs);
 // the checkpoint could not finish (checkpointConnection).
 bool closeConnection(sqlite3* db);
 Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
-// A text of the engine as a Variant, `p[n]` being the NUL that ends it (the engine ends every text
-// with one). Made in place when the text holds no NUL of its own: one string is made, none is
-// made, shared and let go again, which costs a walk more than the scan for a NUL.
-inline Variant textVariant(const char* p, qsizetype n) {
-    if (n == 0 || !std::memchr(p, 0, size_t(n))) return Variant(p);
-    return Variant(QString::fromUtf8(p, n));
-}
+// A text of the engine as a Variant: the string made is handed over, never shared and let go
+// again, which a walk would pay for on every field it reads.
+inline Variant textVariant(const char* p, qsizetype n) { return Variant(QString::fromUtf8(p, n)); }
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 // Binds the caller's values of "?" to a statement made from a translation (?1 ... ?N); a value
 // whose number the statement does not hold (a part of the translation that leaves it out) is skipped.

@@ -128,7 +128,7 @@ public:
     // A forward-only set whose columns' types are all known keeps its block as the engine gave
     // it: a Variant is made only for the fields the caller reads, when it reads them (a walk
     // reads a few of them, each once). `rowCells` holds `rawCount` rows of rowTypes.size() cells;
-    // a text or binary value is in `rowArena`, followed by a NUL.
+    // a text or binary value is in `rowArena`.
     bool rawRows = false;
     std::vector<Cell> rowCells;
     std::string rowArena;
@@ -156,7 +156,6 @@ public:
                 cell.off = quint32(rowArena.size());
                 cell.len = quint32(n);
                 if (n > 0) rowArena.append(p, size_t(n));
-                rowArena.push_back('\0');
                 break;
             }
             default: break;
@@ -699,8 +698,7 @@ public:
                 const int n = sqlite3_value_bytes(v);
                 cell.off = quint32(arena.size());
                 cell.len = quint32(n);
-                // A text keeps the NUL the engine ends it with (textVariant).
-                arena.append(p, size_t(n) + (cell.kind == SQLITE_TEXT ? 1 : 0));
+                if (n > 0) arena.append(p, size_t(n));
                 break;
             }
             default: break;
@@ -1288,6 +1286,15 @@ void Recordset::MoveNext() {
     r.beforeMove();
     if (r.eof) raiseDao(3021);
     ++r.pos;
+    // A walk's step within its block, to a row fetched and not visited yet: settle's own path
+    // for it, taken here without the search for a row that is there.
+    if (r.keyset && r.blockValid(r.pos) && !r.gone[size_t(r.pos)] && !r.blockSeen[size_t(r.pos - r.blockStart)]) {
+        r.currentGone = false;
+        r.blockSeen[size_t(r.pos - r.blockStart)] = 1;
+        r.bof = r.eof = false;
+        r.counted = std::max(r.counted, r.pos + 1);
+        return;
+    }
     r.settle(+1);
 }
 
@@ -1506,8 +1513,17 @@ Variant Field::Value() const {
     const long at = r.pos - r.blockStart;
     if (r.blockStart >= 0 && at >= 0 && at < r.blockRows &&
         r.blockGen == g_writeGeneration.load(std::memory_order_relaxed) && r.wanted[c] && r.editMode == dbEditNone &&
-        !r.currentGone && !r.bof && !r.eof && r.db && !r.gone[size_t(r.pos)])
-        return r.cellValue(r.cells[size_t(at) * r.stride + c], r.cols[c].def.Type);
+        !r.currentGone && !r.bof && !r.eof && r.db && !r.gone[size_t(r.pos)]) {
+        // The values a walk reads most, made here without a further call: a stored text, which
+        // reads as it is whatever the column, and a fraction of a Double or date column.
+        const RecordsetImpl::Cell& cell = r.cells[size_t(at) * r.stride + c];
+        if (cell.kind == SQLITE_TEXT) return textVariant(r.arena.data() + cell.off, qsizetype(cell.len));
+        const int type = r.cols[c].def.Type;
+        if (cell.kind == SQLITE_FLOAT && type == dbDouble) return Variant(cell.d);
+        if (cell.kind == SQLITE_FLOAT && (type == dbDate || type == dbTime || type == dbTimeStamp))
+            return Variant::date(cell.d);
+        return r.cellValue(cell, type);
+    }
     // The same for a query's rows: a current row is one the set holds.
     if (!r.keyset && r.editMode == dbEditNone && !r.currentGone && !r.bof && !r.eof && r.db && r.pos >= r.rowsBase &&
         r.pos < r.loaded())

@@ -1,7 +1,6 @@
 #include "runtime/variant.h"
 
 #include <cmath>
-#include <limits>
 
 namespace runtime {
 
@@ -35,52 +34,7 @@ Currency Currency::fromDouble(double v) {
     return Currency{qint64(s)};
 }
 
-Variant::Variant(bool b) : type_(VarType::Boolean), num_(b ? -1 : 0) {}
-Variant::Variant(int v) : type_(VarType::Long), num_(v) {}
-Variant::Variant(qint64 v) {
-    if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
-        type_ = VarType::Long;
-    } else {
-        type_ = VarType::Double;
-    }
-    num_ = double(v);
-}
-Variant::Variant(double v) : type_(VarType::Double), num_(v) {}
-Variant::Variant(Currency c) : type_(VarType::Currency), num_(c.toDouble()), cur_(c.scaled) {}
-Variant::Variant(const QString& s) : type_(VarType::String), str_(s) {}
 Variant::Variant(const char* utf8) : type_(VarType::String), str_(QString::fromUtf8(utf8)) {}
-Variant::Variant(const QByteArray& bytes) : type_(VarType::Binary), bin_(bytes) {}
-
-Variant Variant::null() {
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
-}
-Variant Variant::integer(qint16 x) {
-    Variant v;
-    v.type_ = VarType::Integer;
-    v.num_ = x;
-    return v;
-}
-Variant Variant::longValue(qint32 x) { return Variant(int(x)); }
-Variant Variant::single(float x) {
-    Variant v;
-    v.type_ = VarType::Single;
-    v.num_ = x;
-    return v;
-}
-Variant Variant::date(double serial) {
-    Variant v;
-    v.type_ = VarType::Date;
-    v.num_ = serial;
-    return v;
-}
-Variant Variant::byteValue(quint8 x) {
-    Variant v;
-    v.type_ = VarType::Byte;
-    v.num_ = x;
-    return v;
-}
 
 bool Variant::isNumeric() const {
     switch (type_) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace runtime {
 
@@ -52,22 +53,28 @@ enum class VarType : int {
 
 class Variant {
 public:
+    // The cheap ones are made here, in the header: a walk makes one for every field it reads,
+    // and a call to make each would cost it more than the making.
     Variant() = default;  // Empty
-    Variant(bool b);
-    Variant(int v);       // Long
-    Variant(qint64 v);    // Long when it fits, else Double
-    Variant(double v);    // Double
-    Variant(Currency c);
-    Variant(const QString& s);
+    Variant(bool b) : type_(VarType::Boolean), num_(b ? -1 : 0) {}
+    Variant(int v) : type_(VarType::Long), num_(v) {}  // Long
+    Variant(qint64 v)                                  // Long when it fits, else Double
+        : type_(v >= -2147483647 - 1 && v <= 2147483647 ? VarType::Long : VarType::Double), num_(double(v)) {}
+    Variant(double v) : type_(VarType::Double), num_(v) {}  // Double
+    Variant(Currency c) : type_(VarType::Currency), num_(c.toDouble()), cur_(c.scaled) {}
+    Variant(const QString& s) : type_(VarType::String), str_(s) {}
+    // A text made for the value is taken over, not shared and let go again.
+    Variant(QString&& s) noexcept : type_(VarType::String), str_(std::move(s)) {}
     Variant(const char* utf8);
-    Variant(const QByteArray& bytes);  // Binary
+    Variant(const QByteArray& bytes) : type_(VarType::Binary), bin_(bytes) {}  // Binary
+    Variant(QByteArray&& bytes) noexcept : type_(VarType::Binary), bin_(std::move(bytes)) {}
 
-    static Variant null();
-    static Variant integer(qint16 v);
-    static Variant longValue(qint32 v);
-    static Variant single(float v);
-    static Variant date(double serial);
-    static Variant byteValue(quint8 v);
+    static Variant null() { return Variant(VarType::Null, 0); }
+    static Variant integer(qint16 v) { return Variant(VarType::Integer, v); }
+    static Variant longValue(qint32 v) { return Variant(int(v)); }
+    static Variant single(float v) { return Variant(VarType::Single, v); }
+    static Variant date(double serial) { return Variant(VarType::Date, serial); }
+    static Variant byteValue(quint8 v) { return Variant(VarType::Byte, v); }
 
     VarType type() const { return type_; }
     bool isEmpty() const { return type_ == VarType::Empty; }
@@ -79,12 +86,16 @@ public:
     // an out-of-range value 6.
     // CStr: 15 significant digits (7 for a Single) with "E+NN" beyond, "0.5", no grouping;
     // dates "yyyy-m-d", "h:mm:ss" or "yyyy-m-d h:mm:ss"; Booleans "True"/"False".
-    QString toString() const;
-    double toDouble() const;   // CDbl: texts as runtime::CDbl reads them
+    QString toString() const&;
+    // A value about to go (Value().toString()) gives its text up instead of sharing it.
+    QString toString() && { return type_ == VarType::String ? std::move(str_) : std::as_const(*this).toString(); }
+    // CDbl: texts as runtime::CDbl reads them
+    double toDouble() const { return holdsNumber() ? num_ : convertToDouble(); }
     qint32 toLong() const;     // CLng (halves to even)
     qint16 toInteger() const;  // CInt (halves to even)
     bool toBool() const;       // CBool: numbers, "True"/"False" and numeric texts
-    double toDate() const;     // CDate, as a serial: date texts, numbers, numeric texts
+    // CDate, as a serial: date texts, numbers, numeric texts
+    double toDate() const { return type_ == VarType::Date ? num_ : convertToDate(); }
     Currency toCurrency() const;
     QByteArray toBinary() const;
 
@@ -99,6 +110,25 @@ public:
     bool operator!=(const Variant& o) const { return !(*this == o); }
 
 private:
+    Variant(VarType type, double number) : type_(type), num_(number) {}
+    // The types whose number is their value as it is (CDbl reads it without conversion).
+    bool holdsNumber() const {
+        switch (type_) {
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Date:
+        case VarType::Boolean:
+        case VarType::Byte:
+            return true;
+        default:
+            return false;
+        }
+    }
+    double convertToDouble() const;
+    double convertToDate() const;
+
     VarType type_ = VarType::Empty;
     double num_ = 0;        // numbers, dates, booleans (-1/0)
     qint64 cur_ = 0;        // currency scaled by 10,000

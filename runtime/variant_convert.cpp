@@ -23,7 +23,7 @@ QString currencyText(qint64 scaled) {
 
 }  // namespace
 
-QString Variant::toString() const {
+QString Variant::toString() const& {
     switch (type_) {
     case VarType::Empty: return QString();
     case VarType::Null: raise(94);
@@ -37,7 +37,7 @@ QString Variant::toString() const {
     }
 }
 
-double Variant::toDouble() const {
+double Variant::convertToDouble() const {
     switch (type_) {
     case VarType::Empty: return 0;
     case VarType::Null: raise(94);
@@ -73,7 +73,7 @@ bool Variant::toBool() const {
     return toDouble() != 0;
 }
 
-double Variant::toDate() const {
+double Variant::convertToDate() const {
     switch (type_) {
     case VarType::Date: return num_;
     case VarType::String: {

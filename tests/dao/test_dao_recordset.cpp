@@ -86,8 +86,19 @@ TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
             EXPECT_TRUE(forwardOnly[r][c] == snapshot[r][c])
                 << rows[r] << " field " << c << ": " << forwardOnly[r][c].displayText().toStdString() << " / "
                 << snapshot[r][c].displayText().toStdString();
+    // A dynaset reads the fields a walk reads most, a date, a Double and texts, as the snapshot
+    // does (of the type and value stored; binary values aside).
+    const auto dynaset = read(dbOpenDynaset);
+    ASSERT_EQ(dynaset.size(), snapshot.size());
+    for (size_t r = 0; r < snapshot.size(); ++r)
+        for (size_t c : {6, 7, 8, 9}) {
+            if (rows[r][0] == 'x') continue;
+            EXPECT_TRUE(dynaset[r][c] == snapshot[r][c])
+                << rows[r] << " field " << c << ": " << dynaset[r][c].displayText().toStdString() << " / "
+                << snapshot[r][c].displayText().toStdString();
+        }
     const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
-    for (const auto& values : {snapshot, forwardOnly, read(dbOpenDynaset)}) {
+    for (const auto& values : {snapshot, forwardOnly, dynaset}) {
         EXPECT_EQ(values[3][8].rawString(), withNul);
         EXPECT_EQ(values[3][9].rawString(), QString(QChar(0)));
         EXPECT_EQ(values[0][8].rawString(), QStringLiteral("text"));
