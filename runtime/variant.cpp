@@ -37,20 +37,7 @@ Currency Currency::fromDouble(double v) {
 Variant::Variant(const char* utf8) : type_(VarType::String), str_(QString::fromUtf8(utf8)) {}
 
 bool Variant::isNumeric() const {
-    switch (type_) {
-    case VarType::Empty:
-    case VarType::Integer:
-    case VarType::Long:
-    case VarType::Single:
-    case VarType::Double:
-    case VarType::Currency:
-    case VarType::Date:
-    case VarType::Boolean:
-    case VarType::Byte:
-        return true;
-    default:
-        return false;
-    }
+    return holdsNumber() || type_ == VarType::Empty || type_ == VarType::Currency;
 }
 
 bool Variant::operator==(const Variant& o) const {
