@@ -114,6 +114,30 @@ public:
         double d;
         quint32 off, len;
     };
+    // An engine value kept in `cell`, its text or bytes appended to `bytes`. `integral`: a
+    // fraction also keeps the whole number the engine makes of it; `textual`: a binary value is
+    // kept as the text the engine reads it as.
+    static void readCell(sqlite3_value* v, Cell& cell, std::string& bytes, bool integral, bool textual) {
+        cell.kind = sqlite3_value_type(v);
+        switch (cell.kind) {
+        case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT:
+            cell.d = sqlite3_value_double(v);
+            if (integral) cell.i = sqlite3_value_int64(v);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const char* p = cell.kind == SQLITE_TEXT || textual ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                                                : static_cast<const char*>(sqlite3_value_blob(v));
+            const int n = sqlite3_value_bytes(v);
+            cell.off = quint32(bytes.size());
+            cell.len = quint32(n);
+            if (n > 0) bytes.append(p, size_t(n));
+            break;
+        }
+        default: break;
+        }
+    }
     long blockStart = -1;
     long blockRows = 0;
     size_t stride = 0;  // cells of a row of the block: the columns when it was fetched
@@ -135,32 +159,8 @@ public:
     long rawCount = 0;
 
     void readRawRow(sqlite3_stmt* st, Cell* row) {
-        for (size_t c = 0; c < rowTypes.size(); ++c) {
-            Cell& cell = row[c];
-            sqlite3_value* v = sqlite3_column_value(st, int(c));
-            cell.kind = sqlite3_value_type(v);
-            switch (cell.kind) {
-            case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
-            case SQLITE_FLOAT:
-                cell.d = sqlite3_value_double(v);
-                // A fraction in a whole-number column reads as the engine makes it whole.
-                if (isIntegralType(rowTypes[c])) cell.i = sqlite3_value_int64(v);
-                break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                // As text (a binary value in a text column reads as its bytes), or as binary.
-                const char* p = cell.kind == SQLITE_TEXT || isTextType(rowTypes[c])
-                                    ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                    : static_cast<const char*>(sqlite3_value_blob(v));
-                const int n = sqlite3_value_bytes(v);
-                cell.off = quint32(rowArena.size());
-                cell.len = quint32(n);
-                if (n > 0) rowArena.append(p, size_t(n));
-                break;
-            }
-            default: break;
-            }
-        }
+        for (size_t c = 0; c < rowTypes.size(); ++c)
+            readCell(sqlite3_column_value(st, int(c)), row[c], rowArena, isIntegralType(rowTypes[c]), isTextType(rowTypes[c]));
     }
 
     // A held cell as columnValue reads the engine's value for the same type.
@@ -684,26 +684,8 @@ public:
     }
 
     void readCells(sqlite3_stmt* st, Cell* row) {
-        for (size_t k = 0; k < fetched.size(); ++k) {
-            Cell& cell = row[size_t(fetched[k])];
-            sqlite3_value* v = sqlite3_column_value(st, int(k) + 1);
-            cell.kind = sqlite3_value_type(v);
-            switch (cell.kind) {
-            case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
-            case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const char* p = cell.kind == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                                         : static_cast<const char*>(sqlite3_value_blob(v));
-                const int n = sqlite3_value_bytes(v);
-                cell.off = quint32(arena.size());
-                cell.len = quint32(n);
-                if (n > 0) arena.append(p, size_t(n));
-                break;
-            }
-            default: break;
-            }
-        }
+        for (size_t k = 0; k < fetched.size(); ++k)
+            readCell(sqlite3_column_value(st, int(k) + 1), row[size_t(fetched[k])], arena, false, false);
     }
 
     Variant cellValue(const Cell& cell, int type) const {
@@ -744,6 +726,14 @@ public:
     // Moves from pos in direction dir past rows that are gone; sets BOF/EOF at the ends.
     void settle(int dir) {
         currentGone = false;
+        // A walk's step within its block, to a row fetched and not visited yet: there is no row
+        // to search for and nothing to fetch.
+        if (keyset && pos >= 0 && blockValid(pos) && !gone[size_t(pos)] && !blockSeen[size_t(pos - blockStart)]) {
+            blockSeen[size_t(pos - blockStart)] = 1;
+            bof = eof = false;
+            counted = std::max(counted, pos + 1);
+            return;
+        }
         while (pos >= 0) {
             if (keyset) {
                 if (pos >= long(keys.size())) {
@@ -1286,15 +1276,6 @@ void Recordset::MoveNext() {
     r.beforeMove();
     if (r.eof) raiseDao(3021);
     ++r.pos;
-    // A walk's step within its block, to a row fetched and not visited yet: settle's own path
-    // for it, taken here without the search for a row that is there.
-    if (r.keyset && r.blockValid(r.pos) && !r.gone[size_t(r.pos)] && !r.blockSeen[size_t(r.pos - r.blockStart)]) {
-        r.currentGone = false;
-        r.blockSeen[size_t(r.pos - r.blockStart)] = 1;
-        r.bof = r.eof = false;
-        r.counted = std::max(r.counted, r.pos + 1);
-        return;
-    }
     r.settle(+1);
 }
 
