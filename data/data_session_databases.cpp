@@ -85,11 +85,14 @@ private:
     std::future<dao::DatabasePtr> opening_;
 };
 
-// The settings database opened aside and, after it on the same thread, the business database that
-// it names, so that the business database's key derivation runs beside the work database's. The
-// business database is opened ahead only when the settings plainly name it: the row there and no
-// re-creation asked for. Otherwise, or when the run comes to another file, the run opens it itself
-// where it always has; an opening ahead is taken with its error, as if the run had made it.
+// The settings database opened aside and the business database that it names, so that the business
+// database's key derivation runs beside the work database's. The business file at the shipped name
+// (what nearly every station's settings name) is opened from the start, beside the settings; it
+// is taken only when the settings name it, and let go as soon as they are read otherwise. Another
+// file they name is opened after them on the settings' thread. An opening ahead is taken only
+// when the settings plainly name its file: the row there and no re-creation asked for. Otherwise,
+// or when the run comes to another file, the run opens it itself where it always has; an opening
+// ahead is taken with its error, as if the run had made it.
 class SettingsAndBusinessAside {
 public:
     explicit SettingsAndBusinessAside(const AppState& state)
@@ -97,7 +100,11 @@ public:
           settingsPath_(programPath(state, kSettingsDbKey)),
           settingsPassword_(state.sysPassword),
           businessPassword_(state.dataPassword),
-          opening_(std::async(std::launch::async, [this] { open(); })) {}
+          shippedPath_(resolvePath(state, kFallbackDataPath)) {
+        if (QFileInfo(shippedPath_).isFile())
+            shipped_ = std::async(std::launch::async, openSharedRead, shippedPath_, businessPassword_);
+        opening_ = std::async(std::launch::async, [this] { open(); });
+    }
     ~SettingsAndBusinessAside() {
         wait();
         if (business_) business_->Close();
@@ -142,7 +149,22 @@ private:
         return folder;
     }
 
+    // The shipped file's opening waited for and let go: the settings name another file, or none.
+    void dropShipped() {
+        if (!shipped_.valid()) return;
+        try {
+            if (dao::DatabasePtr db = shipped_.get()) db->Close();
+        } catch (...) {
+        }
+    }
+
     void open() {
+        // Whatever way this returns, the shipped file's opening has ended and is not left open
+        // unless it is the business database taken.
+        struct DropShipped {
+            SettingsAndBusinessAside& self;
+            ~DropShipped() { self.dropShipped(); }
+        } dropShippedAtEnd{*this};
         try {
             settings_ = openSharedRead(settingsPath_, settingsPassword_);
         } catch (...) {
@@ -166,14 +188,16 @@ private:
         if (path.isEmpty()) return;
         businessPath_ = path;
         try {
-            business_ = openSharedRead(path, businessPassword_);
+            if (shipped_.valid() && path == shippedPath_) business_ = shipped_.get();
+            else business_ = openSharedRead(path, businessPassword_);
         } catch (...) {
             businessError_ = std::current_exception();
         }
     }
 
     const AppState folder_;
-    const QString settingsPath_, settingsPassword_, businessPassword_;
+    const QString settingsPath_, settingsPassword_, businessPassword_, shippedPath_;
+    std::future<dao::DatabasePtr> shipped_;
     dao::DatabasePtr settings_, business_;
     std::exception_ptr settingsError_, businessError_;
     bool settingsTaken_ = false;

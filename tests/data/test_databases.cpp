@@ -103,6 +103,22 @@ TEST_F(Databases, BusinessDatabaseNameReachesTheConfiguredFileWherever) {
                        QStringLiteral(";Jet OLEDB:Database Password=") + testsupport::session().data().state().dataPassword);
 }
 
+// The file at the shipped name is opened early in case the settings name it; when they name
+// another, nothing of the run is left holding it.
+TEST_F(Databases, ShippedFileIsLetGoWhenTheSettingsNameAnother) {
+    releaseDataDb();
+    const QString shipped = path(QStringLiteral("DataVOV.mdb"));
+    const QString elsewhere = scratch() + QStringLiteral("Firma.mdb");
+    ASSERT_TRUE(QFile::copy(shipped, elsewhere));
+    putSetting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"), elsewhere);
+    ASSERT_TRUE(dataPart().OpenDatabases());
+    EXPECT_TRUE(sameFile(dataPart().businessDatabase()->Name(), elsewhere));
+    const QString password = QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword;
+    dao::DatabasePtr alone;
+    EXPECT_NO_THROW(alone = dao::DBEngine::OpenDatabase(shipped, true, false, password));
+    if (alone) alone->Close();
+}
+
 TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
     EXPECT_EQ(dataPart().GetAdoConnectionString(QStringLiteral(".\\Temp.mdb")),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") +
