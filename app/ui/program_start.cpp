@@ -21,10 +21,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -63,13 +65,25 @@ bool runsServerConsole(const DataSession& data) {
     return flag && settingNumber(*flag) != 0;
 }
 
-// The first text drawn waits for the system's fonts to be listed and read: that is done on a thread
-// of its own while the databases open, so the splash's Chinese texts find their fonts at once.
-// Whatever ends the program meanwhile waits for it before the process goes.
+// Work of the start-up done on a thread of its own while the databases open. Whatever ends the
+// program meanwhile waits for it before the process goes.
+std::shared_future<void> aside(std::function<void()> work) {
+    std::shared_future<void> done = std::async(std::launch::async, std::move(work)).share();
+    platform::addEndHandler([done] { done.wait(); });
+    return done;
+}
+
+// The first text drawn waits for the system's fonts to be listed and read: done aside, the
+// splash's Chinese texts find their fonts at once.
 std::shared_future<void> fillFontDatabaseAside() {
-    std::shared_future<void> filling = std::async(std::launch::async, [] { QFontDatabase::families(); }).share();
-    platform::addEndHandler([filling] { filling.wait(); });
-    return filling;
+    return aside([] { QFontDatabase::families(); });
+}
+
+// The splash's first label asks whether assistive tools listen, and that waits for the session bus
+// to be connected (where there is none, for the search for one to start to fail). Connected aside,
+// the splash finds the answer ready.
+void connectSessionBusAside() {
+    aside([] { QDBusConnection::sessionBus(); });
 }
 
 // The splash made and laid out, not shown. Each thread keeps font engines of its own, so the
@@ -94,6 +108,7 @@ void PrepareApplication(Session& session) {
 
 void Main(Session& session) {
     const std::shared_future<void> fonts = fillFontDatabaseAside();
+    connectSessionBusAside();
     // Not loaded before the databases are: a refused opening ends the program without it.
     std::unique_ptr<SplashWindow> laidOut;
     OpenProgramDatabases(session, [&] {
