@@ -1495,15 +1495,7 @@ Variant Field::Value() const {
     if (r.blockStart >= 0 && at >= 0 && at < r.blockRows &&
         r.blockGen == g_writeGeneration.load(std::memory_order_relaxed) && r.wanted[c] && r.editMode == dbEditNone &&
         !r.currentGone && !r.bof && !r.eof && r.db && !r.gone[size_t(r.pos)]) {
-        // The values a walk reads most, made here without a further call: a stored text, which
-        // reads as it is whatever the column, and a fraction of a Double or date column.
-        const RecordsetImpl::Cell& cell = r.cells[size_t(at) * r.stride + c];
-        if (cell.kind == SQLITE_TEXT) return textVariant(r.arena.data() + cell.off, qsizetype(cell.len));
-        const int type = r.cols[c].def.Type;
-        if (cell.kind == SQLITE_FLOAT && type == dbDouble) return Variant(cell.d);
-        if (cell.kind == SQLITE_FLOAT && (type == dbDate || type == dbTime || type == dbTimeStamp))
-            return Variant::date(cell.d);
-        return r.cellValue(cell, type);
+        return r.cellValue(r.cells[size_t(at) * r.stride + c], r.cols[c].def.Type);
     }
     // The same for a query's rows: a current row is one the set holds.
     if (!r.keyset && r.editMode == dbEditNone && !r.currentGone && !r.bof && !r.eof && r.db && r.pos >= r.rowsBase &&
