@@ -6,13 +6,22 @@
 
 namespace biz {
 
-GoodsStockTotals::GoodsStockTotals(const DataSession& data, std::function<double(const QString&)> lookup) : lookup_(std::move(lookup)) {
+GoodsStockTotals::GoodsStockTotals(const std::function<QHash<QString, runtime::Variant>()>& read,
+                                   std::function<double(const QString&)> lookup)
+    : lookup_(std::move(lookup)) {
     try {
-        totals_ = SumAllGoodsStock(*data.businessDatabase());
+        totals_ = read();
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
 }
+
+GoodsStockTotals::GoodsStockTotals(const DataSession& data, std::function<double(const QString&)> lookup)
+    : GoodsStockTotals([&data] { return SumAllGoodsStock(*data.businessDatabase()); }, std::move(lookup)) {}
+
+GoodsStockTotals::GoodsStockTotals(dao::Database& business, const QStringList& goodsCodes,
+                                   std::function<double(const QString&)> lookup)
+    : GoodsStockTotals([&] { return SumGoodsStockOf(business, goodsCodes); }, std::move(lookup)) {}
 
 double GoodsStockTotals::of(const QString& goodsCode) const {
     if (!totals_) return lookup_(goodsCode);

@@ -9,6 +9,7 @@
 #include "data/data_session.h"
 #include "documents/doc_db.h"
 #include "documents/goods_stock.h"
+#include "documents/goods_stock_totals.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
@@ -1011,15 +1012,9 @@ void goodsRetailAnalysis(QueryRun& run) {
     // goods' own lookup gives it (and meets the error where it always did).
     PlaceLookupCache& places = run.session().documents().placeLookupCache();
     dao::Database& business = *run.session().data().businessDatabase();
-    std::optional<QHash<QString, Variant>> stockTotals;
-    auto stockOf = [&](const QString& code) {
-        if (!stockTotals) return SumGoodsStock(places, business, code);
-        const auto found = stockTotals->constFind(GoodsStockKey(code));
-        if (found == stockTotals->constEnd()) return 0.0;
-        return found->isNull() ? SumGoodsStock(places, business, code) : found->toDouble();
-    };
+    std::optional<GoodsStockTotals> everyStock;
     auto stockValue = [&](const QString& code) {
-        const double stock = stockOf(code);
+        const double stock = everyStock->of(code);
         const std::optional<double> price = valuation.costPrice(code);
         return price ? stock * *price : stock;
     };
@@ -1111,15 +1106,12 @@ void goodsRetailAnalysis(QueryRun& run) {
         }
         add(rows[size_t(c.row)], v, line.storedAmount, discount);
     }
-    if (!codes.empty()) {
-        try {
-            QStringList spellings;
-            spellings.reserve(qsizetype(codes.size()));
-            for (const Code& c : codes) spellings << c.spelling;
-            stockTotals = SumGoodsStockOf(business, spellings);
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
+    if (!codes.empty()) {  // without goods sold, no place is read
+        QStringList spellings;
+        spellings.reserve(qsizetype(codes.size()));
+        for (const Code& c : codes) spellings << c.spelling;
+        everyStock.emplace(business, spellings,
+                           [&places, &business](const QString& code) { return SumGoodsStock(places, business, code); });
     }
     // In the order the goods were first met. A goods whose stock cannot be read adds nothing to
     // the total; its row meets the error.
