@@ -107,24 +107,32 @@ public:
     bool noMatch = false;
 
     // Cache of the keyset block holding the current row. Cells keep SQLite's value as it came;
-    // a Variant is made only for the fields the caller reads.
+    // a Variant is made only for the fields the caller reads. A cell holds one value in 16 bytes,
+    // so that a walk's long block stays small.
     struct Cell {
+        union {
+            qint64 i;     // SQLITE_INTEGER
+            double d;     // SQLITE_FLOAT
+            quint32 off;  // SQLITE_TEXT, SQLITE_BLOB: where the bytes begin
+        };
+        quint32 len;
         int kind;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
-        qint64 i;
-        double d;
-        quint32 off, len;
+        // The whole number the engine reads a number cell as (a fraction cut toward zero, held
+        // within the 64-bit range).
+        qint64 whole() const {
+            if (kind == SQLITE_INTEGER) return i;
+            if (d <= double(std::numeric_limits<qint64>::min())) return std::numeric_limits<qint64>::min();
+            if (d >= double(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
+            return qint64(d);
+        }
     };
-    // An engine value kept in `cell`, its text or bytes appended to `bytes`. `integral`: a
-    // fraction also keeps the whole number the engine makes of it; `textual`: a binary value is
-    // kept as the text the engine reads it as.
-    static void readCell(sqlite3_value* v, Cell& cell, std::string& bytes, bool integral, bool textual) {
+    // An engine value kept in `cell`, its text or bytes appended to `bytes`. `textual`: a binary
+    // value is kept as the text the engine reads it as.
+    static void readCell(sqlite3_value* v, Cell& cell, std::string& bytes, bool textual) {
         cell.kind = sqlite3_value_type(v);
         switch (cell.kind) {
         case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
-        case SQLITE_FLOAT:
-            cell.d = sqlite3_value_double(v);
-            if (integral) cell.i = sqlite3_value_int64(v);
-            break;
+        case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             const char* p = cell.kind == SQLITE_TEXT || textual ? reinterpret_cast<const char*>(sqlite3_value_text(v))
@@ -140,7 +148,9 @@ public:
     }
     long blockStart = -1;
     long blockRows = 0;
-    size_t stride = 0;  // cells of a row of the block: the columns when it was fetched
+    // A block row holds the fetched fields' cells side by side, in `fetched` order: a walk that
+    // reads three fields of a wide table keeps three cells a row, not the table's width.
+    size_t stride = 0;  // cells of a row of the block: the fields fetched when it was filled
     quint64 blockGen = 0;
     std::vector<Cell> cells;
     std::string arena;
@@ -160,7 +170,7 @@ public:
 
     void readRawRow(sqlite3_stmt* st, Cell* row) {
         for (size_t c = 0; c < rowTypes.size(); ++c)
-            readCell(sqlite3_column_value(st, int(c)), row[c], rowArena, isIntegralType(rowTypes[c]), isTextType(rowTypes[c]));
+            readCell(sqlite3_column_value(st, int(c)), row[c], rowArena, isTextType(rowTypes[c]));
     }
 
     // A held cell as columnValue reads the engine's value for the same type.
@@ -184,11 +194,11 @@ public:
         if (cell.kind == SQLITE_BLOB) return Variant(QByteArray(p, qsizetype(cell.len)));
         const double d = cell.kind == SQLITE_INTEGER ? double(cell.i) : cell.d;
         switch (type) {
-        case dbBoolean: return Variant(cell.i != 0);
-        case dbByte: return Variant::byteValue(quint8(int(cell.i)));
-        case dbInteger: return Variant::integer(qint16(int(cell.i)));
-        case dbLong: return Variant::longValue(qint32(cell.i));
-        case dbBigInt: return Variant(qint64(cell.i));
+        case dbBoolean: return Variant(cell.whole() != 0);
+        case dbByte: return Variant::byteValue(quint8(int(cell.whole())));
+        case dbInteger: return Variant::integer(qint16(int(cell.whole())));
+        case dbLong: return Variant::longValue(qint32(cell.whole()));
+        case dbBigInt: return Variant(cell.whole());
         case dbCurrency: return Variant(runtime::Currency::fromDouble(d));
         case dbSingle: return Variant::single(float(d));
         case dbDate: case dbTime: case dbTimeStamp: return Variant::date(d);
@@ -203,16 +213,19 @@ public:
     // up to a power of two, so that a handful of texts serve every size).
     std::vector<char> wanted;
     std::vector<int> fetched;
+    std::vector<int> slot;  // per column: its cell's place in a block row, -1 when not fetched
     QString fetchColumns;  // ", col, col" of the fetched fields
     Lease fetchRange, fetchList, lazyStmt;
     long fetchListSize = 0;
 
     void prepareFetch() {
         fetched.clear();
+        slot.assign(cols.size(), -1);
         fetchColumns.clear();
         const bool all = everyField && std::find(wanted.begin(), wanted.end(), 0) == wanted.end();
         for (size_t c = 0; c < cols.size(); ++c)
             if (wanted[c]) {
+                slot[c] = int(fetched.size());
                 fetched.push_back(int(c));
                 if (!all) fetchColumns += QStringLiteral(", ") + quoteIdent(cols[c].base);
             }
@@ -396,9 +409,9 @@ public:
         const long s = long(keys.size());
         if (s >= kBlock) makeRoomForTheWalk();
         const long block = walkBlock();
-        const size_t ncols = cols.size();
+        const size_t ncols = fetched.size();
         stride = ncols;
-        // Every fetched cell of a returned row is overwritten; nothing else is read.
+        // Every cell of a returned row is overwritten.
         if (cells.size() < size_t(block) * ncols) cells.resize(size_t(block) * ncols);
         arena.clear();
         int rc = SQLITE_DONE;
@@ -411,7 +424,7 @@ public:
             }
             keys.push_back(id);
             gone.push_back(0);
-            readCells(st, &cells[size_t(n) * ncols]);
+            readCells(st, cells.data() + size_t(n) * ncols);
             ++n;
         }
         sqlite3_reset(st);
@@ -624,7 +637,7 @@ public:
     void fetchBlock(long i) {
         const long s = (i / kBlock) * kBlock;
         const long e = std::min(loaded(), s + kBlock);
-        const size_t ncols = cols.size();
+        const size_t ncols = fetched.size();
         stride = ncols;
         blockRows = e - s;
         // Sized to the block: a one-row lookup makes room for one row, not for a full block.
@@ -668,7 +681,7 @@ public:
                     }
             }
             if (at < 0) continue;
-            readCells(st, &cells[size_t(at - s) * ncols]);
+            readCells(st, cells.data() + size_t(at - s) * ncols);
             blockHas[size_t(at - s)] = 1;
         }
         sqlite3_reset(st);
@@ -685,7 +698,7 @@ public:
 
     void readCells(sqlite3_stmt* st, Cell* row) {
         for (size_t k = 0; k < fetched.size(); ++k)
-            readCell(sqlite3_column_value(st, int(k) + 1), row[size_t(fetched[k])], arena, false, false);
+            readCell(sqlite3_column_value(st, int(k) + 1), row[k], arena, false);
     }
 
     Variant cellValue(const Cell& cell, int type) const {
@@ -788,7 +801,7 @@ public:
             currentGone = true;
             raiseDao(3167);
         }
-        return cellValue(cells[size_t(pos - blockStart) * cols.size() + c], cols[c].def.Type);
+        return cellValue(cells[size_t(pos - blockStart) * stride + size_t(slot[c])], cols[c].def.Type);
     }
     std::vector<Variant> currentValues() {
         // Every field at once: one wider fetch instead of one more for each field not read yet.
@@ -971,8 +984,10 @@ public:
 
     // Keeps the current row's stored values as Edit read them.
     void keepOriginal() {
-        original.assign(cells.begin() + (pos - blockStart) * long(cols.size()),
-                        cells.begin() + (pos - blockStart + 1) * long(cols.size()));
+        // Edit has fetched every field.
+        const Cell* row = &cells[size_t(pos - blockStart) * stride];
+        original.resize(cols.size());
+        for (size_t c = 0; c < cols.size(); ++c) original[c] = row[size_t(slot[c])];
         originalArena.clear();
         for (Cell& cell : original) {
             if (cell.kind != SQLITE_TEXT && cell.kind != SQLITE_BLOB) continue;
@@ -1493,9 +1508,9 @@ Variant Field::Value() const {
     const size_t c = size_t(index_);
     const long at = r.pos - r.blockStart;
     if (r.blockStart >= 0 && at >= 0 && at < r.blockRows &&
-        r.blockGen == g_writeGeneration.load(std::memory_order_relaxed) && r.wanted[c] && r.editMode == dbEditNone &&
+        r.blockGen == g_writeGeneration.load(std::memory_order_relaxed) && r.slot[c] >= 0 && r.editMode == dbEditNone &&
         !r.currentGone && !r.bof && !r.eof && r.db && !r.gone[size_t(r.pos)]) {
-        return r.cellValue(r.cells[size_t(at) * r.stride + c], r.cols[c].def.Type);
+        return r.cellValue(r.cells[size_t(at) * r.stride + size_t(r.slot[c])], r.cols[c].def.Type);
     }
     // The same for a query's rows: a current row is one the set holds.
     if (!r.keyset && r.editMode == dbEditNone && !r.currentGone && !r.bof && !r.eof && r.db && r.pos >= r.rowsBase &&

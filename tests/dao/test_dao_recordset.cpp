@@ -273,6 +273,42 @@ TEST_F(Rs, FoldRowsInPlaceWhileWalking) {
     EXPECT_EQ(walk(*outer), (QStringList{"b4", "a8", "c4"}));
 }
 
+// A long walk keeps only the fields it has read in its blocks: a field first read half-way, read
+// out of the table's order, or an edit of a field never read, finds each row's own values.
+TEST_F(Rs, AWalkWideningItsFieldsMidwayReadsEachRowsOwnValues) {
+    constexpr int kRows = 3000;
+    {
+        Transaction tr(*db);
+        db->Execute(QStringLiteral("Delete From T"));
+        for (int i = 0; i < kRows; ++i)
+            db->Execute(QStringLiteral("Insert Into T (T5, T51, T14) Values ('k%1', %1, %2)").arg(i).arg(i * 10));
+        tr.commit();
+    }
+    // The whole table, read block by block as the walk goes, and a filtered set of keys.
+    for (const char* source : {"Select * From T", "Select * From T Where NoS > 0"}) {
+        SCOPED_TRACE(source);
+        auto rs = db->OpenRecordset(QString::fromLatin1(source));
+        int n = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++n) {
+            ASSERT_EQ(rs->Value(QStringLiteral("T14")).toDouble(), n * 10.0) << n;
+            if (n >= 1000) {
+                ASSERT_EQ(rs->Value(QStringLiteral("T5")).toString(), QStringLiteral("k%1").arg(n)) << n;
+            }
+            if (n >= 2000) {
+                ASSERT_EQ(rs->Value(QStringLiteral("NoS")).toDouble(), n + 6.0) << n;
+            }
+            if (n % 700 == 699) {
+                rs->Edit();
+                rs->SetValue(QStringLiteral("T51"), -1.0);
+                rs->Update();
+            }
+        }
+        EXPECT_EQ(n, kRows);
+        auto edited = db->OpenRecordset(QStringLiteral("Select T5, T51 From T Where T51 < 0 Order By NoS"));
+        EXPECT_EQ(walk(*edited), (QStringList{"k699-1", "k1399-1", "k2099-1", "k2799-1"}));
+    }
+}
+
 TEST_F(Rs, RecordCountAsDaoGivesIt) {
     auto empty = db->OpenRecordset(QStringLiteral("Select * From T Where NoS < 0"));
     EXPECT_EQ(empty->RecordCount(), 0);
