@@ -1,8 +1,10 @@
 // The settlement work list's first build over posted documents of the ten kinds (three lines per
 // document of the line kinds), at 10,000 and 100,000 documents: the program's build
 // (Dao_FirstBuild) beside the same work-list rows, header marks and cash entries written by
-// prepared SQLite statements in one transaction (Raw_FirstBuild). Beside them: a second build
-// with nothing new, and the listing of one trader's open rows. The layer/SQLite ratio and the
+// prepared SQLite statements in one transaction (Raw_FirstBuild: a row a statement;
+// RawBatched_FirstBuild: the work-list rows as many to a statement as the engine's smallest limit
+// of values allows, the writer's floor). Beside them: a second build with nothing new, and the
+// listing of one trader's open rows. The layer/SQLite ratio and the
 // 100,000 over 10,000 ratio are printed after the runs.
 
 #include "accounts/settlement_build.h"
@@ -176,7 +178,7 @@ void bindValue(sqlite3_stmt* st, int i, const Variant& v) {
     } else sqlite3_bind_double(st, i, v.toDouble());
 }
 
-void Raw_FirstBuild(benchmark::State& state) {
+void rawFirstBuild(benchmark::State& state, size_t rowsPerInsert) {
     Folder& f = folderOf(int(state.range(0)));
     const QString path = f.db().Name();
     for (auto _ : state) {
@@ -185,17 +187,28 @@ void Raw_FirstBuild(benchmark::State& state) {
         sqlite3* db = benchsupport::openRaw(path);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO Jie2Suan4_Menu (T47,T49,T5,T10,T118,T119,T120,T121,VisibleS,T101,T123,T24,T31,T37,T21,T86,T99) "
-                           "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17)",
-                           -1, &insert, nullptr);
-        for (const auto& row : f.rows) {
-            for (int i = 0; i < int(row.size()); ++i) bindValue(insert, i + 1, row[size_t(i)]);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
+        const auto insertRows = [&](size_t from, size_t count, sqlite3_stmt*& st) {
+            if (!st) {
+                QByteArray sql("INSERT INTO Jie2Suan4_Menu (");
+                sql += kColumns;
+                sql += ") VALUES ";
+                for (size_t r = 0; r < count; ++r) sql += r ? ",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+                sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+            }
+            for (size_t r = 0; r < count; ++r) {
+                const auto& row = f.rows[from + r];
+                for (int i = 0; i < int(row.size()); ++i) bindValue(st, int(r * row.size()) + i + 1, row[size_t(i)]);
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        };
+        sqlite3_stmt* full = nullptr;
+        sqlite3_stmt* tail = nullptr;
+        size_t at = 0;
+        for (; at + rowsPerInsert <= f.rows.size(); at += rowsPerInsert) insertRows(at, rowsPerInsert, full);
+        if (at < f.rows.size()) insertRows(at, f.rows.size() - at, tail);
+        sqlite3_finalize(full);
+        sqlite3_finalize(tail);
         for (const Kind& k : kKinds)
             sqlite3_exec(db, QStringLiteral("UPDATE %1 SET Jie2Suan4 = 1 WHERE Jie2Suan4 = 0").arg(QString::fromLatin1(k.header)).toUtf8().constData(),
                          nullptr, nullptr, nullptr);
@@ -214,6 +227,9 @@ void Raw_FirstBuild(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void Raw_FirstBuild(benchmark::State& state) { rawFirstBuild(state, 1); }
+void RawBatched_FirstBuild(benchmark::State& state) { rawFirstBuild(state, 999 / 17); }
 
 void SecondBuild(benchmark::State& state) {
     Folder& f = folderOf(int(state.range(0)));
@@ -239,12 +255,13 @@ void ListingByTrader(benchmark::State& state) {
 
 BENCHMARK(Dao_FirstBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(Raw_FirstBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(RawBatched_FirstBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(SecondBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ListingByTrader)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
-// The medians by benchmark and size: the build over plain SQLite at each size, and each
+// The medians by benchmark and size: the build over each plain SQLite twin at each size, and each
 // benchmark at 100,000 documents over 10,000.
 class SizeReporter : public benchsupport::PairedRatioReporter {
 public:
@@ -259,10 +276,13 @@ public:
     void Finalize() override {
         benchmark::ConsoleReporter::Finalize();
         auto& dao = medians_["Dao_FirstBuild"];
-        auto& raw = medians_["Raw_FirstBuild"];
-        for (const char* size : {"10000", "100000"})
-            if (dao.count(size) && raw.count(size) && raw[size] > 0)
-                std::printf("\nfirst build over plain SQLite at %s documents (median): %.2f", size, dao[size] / raw[size]);
+        for (const auto& [twin, caption] : {std::pair<const char*, const char*>{"Raw_FirstBuild", "plain SQLite"},
+                                            {"RawBatched_FirstBuild", "plain SQLite writing many rows a statement"}}) {
+            auto& raw = medians_[twin];
+            for (const char* size : {"10000", "100000"})
+                if (dao.count(size) && raw.count(size) && raw[size] > 0)
+                    std::printf("\nfirst build over %s at %s documents (median): %.2f", caption, size, dao[size] / raw[size]);
+        }
         for (auto& [name, m] : medians_)
             if (m.count("100000") && m.count("10000") && m["10000"] > 0)
                 std::printf("\n%s: 100,000 documents over 10,000 (median): %.2f", name.c_str(), m["100000"] / m["10000"]);
