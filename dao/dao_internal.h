@@ -113,6 +113,18 @@ struct Translation {
     // A crosstab's parts (the kind Crosstab). A make-table query (MakeTable) is the SELECT of
     // its rows in `sql` and `columns`, the table it makes in `target`.
     std::shared_ptr<const Crosstab> crosstab;
+    // A lone "?" given to a typed column is converted by the column's rules in the statement
+    // (jet_text, jet_to). `plainSql` is `sql` without those conversions; it runs instead when
+    // every such value is one its conversion would give back unchanged, which spares the engine
+    // a function call per value.
+    struct Converted {
+        int parameter;  // 0-based
+        int type;       // the column's
+        QString call;   // as written into `sql`
+    };
+    std::vector<Converted> converted;
+    QString plainSql;
+    mutable PoolSlot plainPool;
     // DDL parsed parts
     std::vector<FieldDef> ddlFields;
     QString ddlColumn;
@@ -173,6 +185,9 @@ void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 // Binds the caller's values of "?" to a statement made from a translation (?1 ... ?N); a value
 // whose number the statement does not hold (a part of the translation that leaves it out) is skipped.
 void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters);
+// Whether a value bound by bindValue comes back unchanged from the conversion to a column of
+// `type` (jet_text for a text column, jet_to for the others).
+bool keptByConversion(const Variant& v, int type);
 // Converts a value for a field as Jet does on assignment; raises 13 (cannot convert),
 // 6 (overflow), 3163 (too long).
 Variant convertForField(const Variant& v, const FieldDef& f);

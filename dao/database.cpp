@@ -777,7 +777,10 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
     default: break;
     }
     d.checkWritable(tr.target, 3262);
-    Lease st = d.lease(tr.sql, tr.sql, 3008, &tr.pool);
+    bool plain = !tr.plainSql.isEmpty();
+    for (size_t k = 0; plain && k < tr.converted.size(); ++k)
+        plain = keptByConversion(parameters[tr.converted[k].parameter], tr.converted[k].type);
+    Lease st = plain ? d.lease(tr.plainSql, tr.plainSql, 3008, &tr.plainPool) : d.lease(tr.sql, tr.sql, 3008, &tr.pool);
     bindParameters(st.get(), parameters);
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {

@@ -422,6 +422,24 @@ void bindValue(sqlite3_stmt* st, int idx, const Variant& v) {
     }
 }
 
+bool keptByConversion(const Variant& v, int type) {
+    using runtime::VarType;
+    // The engine's type of the value as bindValue binds it.
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null: return true;  // both conversions give NULL back
+    case VarType::String:
+    case VarType::Binary: return isTextType(type);
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+        return isTextType(type) ||
+               (isIntegralType(type) && type != dbBoolean && fitsIntegral(type, double(qint64(v.rawNumber()))));
+    default: return !isTextType(type) && storageOf(type) == Storage::Real;
+    }
+}
+
 void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters) {
     const int held = sqlite3_bind_parameter_count(st);
     for (int i = 0; i < parameters.size() && i < held; ++i) bindValue(st, i + 1, parameters[i]);

@@ -390,12 +390,17 @@ struct Translator {
         const bool single = b == a + 1;
         const bool negNum = b == a + 2 && t[a].op("-") && t[a + 1].k == Tok::Num;
         const int type = f->Type;
+        const bool lone = single && t[a].k == Tok::Param;
+        const auto call = [&](const QString& text) {
+            if (lone) out.converted.push_back({t[a].t.toInt() - 1, type, text});
+            return text;
+        };
         if (isTextType(type)) {
             if (single && (t[a].k == Tok::Str || t[a].is("NULL"))) return plain;
             if (single && t[a].k == Tok::Num) return SqlQuote(numberText(t[a].t.toDouble()));
             if (negNum) return SqlQuote(numberText(-t[a + 1].t.toDouble()));
             if (src && src->type && isTextType(src->type)) return plain;
-            return QStringLiteral("jet_text(%1)").arg(plain);
+            return call(QStringLiteral("jet_text(%1)").arg(plain));
         }
         if (storageOf(type) == Storage::Blob) return plain;
         const QString converted = QStringLiteral("jet_to(%1, %2, %3)").arg(plain).arg(type).arg(opt.failOnError ? 1 : 0);
@@ -437,7 +442,22 @@ struct Translator {
             (isIntegralType(type) == isIntegralType(src->type)) && type != dbBoolean &&
             (!wholeColumn || integralWidens(src->type, type)))
             return plain;
-        return converted;
+        return call(converted);
+    }
+
+    // `plainSql`: each conversion of a lone value replaced by the value itself. A call's text
+    // names its parameter's number, so it stands once in the statement; should the text also
+    // stand elsewhere (inside a quoted text), the statement keeps its conversions.
+    void plainWithoutConversions() {
+        QString plain = out.sql;
+        for (const auto& c : out.converted) {
+            if (plain.count(c.call) != 1) {
+                out.converted.clear();
+                return;
+            }
+            plain.replace(c.call, QLatin1Char('?') + QString::number(c.parameter + 1));
+        }
+        if (!out.converted.empty()) out.plainSql = plain;
     }
 
     // ------------------------------------------------------------ SELECT
@@ -1172,9 +1192,11 @@ struct Translator {
         } else if (t[0].is("INSERT")) {
             out.kind = StatementKind::Insert;
             out.sql = insert();
+            plainWithoutConversions();
         } else if (t[0].is("UPDATE")) {
             out.kind = StatementKind::Update;
             out.sql = update();
+            plainWithoutConversions();
         } else if (t[0].is("DELETE")) {
             out.kind = StatementKind::Delete;
             out.sql = remove();

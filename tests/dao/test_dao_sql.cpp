@@ -280,6 +280,61 @@ TEST_F(JetSql, BoundValuesActAsTheirLiterals) {
     EXPECT_EQ(rowsOf(QStringLiteral("Select T5, T55 From Goods Where Index = 'g'")), QStringList{"G001|1.25"});
 }
 
+// A lone "?" written into a column stores what the column's conversion of the value stores, and
+// fails as it fails: the same values given as "(?)", which always goes through the conversion,
+// leave the same rows and errors, with and without dbFailOnError.
+TEST_F(JetSql, ALoneBoundValueIsWrittenAsTheColumnsConversionWritesIt) {
+    using runtime::Variant;
+    const std::vector<std::pair<QString, int>> columns = {
+        {QStringLiteral("B"), dbBoolean}, {QStringLiteral("Y"), dbByte},     {QStringLiteral("I"), dbInteger},
+        {QStringLiteral("L"), dbLong},    {QStringLiteral("C"), dbCurrency}, {QStringLiteral("S"), dbSingle},
+        {QStringLiteral("D"), dbDate},    {QStringLiteral("F"), dbDouble},   {QStringLiteral("X"), dbText},
+        {QStringLiteral("M"), dbMemo},    {QStringLiteral("G"), dbBigInt}};
+    std::vector<FieldDef> fields{field(QStringLiteral("NoS"), dbLong, 4, QString(), dbFixedField | dbAutoIncrField)};
+    for (const auto& [name, type] : columns) fields.push_back(field(name, type, type == dbText ? 50 : 0));
+    for (const char* table : {"Lone", "Wrapped"}) addTable(*db, QString::fromLatin1(table), fields);
+    const QList<Variant> values = {Variant(),
+                                   Variant::null(),
+                                   Variant(QStringLiteral("12")),
+                                   Variant(QStringLiteral("abc")),
+                                   Variant(QStringLiteral("1.5")),
+                                   Variant(1.5),
+                                   Variant(3.0),
+                                   Variant(-1e10),
+                                   Variant(7),
+                                   Variant(70000),
+                                   Variant(qint64(1) << 40),
+                                   Variant::integer(-3),
+                                   Variant::byteValue(200),
+                                   Variant(true),
+                                   Variant(false),
+                                   Variant::single(0.25f),
+                                   Variant::date(38322.75),
+                                   Variant(runtime::Currency::fromDouble(12.3456)),
+                                   Variant(QByteArray("ab"))};
+    const auto write = [&](const QString& table, const QString& column, const char* marks, const Variant& v, int options) {
+        return errorOf([&] {
+            db->Execute(QStringLiteral("Insert Into %1 (%2) Values %3").arg(table, column, QString::fromLatin1(marks)), options, {v});
+        });
+    };
+    for (const auto& [column, type] : columns)
+        for (const Variant& v : values)
+            for (int options : {0, int(dbFailOnError)}) {
+                SCOPED_TRACE((column + QStringLiteral(" <- ") + v.displayText() + QStringLiteral(" options %1").arg(options)).toStdString());
+                EXPECT_EQ(write(QStringLiteral("Lone"), column, "(?)", v, options),
+                          write(QStringLiteral("Wrapped"), column, "((?))", v, options));
+            }
+    // Row by row, each column's stored type and value.
+    QStringList lone, wrapped;
+    for (const auto& [column, type] : columns) {
+        const QString each = QStringLiteral("Select %1 From %2 Order By NoS");
+        lone << rowsOf(each.arg(column, QStringLiteral("Lone")));
+        wrapped << rowsOf(each.arg(column, QStringLiteral("Wrapped")));
+    }
+    EXPECT_EQ(lone, wrapped);
+    EXPECT_GT(lone.size(), columns.size() * values.size());
+}
+
 TEST_F(JetSql, OneBoundStatementServesEveryValue) {
     using runtime::Variant;
     const QString sql = QStringLiteral("Select * From Goods Where T5 = ?");
