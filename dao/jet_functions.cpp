@@ -159,22 +159,22 @@ void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 // ---------------------------------------------------------------- writing typed columns
+// Whether writing an engine value of `engineType` (a whole number: `whole`) into a column of
+// `type` keeps it as it is: jet_text and jet_to hand such a value back unchanged.
+bool conversionKeeps(int engineType, qint64 whole, int type) {
+    if (engineType == SQLITE_NULL) return true;
+    if (isTextType(type)) return engineType != SQLITE_FLOAT;
+    if (engineType == SQLITE_INTEGER) return isIntegralType(type) && type != dbBoolean && fitsIntegral(type, double(whole));
+    return engineType == SQLITE_FLOAT && storageOf(type) == Storage::Real;
+}
+
 // jet_to(value, daoType, failOnError): the value converted for a column of that type; a value
 // that does not convert is Null (Execute without fail-on-error) or error 3464.
 void jetTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int type = sqlite3_value_int(argv[1]);
     const bool fail = sqlite3_value_int(argv[2]) != 0;
     const int vt = sqlite3_value_type(argv[0]);
-    if (vt == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (vt == SQLITE_INTEGER && isIntegralType(type) && type != dbBoolean &&
-        fitsIntegral(type, double(sqlite3_value_int64(argv[0])))) {
-        sqlite3_result_value(ctx, argv[0]);
-        return;
-    }
-    if (vt == SQLITE_FLOAT && storageOf(type) == Storage::Real) {
+    if (conversionKeeps(vt, vt == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : 0, type)) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
@@ -190,8 +190,7 @@ void jetTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // jet_text(value): a number as Jet writes it into a text column ("1", not "1.0").
 void jetText(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const int vt = sqlite3_value_type(argv[0]);
-    if (vt == SQLITE_FLOAT) {
+    if (!conversionKeeps(sqlite3_value_type(argv[0]), 0, dbText)) {
         const double v = sqlite3_value_double(argv[0]);
         const QByteArray s = runtime::CStr(Variant(v)).toUtf8();
         sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
@@ -427,16 +426,14 @@ bool keptByConversion(const Variant& v, int type) {
     // The engine's type of the value as bindValue binds it.
     switch (v.type()) {
     case VarType::Empty:
-    case VarType::Null: return true;  // both conversions give NULL back
-    case VarType::String:
-    case VarType::Binary: return isTextType(type);
+    case VarType::Null: return conversionKeeps(SQLITE_NULL, 0, type);
+    case VarType::String: return conversionKeeps(SQLITE_TEXT, 0, type);
+    case VarType::Binary: return conversionKeeps(SQLITE_BLOB, 0, type);
     case VarType::Boolean:
     case VarType::Integer:
     case VarType::Long:
-    case VarType::Byte:
-        return isTextType(type) ||
-               (isIntegralType(type) && type != dbBoolean && fitsIntegral(type, double(qint64(v.rawNumber()))));
-    default: return !isTextType(type) && storageOf(type) == Storage::Real;
+    case VarType::Byte: return conversionKeeps(SQLITE_INTEGER, qint64(v.rawNumber()), type);
+    default: return conversionKeeps(SQLITE_FLOAT, 0, type);
     }
 }
 

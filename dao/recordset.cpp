@@ -151,6 +151,8 @@ public:
     // A block row holds the fetched fields' cells side by side, in `fetched` order: a walk that
     // reads three fields of a wide table keeps three cells a row, not the table's width.
     size_t stride = 0;  // cells of a row of the block: the fields fetched when it was filled
+    // Column c (fetched) of the block's row `at` (counted from the block's start).
+    const Cell& blockCell(long at, size_t c) const { return cells[size_t(at) * stride + size_t(slot[c])]; }
     quint64 blockGen = 0;
     std::vector<Cell> cells;
     std::string arena;
@@ -801,7 +803,7 @@ public:
             currentGone = true;
             raiseDao(3167);
         }
-        return cellValue(cells[size_t(pos - blockStart) * stride + size_t(slot[c])], cols[c].def.Type);
+        return cellValue(blockCell(pos - blockStart, c), cols[c].def.Type);
     }
     std::vector<Variant> currentValues() {
         // Every field at once: one wider fetch instead of one more for each field not read yet.
@@ -985,9 +987,8 @@ public:
     // Keeps the current row's stored values as Edit read them.
     void keepOriginal() {
         // Edit has fetched every field.
-        const Cell* row = &cells[size_t(pos - blockStart) * stride];
         original.resize(cols.size());
-        for (size_t c = 0; c < cols.size(); ++c) original[c] = row[size_t(slot[c])];
+        for (size_t c = 0; c < cols.size(); ++c) original[c] = blockCell(pos - blockStart, c);
         originalArena.clear();
         for (Cell& cell : original) {
             if (cell.kind != SQLITE_TEXT && cell.kind != SQLITE_BLOB) continue;
@@ -1510,7 +1511,7 @@ Variant Field::Value() const {
     if (r.blockStart >= 0 && at >= 0 && at < r.blockRows &&
         r.blockGen == g_writeGeneration.load(std::memory_order_relaxed) && r.slot[c] >= 0 && r.editMode == dbEditNone &&
         !r.currentGone && !r.bof && !r.eof && r.db && !r.gone[size_t(r.pos)]) {
-        return r.cellValue(r.cells[size_t(at) * r.stride + size_t(r.slot[c])], r.cols[c].def.Type);
+        return r.cellValue(r.blockCell(at, c), r.cols[c].def.Type);
     }
     // The same for a query's rows: a current row is one the set holds.
     if (!r.keyset && r.editMode == dbEditNone && !r.currentGone && !r.bof && !r.eof && r.db && r.pos >= r.rowsBase &&

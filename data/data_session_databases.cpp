@@ -86,13 +86,12 @@ private:
 };
 
 // The settings database opened aside and the business database that it names, so that the business
-// database's key derivation runs beside the work database's. The business file at the name the
-// shipped settings give is opened from the start, beside the settings; it is taken only when the
-// settings name it, and let go as soon as they are read otherwise. Another file they name is
-// opened after them on the settings' thread. An opening ahead is taken only
-// when the settings plainly name its file: the row there and no re-creation asked for. Otherwise,
-// or when the run comes to another file, the run opens it itself where it always has; an opening
-// ahead is taken with its error, as if the run had made it.
+// database's key derivation runs beside the work database's. The file at the name the shipped
+// settings give is opened from the start, beside the settings; another file they name is opened
+// after them on the settings' thread. An opening ahead is taken, with its error as if the run had
+// made it, only when the settings plainly name its file: the row there and no re-creation asked
+// for. Otherwise, or when the run comes to another file, the run opens it itself where it always
+// has, and the shipped file's opening is let go as soon as the settings are read.
 class SettingsAndBusinessAside {
 public:
     explicit SettingsAndBusinessAside(const AppState& state)

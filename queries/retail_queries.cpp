@@ -1012,9 +1012,9 @@ void goodsRetailAnalysis(QueryRun& run) {
     // goods' own lookup gives it (and meets the error where it always did).
     PlaceLookupCache& places = run.session().documents().placeLookupCache();
     dao::Database& business = *run.session().data().businessDatabase();
-    std::optional<GoodsStockTotals> everyStock;
+    std::optional<GoodsStockTotals> soldStock;
     auto stockValue = [&](const QString& code) {
-        const double stock = everyStock->of(code);
+        const double stock = soldStock->of(code);
         const std::optional<double> price = valuation.costPrice(code);
         return price ? stock * *price : stock;
     };
@@ -1110,7 +1110,7 @@ void goodsRetailAnalysis(QueryRun& run) {
         QStringList spellings;
         spellings.reserve(qsizetype(codes.size()));
         for (const Code& c : codes) spellings << c.spelling;
-        everyStock.emplace(business, spellings,
+        soldStock.emplace(business, spellings,
                            [&places, &business](const QString& code) { return SumGoodsStock(places, business, code); });
     }
     // In the order the goods were first met. A goods whose stock cannot be read adds nothing to
