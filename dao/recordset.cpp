@@ -804,6 +804,9 @@ public:
         bool constant = true;
         Variant value;
         QString expr;
+        // Bytes, which a table made before its column held defaults of bytes lacks: written
+        // with the added row, so that the row gets the default it shows.
+        bool writtenWithRow = false;
     };
     std::vector<Default> defaults;
     std::unique_ptr<Stmt> counterStmt;
@@ -812,9 +815,12 @@ public:
         const Col& c = cols[index];
         if (defaults.size() != cols.size()) {
             defaults.assign(cols.size(), {});
-            for (size_t k = 0; k < cols.size(); ++k)
+            for (size_t k = 0; k < cols.size(); ++k) {
                 defaults[k].value = evaluateDefault(cols[k].def.DefaultValue, cols[k].def.Type, &defaults[k].constant,
                                                     &defaults[k].expr, *db);
+                defaults[k].writtenWithRow = defaults[k].constant && !defaults[k].value.isNull() &&
+                                             storageOf(cols[k].def.Type) == Storage::Blob;
+            }
         }
         const Default& dv = defaults[index];
         Variant v = dv.value;
@@ -1427,10 +1433,8 @@ void Recordset::AddNew() {
     r.buffer.clear();
     for (size_t c = 0; c < r.cols.size(); ++c) r.buffer.push_back(r.defaultFor(c));
     r.dirty.assign(r.cols.size(), 0);
-    // The row gets the defaults it shows: a binary one, which a table made before its column
-    // held defaults of bytes lacks, is written with the row.
     for (size_t c = 0; c < r.cols.size(); ++c)
-        if (storageOf(r.cols[c].def.Type) == Storage::Blob && !r.buffer[c].isNull()) r.dirty[c] = 1;
+        if (r.defaults[c].writtenWithRow) r.dirty[c] = 1;
     r.editMode = dbEditAdd;
 }
 
