@@ -86,6 +86,7 @@ QString jetErrorDescription(int number) {
         return QStringLiteral("One or more values are prohibited by the validation rule '|' set for '|'. "
                               "Enter a value that the expression for this field can accept.");
     case 3343: return QStringLiteral("Unrecognized database format '|'.");
+    case 3349: return QStringLiteral("Numeric field overflow.");
     case 3356:
         return QStringLiteral("You attempted to open a database that is already opened exclusively by user '|' "
                               "on machine '|'. Try again when the database is available.");

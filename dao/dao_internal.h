@@ -2,13 +2,16 @@
 // Private to the engine layer: the SQLite side of the DAO objects. Nothing outside dao/ includes this.
 
 #include "dao/dao.h"
+#include "runtime/datetime.h"
 
 #include <QHash>
 #include <QSet>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -114,9 +117,9 @@ struct Translation {
     // its rows in `sql` and `columns`, the table it makes in `target`.
     std::shared_ptr<const Crosstab> crosstab;
     // A lone "?" given to a typed column is converted by the column's rules in the statement
-    // (jet_text, jet_to). `plainSql` is `sql` without those conversions; it runs instead when
-    // every such value is one its conversion would give back unchanged, which spares the engine
-    // a function call per value.
+    // (jet_text, jet_to). `plainSql` is `sql` without those conversions; it runs instead, each
+    // such value converted before it is bound (convertForField, which knows the value's own
+    // type where the engine sees a number), which also spares the engine a call per value.
     struct Converted {
         int parameter;  // 0-based
         int type;       // the column's
@@ -181,10 +184,58 @@ Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by s
 // A text of the engine as a Variant: the string made is handed over, never shared and let go
 // again, which a walk would pay for on every field it reads.
 inline Variant textVariant(const char* p, qsizetype n) { return Variant(QString::fromUtf8(p, n)); }
+// A stored value as a field of `daoType` reads it (0: by the engine's storage class): the one
+// reading of every kind of set, whether it reads the engine's value at once (columnValue) or
+// keeps it first. `kind` is the engine's type; `whole` the value of an SQLITE_INTEGER, `real`
+// of an SQLITE_FLOAT; `p`, `n` the text or bytes of the others. A whole-number field reads a
+// number cut toward zero as the engine cuts it; a Currency or date the type cannot hold raises
+// 3349 here, where it is read, not somewhere later in the runtime.
+inline Variant storedValue(int kind, qint64 whole, double real, const char* p, qsizetype n, int daoType) {
+    switch (kind) {
+    case SQLITE_NULL: return Variant::null();
+    case SQLITE_TEXT: return textVariant(p, n);  // a text reads as it is, whatever the field
+    case SQLITE_BLOB:
+        if (isTextType(daoType)) return textVariant(p, n);
+        return Variant(QByteArray(p, n));
+    default: break;
+    }
+    const bool isInt = kind == SQLITE_INTEGER;
+    if (daoType == 0) return isInt ? Variant(whole) : Variant(real);
+    if (isTextType(daoType)) return Variant(isInt ? QString::number(whole) : Variant(real).toString());
+    const double d = isInt ? double(whole) : real;
+    if (isIntegralType(daoType)) {
+        // As sqlite3_value_int64 reads a fraction: toward zero, held within the 64-bit range.
+        const qint64 w = isInt ? whole
+                         : real <= double(std::numeric_limits<qint64>::min()) ? std::numeric_limits<qint64>::min()
+                         : real >= double(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                               : qint64(real);
+        switch (daoType) {
+        case dbBoolean: return Variant(w != 0);
+        case dbByte: return Variant::byteValue(quint8(int(w)));
+        case dbInteger: return Variant::integer(qint16(int(w)));
+        case dbLong: return Variant::longValue(qint32(w));
+        default: return Variant(w);
+        }
+    }
+    switch (daoType) {
+    case dbCurrency:
+        if (!(std::fabs(d * 10000.0) < 9.2e18)) raiseDao(3349);  // Currency::fromDouble's range
+        return Variant(runtime::Currency::fromDouble(d));
+    case dbSingle: return Variant::single(float(d));
+    case dbDate: case dbTime: case dbTimeStamp:
+        if (!runtime::serialInRange(d)) raiseDao(3349);
+        return Variant::date(d);
+    default: return Variant(d);
+    }
+}
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 // Binds the caller's values of "?" to a statement made from a translation (?1 ... ?N); a value
 // whose number the statement does not hold (a part of the translation that leaves it out) is skipped.
 void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters);
+// Whether writing an engine value of `engineType` (a whole number: `whole`, a fraction: `real`)
+// into a column of `type` stores it as a field of the type takes it on assignment
+// (convertForField): jet_text and jet_to hand such a value back unchanged.
+bool conversionKeeps(int engineType, qint64 whole, double real, int type);
 // Whether a value bound by bindValue comes back unchanged from the conversion to a column of
 // `type` (jet_text for a text column, jet_to for the others).
 bool keptByConversion(const Variant& v, int type);

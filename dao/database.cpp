@@ -777,11 +777,30 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
     default: break;
     }
     d.checkWritable(tr.target, 3262);
-    bool plain = !tr.plainSql.isEmpty();
-    for (size_t k = 0; plain && k < tr.converted.size(); ++k)
-        plain = keptByConversion(parameters[tr.converted[k].parameter], tr.converted[k].type);
+    // A value bound alone to a typed column is given as the field takes it on assignment, its
+    // own type known (a date into a text is its date, not its serial); one that the field
+    // refuses is what the column's conversion makes of it: Null, or 3464 with dbFailOnError.
+    const bool plain = !tr.plainSql.isEmpty();
+    QList<Variant> converted;
+    for (size_t k = 0; plain && k < tr.converted.size(); ++k) {
+        const auto& c = tr.converted[k];
+        if (keptByConversion(parameters[c.parameter], c.type)) continue;
+        if (converted.isEmpty()) converted = parameters;
+        FieldDef f;
+        f.Type = c.type;  // a text's size is the table's to check
+        try {
+            converted[c.parameter] = convertForField(parameters[c.parameter], f);
+        } catch (const std::exception&) {
+            if (!failOnError) {
+                converted[c.parameter] = Variant::null();
+                continue;
+            }
+            if (undoneStepReturns) return false;
+            raiseWith(3464, {sql}, sql);
+        }
+    }
     Lease st = plain ? d.lease(tr.plainSql, tr.plainSql, 3008, &tr.plainPool) : d.lease(tr.sql, tr.sql, 3008, &tr.pool);
-    bindParameters(st.get(), parameters);
+    bindParameters(st.get(), converted.isEmpty() ? parameters : converted);
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         sqlite3_reset(st.get());

@@ -13,6 +13,26 @@
 
 namespace dao::detail {
 
+// ---------------------------------------------------------------- writing typed columns
+// Whether writing an engine value of `engineType` (a whole number: `whole`, a fraction: `real`)
+// into a column of `type` keeps it as it is: jet_text and jet_to hand such a value back
+// unchanged, and give any other value as a field of the type takes it on assignment
+// (convertForField), so that a value goes in one way whichever way it is written.
+bool conversionKeeps(int engineType, qint64 whole, double real, int type) {
+    if (engineType == SQLITE_NULL) return true;
+    if (isTextType(type)) return engineType == SQLITE_TEXT || engineType == SQLITE_INTEGER;
+    if (storageOf(type) == Storage::Blob) return engineType == SQLITE_BLOB;
+    if (engineType == SQLITE_INTEGER) return isIntegralType(type) && type != dbBoolean && fitsIntegral(type, double(whole));
+    if (engineType != SQLITE_FLOAT || storageOf(type) != Storage::Real) return false;
+    switch (type) {
+    case dbCurrency:  // four decimals at most, within the type's range
+        return std::fabs(real * 10000.0) < 9.2e18 && runtime::Currency::fromDouble(real).toDouble() == real;
+    case dbSingle: return double(float(real)) == real;
+    case dbDate: case dbTime: case dbTimeStamp: return runtime::serialInRange(real);
+    default: return true;
+    }
+}
+
 // ---------------------------------------------------------------- values in and out
 namespace {
 
@@ -159,22 +179,14 @@ void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 // ---------------------------------------------------------------- writing typed columns
-// Whether writing an engine value of `engineType` (a whole number: `whole`) into a column of
-// `type` keeps it as it is: jet_text and jet_to hand such a value back unchanged.
-bool conversionKeeps(int engineType, qint64 whole, int type) {
-    if (engineType == SQLITE_NULL) return true;
-    if (isTextType(type)) return engineType != SQLITE_FLOAT;
-    if (engineType == SQLITE_INTEGER) return isIntegralType(type) && type != dbBoolean && fitsIntegral(type, double(whole));
-    return engineType == SQLITE_FLOAT && storageOf(type) == Storage::Real;
-}
-
 // jet_to(value, daoType, failOnError): the value converted for a column of that type; a value
 // that does not convert is Null (Execute without fail-on-error) or error 3464.
 void jetTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int type = sqlite3_value_int(argv[1]);
     const bool fail = sqlite3_value_int(argv[2]) != 0;
     const int vt = sqlite3_value_type(argv[0]);
-    if (conversionKeeps(vt, vt == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : 0, type)) {
+    if (conversionKeeps(vt, vt == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : 0,
+                        vt == SQLITE_FLOAT ? sqlite3_value_double(argv[0]) : 0, type)) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
@@ -188,15 +200,19 @@ void jetTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
-// jet_text(value): a number as Jet writes it into a text column ("1", not "1.0").
+// jet_text(value): a value as Jet writes it into a text column: a number as CStr writes it
+// ("1", not "1.0"), bytes as the text they hold.
 void jetText(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (!conversionKeeps(sqlite3_value_type(argv[0]), 0, dbText)) {
-        const double v = sqlite3_value_double(argv[0]);
-        const QByteArray s = runtime::CStr(Variant(v)).toUtf8();
+    const int vt = sqlite3_value_type(argv[0]);
+    if (conversionKeeps(vt, 0, 0, dbText)) {
+        sqlite3_result_value(ctx, argv[0]);
+    } else if (vt == SQLITE_BLOB) {
+        sqlite3_result_text(ctx, static_cast<const char*>(sqlite3_value_blob(argv[0])), sqlite3_value_bytes(argv[0]),
+                            SQLITE_TRANSIENT);
+    } else {
+        const QByteArray s = runtime::CStr(Variant(sqlite3_value_double(argv[0]))).toUtf8();
         sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-        return;
     }
-    sqlite3_result_value(ctx, argv[0]);
 }
 
 // ---------------------------------------------------------------- aggregates First/Last
@@ -359,41 +375,14 @@ Variant columnValue(sqlite3_stmt* st, int col, int daoType) {
     // The column taken once, its value read from there: each sqlite3_column_* call takes and
     // gives back the connection's lock, the sqlite3_value_* calls do not.
     sqlite3_value* v = sqlite3_column_value(st, col);
-    const int vt = sqlite3_value_type(v);
-    if (vt == SQLITE_NULL) return Variant::null();
-    auto text = [&] {
-        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return textVariant(p, sqlite3_value_bytes(v));
-    };
-    auto blob = [&] { return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)); };
-    if (daoType == 0) {
-        switch (vt) {
-        case SQLITE_INTEGER: return Variant(qint64(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
-        case SQLITE_BLOB: return Variant(blob());
-        default: return text();
-        }
-    }
-    if (isTextType(daoType)) {
-        if (vt == SQLITE_FLOAT) return Variant(runtime::CStr(Variant(sqlite3_value_double(v))));
-        return text();
-    }
-    if (vt == SQLITE_TEXT) {  // a stored text that the column type cannot hold reads as it is
-        return text();
-    }
-    if (vt == SQLITE_BLOB) return Variant(blob());
-    switch (daoType) {
-    case dbBoolean: return Variant(sqlite3_value_int64(v) != 0);
-    case dbByte: return Variant::byteValue(quint8(sqlite3_value_int(v)));
-    case dbInteger: return Variant::integer(qint16(sqlite3_value_int(v)));
-    case dbLong: return Variant::longValue(qint32(sqlite3_value_int64(v)));
-    case dbBigInt: return Variant(qint64(sqlite3_value_int64(v)));
-    case dbCurrency: return Variant(runtime::Currency::fromDouble(sqlite3_value_double(v)));
-    case dbSingle: return Variant::single(float(sqlite3_value_double(v)));
-    case dbDate: case dbTime: case dbTimeStamp: return Variant::date(sqlite3_value_double(v));
-    default:
-        if (vt == SQLITE_INTEGER) return Variant(double(sqlite3_value_int64(v)));
-        return Variant(sqlite3_value_double(v));
+    switch (const int kind = sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return storedValue(kind, sqlite3_value_int64(v), 0, nullptr, 0, daoType);
+    case SQLITE_FLOAT: return storedValue(kind, 0, sqlite3_value_double(v), nullptr, 0, daoType);
+    case SQLITE_TEXT:
+        return storedValue(kind, 0, 0, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), daoType);
+    case SQLITE_BLOB:
+        return storedValue(kind, 0, 0, static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v), daoType);
+    default: return Variant::null();
     }
 }
 
@@ -423,17 +412,19 @@ void bindValue(sqlite3_stmt* st, int idx, const Variant& v) {
 
 bool keptByConversion(const Variant& v, int type) {
     using runtime::VarType;
-    // The engine's type of the value as bindValue binds it.
+    // The engine's type of the value as bindValue binds it. A Boolean is bound as a number, which
+    // a text column would keep as its digits: it is written "True" or "False".
     switch (v.type()) {
     case VarType::Empty:
-    case VarType::Null: return conversionKeeps(SQLITE_NULL, 0, type);
-    case VarType::String: return conversionKeeps(SQLITE_TEXT, 0, type);
-    case VarType::Binary: return conversionKeeps(SQLITE_BLOB, 0, type);
-    case VarType::Boolean:
+    case VarType::Null: return conversionKeeps(SQLITE_NULL, 0, 0, type);
+    case VarType::String: return conversionKeeps(SQLITE_TEXT, 0, 0, type);
+    case VarType::Binary: return conversionKeeps(SQLITE_BLOB, 0, 0, type);
+    case VarType::Boolean: return !isTextType(type) && conversionKeeps(SQLITE_INTEGER, qint64(v.rawNumber()), 0, type);
     case VarType::Integer:
     case VarType::Long:
-    case VarType::Byte: return conversionKeeps(SQLITE_INTEGER, qint64(v.rawNumber()), type);
-    default: return conversionKeeps(SQLITE_FLOAT, 0, type);
+    case VarType::Byte: return conversionKeeps(SQLITE_INTEGER, qint64(v.rawNumber()), 0, type);
+    case VarType::Currency: return conversionKeeps(SQLITE_FLOAT, 0, v.toDouble(), type);
+    default: return conversionKeeps(SQLITE_FLOAT, 0, v.rawNumber(), type);
     }
 }
 
@@ -448,7 +439,11 @@ Variant convertForField(const Variant& v, const FieldDef& f) {
     const int t = f.Type;
     if (isTextType(t)) {
         QString s = v.type() == VarType::String ? v.rawString() : runtime::CStr(v);
-        if (t != dbMemo && f.Size > 0 && s.size() > f.Size) raiseDao(3163);
+        // A text field's size counts characters, as the table's own check counts them (a
+        // character beyond the 16-bit plane is one); a GUID's size is that of its 16 bytes.
+        if ((t == dbText || t == dbChar) && f.Size > 0 && s.size() > f.Size &&
+            QStringView(s).toUcs4().size() > f.Size)
+            raiseDao(3163);
         return Variant(s);
     }
     if (storageOf(t) == Storage::Blob) return Variant(v.toBinary());
@@ -465,7 +460,12 @@ Variant convertForField(const Variant& v, const FieldDef& f) {
     }
     case dbCurrency: return Variant(runtime::CCur(v));
     case dbSingle: return Variant::single(runtime::CSng(v));
-    case dbDate: case dbTime: case dbTimeStamp: return runtime::CDate(v);
+    case dbDate: case dbTime: case dbTimeStamp: {
+        // A date outside the years 100 to 9999 is refused as the same serial given as a number.
+        const Variant date = runtime::CDate(v);
+        if (!runtime::serialInRange(date.rawNumber())) runtime::raise(6);
+        return date;
+    }
     default: return Variant(runtime::CDbl(v));
     }
 }

@@ -399,11 +399,21 @@ struct Translator {
             if (single && (t[a].k == Tok::Str || t[a].is("NULL"))) return plain;
             if (single && t[a].k == Tok::Num) return SqlQuote(numberText(t[a].t.toDouble()));
             if (negNum) return SqlQuote(numberText(-t[a + 1].t.toDouble()));
+            // A date or a truth value is written as the field takes it on assignment.
+            if (single && t[a].k == Tok::Date) return SqlQuote(Variant::date(t[a].t.toDouble()).toString());
+            if (single && (t[a].is("TRUE") || t[a].is("FALSE"))) return SqlQuote(Variant(t[a].is("TRUE")).toString());
             if (src && src->type && isTextType(src->type)) return plain;
             return call(QStringLiteral("jet_text(%1)").arg(plain));
         }
-        if (storageOf(type) == Storage::Blob) return plain;
         const QString converted = QStringLiteral("jet_to(%1, %2, %3)").arg(plain).arg(type).arg(opt.failOnError ? 1 : 0);
+        if (storageOf(type) == Storage::Blob) {
+            if (single && t[a].is("NULL")) return plain;
+            if (src && src->type && storageOf(src->type) == Storage::Blob) return plain;
+            return call(converted);
+        }
+        // A number written as it is when the field keeps it so (a Currency of four decimals
+        // within its range, a Single's own value, a date of the years 100 to 9999).
+        const auto keeps = [&](double v) { return isIntegralType(type) ? fitsIntegral(type, v) : conversionKeeps(SQLITE_FLOAT, 0, v, type); };
         // A whole-number column takes a literal as it is only when it fits; a fraction or a value
         // out of range is converted by the column's rules instead of being stored raw.
         const bool wholeColumn = isIntegralType(type) && type != dbBoolean;
@@ -424,23 +434,25 @@ struct Translator {
                 if (opt.failOnError) syntaxError(3464, t[a].t);
                 return QStringLiteral("NULL");
             }
-            if (wholeColumn && !fitsIntegral(type, v)) return converted;
+            if ((wholeColumn || !isIntegralType(type)) && !keeps(v)) return converted;
             return QString::number(v, 'g', 17);
         }
         if (single && (t[a].k == Tok::Num || t[a].k == Tok::Date || t[a].is("NULL"))) {
             if (type == dbBoolean && t[a].k == Tok::Num) return t[a].t.toDouble() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
-            if (wholeColumn && t[a].k != Tok::Date && !t[a].is("NULL") && !fitsIntegral(type, t[a].t.toDouble()))
-                return converted;
+            if (!t[a].is("NULL") && (wholeColumn || !isIntegralType(type)) && !keeps(t[a].t.toDouble())) return converted;
             return plain;
         }
         if (single && (t[a].is("TRUE") || t[a].is("FALSE"))) return plain;
         if (negNum && type != dbBoolean) {
-            if (wholeColumn && !fitsIntegral(type, -t[a + 1].t.toDouble())) return converted;
+            if ((wholeColumn || !isIntegralType(type)) && !keeps(-t[a + 1].t.toDouble())) return converted;
             return plain;
         }
+        // Another column's values as they are, when every value of its type is one this field
+        // keeps: a wider whole number, the same type, any number into a Double.
         if (src && src->type && !isTextType(src->type) && storageOf(src->type) != Storage::Blob &&
             (isIntegralType(type) == isIntegralType(src->type)) && type != dbBoolean &&
-            (!wholeColumn || integralWidens(src->type, type)))
+            (wholeColumn ? integralWidens(src->type, type)
+                         : src->type == type || type == dbDouble || (isDateType(type) && isDateType(src->type))))
             return plain;
         return call(converted);
     }
@@ -448,16 +460,28 @@ struct Translator {
     // `plainSql`: each conversion of a lone value replaced by the value itself. A call's text
     // names its parameter's number, so it stands once in the statement; should the text also
     // stand elsewhere (inside a quoted text), the statement keeps its conversions.
+    // The value then stands for its parameter alone: a statement that names the parameter again
+    // elsewhere keeps its conversions too.
     void plainWithoutConversions() {
-        QString plain = out.sql;
+        if (out.converted.empty()) return;
+        // How often the text names each parameter ("?12"), read in one pass.
+        std::vector<int> named(size_t(out.parameters) + 1, 0);
+        const QString& sql = out.sql;
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            if (sql[i] != QLatin1Char('?')) continue;
+            int n = 0;
+            while (i + 1 < sql.size() && sql[i + 1].isDigit()) n = n * 10 + sql[++i].digitValue();
+            if (n > 0 && size_t(n) < named.size()) ++named[size_t(n)];
+        }
+        QString plain = sql;
         for (const auto& c : out.converted) {
-            if (plain.count(c.call) != 1) {
+            if (plain.count(c.call) != 1 || named[size_t(c.parameter) + 1] != 1) {
                 out.converted.clear();
                 return;
             }
             plain.replace(c.call, QLatin1Char('?') + QString::number(c.parameter + 1));
         }
-        if (!out.converted.empty()) out.plainSql = plain;
+        out.plainSql = plain;
     }
 
     // ------------------------------------------------------------ SELECT

@@ -71,6 +71,8 @@ public:
     // is read as, and the columns whose whole numbers are kept as Double (a column of an
     // expression that gave a fraction somewhere).
     Lease rowsStmt;
+    // The error of a row that could not be read: the rows stop before it, and reading on raises it.
+    std::unique_ptr<DaoError> readError;
     std::vector<int> rowTypes;
     std::vector<char> widened;
     // The number of a query's rows, counted without reading them (-1: not counted).
@@ -117,14 +119,6 @@ public:
         };
         quint32 len;
         int kind;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
-        // The whole number the engine reads a number cell as (a fraction cut toward zero, held
-        // within the 64-bit range).
-        qint64 whole() const {
-            if (kind == SQLITE_INTEGER) return i;
-            if (d <= double(std::numeric_limits<qint64>::min())) return std::numeric_limits<qint64>::min();
-            if (d >= double(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
-            return qint64(d);
-        }
     };
     // An engine value kept in `cell`, its text or bytes appended to `bytes`. `textual`: a binary
     // value is kept as the text the engine reads it as.
@@ -175,38 +169,18 @@ public:
             readCell(sqlite3_column_value(st, int(c)), row[c], rowArena, isTextType(rowTypes[c]));
     }
 
-    // A held cell as columnValue reads the engine's value for the same type.
-    Variant rawValue(const Cell& cell, int type) const {
-        const char* p = rowArena.data() + cell.off;
-        if (cell.kind == SQLITE_NULL) return Variant::null();
-        if (type == 0) {
-            switch (cell.kind) {
-            case SQLITE_INTEGER: return Variant(cell.i);
-            case SQLITE_FLOAT: return Variant(cell.d);
-            case SQLITE_BLOB: return Variant(QByteArray(p, qsizetype(cell.len)));
-            default: return textVariant(p, qsizetype(cell.len));
-            }
-        }
-        if (isTextType(type)) {
-            if (cell.kind == SQLITE_FLOAT) return Variant(runtime::CStr(Variant(cell.d)));
-            if (cell.kind == SQLITE_INTEGER) return Variant(QString::number(cell.i));
-            return textVariant(p, qsizetype(cell.len));
-        }
-        if (cell.kind == SQLITE_TEXT) return textVariant(p, qsizetype(cell.len));
-        if (cell.kind == SQLITE_BLOB) return Variant(QByteArray(p, qsizetype(cell.len)));
-        const double d = cell.kind == SQLITE_INTEGER ? double(cell.i) : cell.d;
-        switch (type) {
-        case dbBoolean: return Variant(cell.whole() != 0);
-        case dbByte: return Variant::byteValue(quint8(int(cell.whole())));
-        case dbInteger: return Variant::integer(qint16(int(cell.whole())));
-        case dbLong: return Variant::longValue(qint32(cell.whole()));
-        case dbBigInt: return Variant(cell.whole());
-        case dbCurrency: return Variant(runtime::Currency::fromDouble(d));
-        case dbSingle: return Variant::single(float(d));
-        case dbDate: case dbTime: case dbTimeStamp: return Variant::date(d);
-        default: return Variant(d);
+    // A held cell as columnValue reads the engine's value for the same type: by the one reading
+    // of a stored value, whichever kind of set holds it.
+    static Variant valueOf(const Cell& cell, const char* bytes, int type) {
+        switch (cell.kind) {
+        case SQLITE_INTEGER: return storedValue(cell.kind, cell.i, 0, nullptr, 0, type);
+        case SQLITE_FLOAT: return storedValue(cell.kind, 0, cell.d, nullptr, 0, type);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: return storedValue(cell.kind, 0, 0, bytes + cell.off, qsizetype(cell.len), type);
+        default: return Variant::null();
         }
     }
+    Variant rawValue(const Cell& cell, int type) const { return valueOf(cell, rowArena.data(), type); }
 
     bool ascending = true;  // keys in rowid order (no Order By): finds can stop at the first hit
     // Only the fields the caller has read are fetched; reading another one widens the fetch.
@@ -494,6 +468,7 @@ public:
     // place of the rows held, which the walk has passed.
     void readRows(long count, bool replace = false) {
         if (complete) return;
+        if (readError) throw *readError;
         sqlite3_stmt* st = rowsStmt.get();
         const int n = int(rowTypes.size());
         int rc = SQLITE_ROW;
@@ -522,10 +497,20 @@ public:
             }
             std::vector<Variant>& row = rows[at++];
             row.resize(size_t(n));
-            for (int c = 0; c < n; ++c) {
-                row[size_t(c)] = columnValue(st, c, rowTypes[size_t(c)]);
-                if (widened[size_t(c)] && row[size_t(c)].type() == runtime::VarType::Long)
-                    row[size_t(c)] = Variant(row[size_t(c)].toDouble());
+            try {
+                for (int c = 0; c < n; ++c) {
+                    row[size_t(c)] = columnValue(st, c, rowTypes[size_t(c)]);
+                    if (widened[size_t(c)] && row[size_t(c)].type() == runtime::VarType::Long)
+                        row[size_t(c)] = Variant(row[size_t(c)].toDouble());
+                }
+            } catch (const DaoError& e) {
+                // A stored value the field cannot hold: the set keeps the whole rows before it,
+                // and the walk meets the error when it reaches the row, not before.
+                rows.resize(--at);
+                readError = std::make_unique<DaoError>(e);
+                rowsStmt = Lease();
+                --db->pendingReads;
+                return;
             }
         }
         if (replace && !rawRows) rows.resize(at);
@@ -543,6 +528,7 @@ public:
 
     void loadRows() {
         stopReading();
+        readError.reset();
         rows.clear();
         rowCells.clear();
         rowArena.clear();
@@ -703,29 +689,7 @@ public:
             readCell(sqlite3_column_value(st, int(k) + 1), row[k], arena, false);
     }
 
-    Variant cellValue(const Cell& cell, int type) const {
-        switch (cell.kind) {
-        case SQLITE_NULL: return Variant::null();
-        case SQLITE_TEXT:  // a stored text reads as it is, whatever the column
-            return textVariant(arena.data() + cell.off, qsizetype(cell.len));
-        case SQLITE_BLOB: return Variant(QByteArray(arena.data() + cell.off, qsizetype(cell.len)));
-        default: break;
-        }
-        const bool isInt = cell.kind == SQLITE_INTEGER;
-        const double d = isInt ? double(cell.i) : cell.d;
-        if (isTextType(type)) return Variant(isInt ? QString::number(cell.i) : runtime::CStr(Variant(d)));
-        switch (type) {
-        case dbBoolean: return Variant(d != 0);
-        case dbByte: return Variant::byteValue(quint8(d));
-        case dbInteger: return Variant::integer(qint16(d));
-        case dbLong: return isInt ? Variant::longValue(qint32(cell.i)) : Variant(d);
-        case dbBigInt: return Variant(isInt ? cell.i : qint64(d));
-        case dbCurrency: return Variant(runtime::Currency::fromDouble(d));
-        case dbSingle: return Variant::single(float(d));
-        case dbDate: case dbTime: case dbTimeStamp: return Variant::date(d);
-        default: return Variant(d);
-        }
-    }
+    Variant cellValue(const Cell& cell, int type) const { return valueOf(cell, arena.data(), type); }
 
     bool blockValid(long i) const {
         return blockStart >= 0 && i >= blockStart && i < blockStart + blockRows &&
@@ -840,6 +804,9 @@ public:
         bool constant = true;
         Variant value;
         QString expr;
+        // Bytes, which a table made before its column held defaults of bytes lacks: written
+        // with the added row, so that the row gets the default it shows.
+        bool writtenWithRow = false;
     };
     std::vector<Default> defaults;
     std::unique_ptr<Stmt> counterStmt;
@@ -848,9 +815,12 @@ public:
         const Col& c = cols[index];
         if (defaults.size() != cols.size()) {
             defaults.assign(cols.size(), {});
-            for (size_t k = 0; k < cols.size(); ++k)
+            for (size_t k = 0; k < cols.size(); ++k) {
                 defaults[k].value = evaluateDefault(cols[k].def.DefaultValue, cols[k].def.Type, &defaults[k].constant,
                                                     &defaults[k].expr, *db);
+                defaults[k].writtenWithRow = defaults[k].constant && !defaults[k].value.isNull() &&
+                                             storageOf(cols[k].def.Type) == Storage::Blob;
+            }
         }
         const Default& dv = defaults[index];
         Variant v = dv.value;
@@ -875,7 +845,9 @@ public:
                 sqlite3_reset(st);
                 bindValue(st, 1, Variant(table));
                 bindValue(st, 2, Variant(c.base));
-                if (sqlite3_step(st) == SQLITE_ROW) v = columnValue(st, 0, c.def.Type);
+                // A number past the field's range is none it will be given (the insert is refused).
+                if (sqlite3_step(st) == SQLITE_ROW && fitsIntegral(c.def.Type, double(sqlite3_column_int64(st, 0))))
+                    v = columnValue(st, 0, c.def.Type);
                 sqlite3_reset(st);
             }
         }
@@ -1249,7 +1221,7 @@ void DatabaseImpl::finishPendingReads(const QString& written) {
                !tr->whereSql.contains(QLatin1String("select"), Qt::CaseInsensitive);
     };
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets))
-        if (!rs->keyset && !rs->complete && !apart(*rs)) rs->completeKeys();
+        if (!rs->keyset && !rs->complete && !rs->readError && !apart(*rs)) rs->completeKeys();
 }
 }  // namespace detail
 
@@ -1461,6 +1433,8 @@ void Recordset::AddNew() {
     r.buffer.clear();
     for (size_t c = 0; c < r.cols.size(); ++c) r.buffer.push_back(r.defaultFor(c));
     r.dirty.assign(r.cols.size(), 0);
+    for (size_t c = 0; c < r.cols.size(); ++c)
+        if (r.defaults[c].writtenWithRow) r.dirty[c] = 1;
     r.editMode = dbEditAdd;
 }
 

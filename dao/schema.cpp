@@ -149,7 +149,7 @@ QString sqlType(int type) {
 QString literal(const Variant& v) {
     if (v.isNull()) return QStringLiteral("NULL");
     if (v.isString()) return SqlQuote(v.rawString());
-    if (v.type() == runtime::VarType::Binary) return QStringLiteral("NULL");
+    if (v.type() == runtime::VarType::Binary) return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.toBinary().toHex()));
     return QString::number(v.toDouble(), 'g', 17);
 }
 
@@ -183,18 +183,23 @@ QString columnDdl(const QString& table, const FieldDef& f, SchemaLookup& schema,
 }
 
 // A row without a value in a counter field gets the next number; an explicit value is kept
-// (duplicates included, the field is no key) and moves the counter past it.
-QString counterTrigger(const QString& table, const QString& field) {
-    const QString key = QStringLiteral("TableName = %1 AND FieldName = %2").arg(SqlQuote(table), SqlQuote(field));
-    const QString col = quoteIdent(field);
+// (duplicates included, the field is no key) and moves the counter past it. Past the field's
+// largest number the row is refused (3349): a number the field cannot hold is never given.
+QString counterTrigger(const QString& table, const FieldDef& f) {
+    const QString key = QStringLiteral("TableName = %1 AND FieldName = %2").arg(SqlQuote(table), SqlQuote(f.Name));
+    const QString col = quoteIdent(f.Name);
+    const qint64 largest = f.Type == dbByte ? 255 : f.Type == dbInteger ? 32767 : f.Type == dbBigInt ? 0 : 2147483647;
+    const QString next = largest > 0 ? QStringLiteral("CASE WHEN NextValue > %1 THEN RAISE(ABORT, 'JET3349') ELSE NextValue END")
+                                           .arg(largest)
+                                     : QStringLiteral("NextValue");
     return QStringLiteral(
                "CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW "
                "WHEN NEW.%3 IS NULL OR NEW.%3 >= (SELECT NextValue FROM MSysCounters WHERE %4) BEGIN "
-               "UPDATE %2 SET %3 = (SELECT NextValue FROM MSysCounters WHERE %4) "
+               "UPDATE %2 SET %3 = (SELECT %5 FROM MSysCounters WHERE %4) "
                "WHERE rowid = NEW.rowid AND NEW.%3 IS NULL; "
                "UPDATE MSysCounters SET NextValue = CASE WHEN NEW.%3 IS NULL THEN NextValue + 1 "
                "ELSE CAST(NEW.%3 AS INTEGER) + 1 END WHERE %4; END")
-        .arg(quoteIdent(QStringLiteral("MSysCounter:") + table + QLatin1Char('.') + field), quoteIdent(table), col, key);
+        .arg(quoteIdent(QStringLiteral("MSysCounter:") + table + QLatin1Char('.') + f.Name), quoteIdent(table), col, key, next);
 }
 
 void insertFieldRow(DatabaseImpl& d, const QString& table, const FieldDef& f) {
@@ -223,7 +228,7 @@ void addCounter(DatabaseImpl& d, const QString& table, const FieldDef& f) {
     d.exec(QStringLiteral("INSERT OR REPLACE INTO MSysCounters (TableName, FieldName, NextValue) "
                           "VALUES (%1, %2, (SELECT coalesce(max(CAST(%3 AS INTEGER)), 0) + 1 FROM %4))")
                .arg(SqlQuote(table), SqlQuote(f.Name), quoteIdent(f.Name), quoteIdent(table)));
-    d.exec(counterTrigger(table, f.Name));
+    d.exec(counterTrigger(table, f));
 }
 
 // Runs `body` in a savepoint: a failure leaves the schema as it was.

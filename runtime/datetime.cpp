@@ -204,6 +204,8 @@ bool parseDateText(const QString& input, double* serial) {
 
 }  // namespace detail
 
+bool serialInRange(double serial) { return detail::serialInRange(serial); }
+
 // ---- serials <-> Qt ---------------------------------------------------------------------------
 
 double serialFromDate(const QDate& d) { return double(kBase.daysTo(d)); }

@@ -27,6 +27,9 @@ bool parseDateLiteral(const QString& text, double* serial);
 // The literal for a serial as SQL needs it: "#m/d/yyyy#", "#m/d/yyyy h:mm:ss#" or "#h:mm:ss#".
 QString dateLiteral(double serial);
 
+// Whether a serial is a date the runtime can hold: 100-01-01 to 9999-12-31 23:59:59.
+bool serialInRange(double serial);
+
 // ---- the runtime's functions ----------------------------------------------------------------
 
 Variant Now();

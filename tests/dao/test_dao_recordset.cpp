@@ -2,6 +2,7 @@
 // it adds go to its end, deleted rows are skipped, counts and positions are DAO's.
 #include "dao_test_util.h"
 
+#include <limits>
 #include <optional>
 #include <sqlite3.h>
 
@@ -42,9 +43,11 @@ TEST_F(Rs, TablesAndPlainSelectsComeInInsertionOrder) {
 }
 
 // A value reads the same from every kind of set, whatever the file holds it as (a fraction in a
-// whole-number field, a text or binary value in a number field, a number in a text field, a NUL
-// inside a text): a forward-only walk, which keeps its rows as the engine gave them until a
-// field is read, gives exactly what a snapshot gives, and every set reads a text whole.
+// whole-number field, a number beyond the field's range, a text or binary value in a number
+// field, a number or bytes in a text field, a NUL inside a text): a forward-only walk, which
+// keeps its rows as the engine gave them until a field is read, a dynaset and a table, which
+// read their rows a block at a time, and Edit's copy of a row give exactly what a snapshot
+// gives, and every set reads a text whole.
 TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
     addTable(*db, QStringLiteral("V"),
              {field(QStringLiteral("B"), dbBoolean), field(QStringLiteral("Y"), dbByte), field(QStringLiteral("I"), dbInteger),
@@ -61,6 +64,8 @@ TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
         "'x', 'é', '12', ' 5', 'abc', '', 'd', 'f', 'a' || char(0) || 'b', char(0), '7'",
         "x'4142', x'', x'00', x'ff', x'41', x'42', x'43', x'44', x'4142', x'c3a9', x'45'",
         "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "0.5, 4294967301, 4294967301, 2.5, 2, 2, 2, 2, x'c3a9', x'00', 1e19",
+        "-0.5, -1.5, 4294967301.5, -2147483649, 3, 3, 3, 3, 2.5, 1e300, -1e19",
     };
     for (const char* row : rows) {
         const QByteArray sql = QByteArray("INSERT INTO V (B, Y, I, L, C, S, D, F, X, M, G) VALUES (") + row + ")";
@@ -86,24 +91,73 @@ TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
             EXPECT_TRUE(forwardOnly[r][c] == snapshot[r][c])
                 << rows[r] << " field " << c << ": " << forwardOnly[r][c].displayText().toStdString() << " / "
                 << snapshot[r][c].displayText().toStdString();
-    // A dynaset reads the fields a walk reads most, a date, a Double and texts, as the snapshot
-    // does (of the type and value stored; binary values aside).
+    // The sets that read their rows by blocks of their own, and Edit's copy of each row.
     const auto dynaset = read(dbOpenDynaset);
-    ASSERT_EQ(dynaset.size(), snapshot.size());
-    for (size_t r = 0; r < snapshot.size(); ++r)
-        for (size_t c : {6, 7, 8, 9}) {
-            if (rows[r][0] == 'x') continue;
-            EXPECT_TRUE(dynaset[r][c] == snapshot[r][c])
-                << rows[r] << " field " << c << ": " << dynaset[r][c].displayText().toStdString() << " / "
-                << snapshot[r][c].displayText().toStdString();
+    const auto table = read(dbOpenTable);
+    std::vector<std::vector<Variant>> edited;
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("V"), dbOpenDynaset);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            rs->Edit();
+            edited.emplace_back();
+            for (int c = 0; c < rs->FieldCount(); ++c) edited.back().push_back(rs->Fields(c).Value());
+            rs->CancelUpdate();
         }
+    }
+    using Rows = std::vector<std::vector<Variant>>;
+    for (const Rows* values : std::initializer_list<const Rows*>{&dynaset, &table, &edited}) {
+        ASSERT_EQ(values->size(), snapshot.size());
+        for (size_t r = 0; r < snapshot.size(); ++r)
+            for (size_t c = 0; c < snapshot[r].size(); ++c)
+                EXPECT_TRUE((*values)[r][c] == snapshot[r][c])
+                    << rows[r] << " field " << c << ": " << (*values)[r][c].displayText().toStdString() << " / "
+                    << snapshot[r][c].displayText().toStdString();
+    }
+    // As the snapshot reads them: a fraction cut toward zero, bytes in a text as their text.
+    EXPECT_TRUE(snapshot[6][0] == Variant(false));
+    EXPECT_TRUE(snapshot[6][1] == Variant::byteValue(5));
+    EXPECT_TRUE(snapshot[6][3] == Variant::longValue(2));
+    EXPECT_TRUE(snapshot[6][8] == Variant(QStringLiteral("é")));
+    EXPECT_TRUE(snapshot[6][10] == Variant(std::numeric_limits<qint64>::max()));
     const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
-    for (const auto& values : {snapshot, forwardOnly, dynaset}) {
+    for (const auto& values : {snapshot, forwardOnly, dynaset, table}) {
         EXPECT_EQ(values[3][8].rawString(), withNul);
         EXPECT_EQ(values[3][9].rawString(), QString(QChar(0)));
         EXPECT_EQ(values[0][8].rawString(), QStringLiteral("text"));
         EXPECT_EQ(values[3][1].rawString(), QStringLiteral("é"));
         EXPECT_TRUE(values[5][0].isNull());
+    }
+}
+
+// A stored value its field cannot hold (a Currency beyond its range, here in a later block of the
+// walk) raises a DaoError where the walk reads it, in every kind of set; the rows before it read
+// whole, no set keeps a half-read row, and a write meanwhile is not refused for it.
+TEST_F(Rs, AValueTheFieldCannotHoldRaisesWhereItIsRead) {
+    addTable(*db, QStringLiteral("V"), {field(QStringLiteral("X"), dbText, 10), field(QStringLiteral("C"), dbCurrency)});
+    QList<QList<Variant>> values;
+    for (int i = 0; i < 300; ++i) values << QList<Variant>{Variant(QStringLiteral("r%1").arg(i)), Variant(double(i))};
+    db->ExecuteForRows(QStringLiteral("Insert Into V (X, C) Values %1"), values, dbFailOnError);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db->Name().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE V SET C = 1e16 WHERE rowid = 281", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(raw);
+    for (int type : {int(dbOpenTable), int(dbOpenDynaset), int(dbOpenSnapshot), int(dbOpenForwardOnly)}) {
+        SCOPED_TRACE(type);
+        auto rs = db->OpenRecordset(type == dbOpenTable ? QStringLiteral("V") : QStringLiteral("Select * From V"), type);
+        int whole = 0, error = 0;
+        try {
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QString x = rs->Value(QStringLiteral("X")).toString();
+                rs->Value(QStringLiteral("C"));
+                EXPECT_EQ(x, QStringLiteral("r%1").arg(whole));
+                ++whole;
+                if (whole == 5) db->Execute(QStringLiteral("Update T Set T14 = 0 Where T5 = 'zz'"), dbFailOnError);
+            }
+        } catch (const DaoError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(whole, 280);
+        EXPECT_EQ(error, 3349);
     }
 }
 

@@ -127,6 +127,43 @@ TEST_F(Rules, WholeNumberColumnsConvertAndRefuseOverflow) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Update W Set I = L"), dbFailOnError); }), 3464);
 }
 
+// A field's size is counted one way whichever way a value goes in: a text field's in characters
+// (one beyond the 16-bit plane too, as the table's own check counts it), a GUID's text not by
+// the 16 bytes of its size. A date is refused alike as a date and as its serial.
+TEST_F(Rules, ValuesAreSizedAndRangedOneWayForEveryWayIn) {
+    addTable(*db, QStringLiteral("Z"),
+             {field(QStringLiteral("K"), dbText, 5), field(QStringLiteral("U"), dbGUID), field(QStringLiteral("D"), dbDate)});
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char* column;
+        Variant value;
+        int assigned;  // SetValue's error, 0 when it takes the value
+    } cases[] = {
+        {"K", Variant(face.repeated(3)), 0},
+        {"K", Variant(face.repeated(5)), 0},
+        {"K", Variant(face.repeated(6)), 3163},
+        {"K", Variant(QStringLiteral("abcdef")), 3163},
+        {"U", Variant(QStringLiteral("{6B29FC40-CA47-1067-B31D-00DD010662DA}")), 0},
+        {"D", Variant::date(1e10), 6},
+        {"D", Variant(1e10), 6},
+        {"D", Variant::date(-700000), 6},
+        {"D", Variant::date(2958465.5), 0},
+    };
+    for (const auto& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE((column + QStringLiteral(" <- ") + c.value.displayText()).toStdString());
+        auto rs = db->OpenRecordset(QStringLiteral("Z"), dbOpenTable);
+        rs->AddNew();
+        EXPECT_EQ(errorOf([&] { rs->SetValue(column, c.value); }), c.assigned);
+        rs->CancelUpdate();
+        const int executed = errorOf([&] {
+            db->Execute(QStringLiteral("Insert Into Z (%1) Values (?)").arg(column), dbFailOnError, {c.value});
+        });
+        EXPECT_EQ(executed != 0, c.assigned != 0) << executed;
+        if (c.assigned == 3163) { EXPECT_EQ(executed, 3163); }
+    }
+}
+
 TEST_F(Rules, RecordsetRefusesAsJetDoes) {
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'a'"));
     rs->Edit();

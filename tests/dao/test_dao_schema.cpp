@@ -115,6 +115,40 @@ TEST_F(Schema, CountersAreNotKeys) {
     EXPECT_EQ(rs->Value(QStringLiteral("NoS")).toLong(), 12);
 }
 
+// A counter past its field's largest number gives no row a number the field cannot hold: the row
+// is refused, whichever way it is added, and the rows before it stay as they were.
+TEST_F(Schema, ACounterPastItsFieldsRangeRefusesTheRow) {
+    addTable(*db, QStringLiteral("T"),
+             {field(QStringLiteral("NoS"), dbLong, 4, QString(), 17), field(QStringLiteral("A"), dbText, 10)});
+    db->Execute(QStringLiteral("Insert Into T (NoS, A) Values (2147483647, 'last')"));
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into T (A) Values ('past')"), dbFailOnError); }), 3349);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into T (A) Values ('past')")); }), 3349);
+    auto rs = db->OpenRecordset(QStringLiteral("T"), dbOpenTable);
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("A"), QStringLiteral("rs"));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3349);
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select NoS, A From T")), QStringList{QStringLiteral("2147483647|last")});
+}
+
+// A default of bytes is the added row's as it shows in AddNew, a required one included, and an
+// insert that leaves the field out gets it too.
+TEST_F(Schema, ABinaryDefaultIsTheNewRowsValue) {
+    FieldDef bytes = field(QStringLiteral("Bn"), dbLongBinary, 0, QStringLiteral("'AB'"));
+    bytes.Required = true;
+    addTable(*db, QStringLiteral("T"), {field(QStringLiteral("K"), dbText, 10), bytes});
+    auto rs = db->OpenRecordset(QStringLiteral("T"), dbOpenTable);
+    rs->AddNew();
+    EXPECT_TRUE(rs->Value(QStringLiteral("Bn")) == Variant(QByteArray("AB")));
+    rs->SetValue(QStringLiteral("K"), QStringLiteral("rs"));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 0);
+    db->Execute(QStringLiteral("Insert Into T (K) Values ('sql')"), dbFailOnError);
+    rs->Requery();
+    int seen = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++seen)
+        EXPECT_TRUE(rs->Value(QStringLiteral("Bn")) == Variant(QByteArray("AB"))) << rs->Value(QStringLiteral("K")).toString().toStdString();
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_F(Schema, DefaultsAreJetExpressions) {
     addTable(*db, QStringLiteral("T"),
              {field(QStringLiteral("K"), dbText, 10), field(QStringLiteral("Blank"), dbText, 10, QStringLiteral("' '")),

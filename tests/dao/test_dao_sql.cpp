@@ -4,6 +4,8 @@
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 
+#include <sqlite3.h>
+
 using namespace dao;
 using namespace daotest;
 
@@ -280,19 +282,40 @@ TEST_F(JetSql, BoundValuesActAsTheirLiterals) {
     EXPECT_EQ(rowsOf(QStringLiteral("Select T5, T55 From Goods Where Index = 'g'")), QStringList{"G001|1.25"});
 }
 
-// A lone "?" written into a column stores what the column's conversion of the value stores, and
-// fails as it fails: the same values given as "(?)", which always goes through the conversion,
-// leave the same rows and errors, with and without dbFailOnError.
-TEST_F(JetSql, ALoneBoundValueIsWrittenAsTheColumnsConversionWritesIt) {
+// Each column's stored values, row by row, as the engine holds them: type and exact value.
+QStringList storedRows(const QString& file, const QString& table, const QStringList& columns) {
+    sqlite3* raw = nullptr;
+    QStringList out;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {"no file"};
+    for (const QString& column : columns) {
+        const QByteArray sql = QStringLiteral("SELECT typeof(\"%1\") || ':' || CASE typeof(\"%1\") WHEN 'real' THEN "
+                                              "printf('%!.17g', \"%1\") ELSE quote(\"%1\") END FROM \"%2\" ORDER BY rowid")
+                                   .arg(column, table)
+                                   .toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            out << column + QLatin1Char(' ') + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(raw);
+    return out;
+}
+
+// A value bound alone to a column is stored as the same value assigned to the field (SetValue)
+// is stored, its own type counted (a date into a text is a date's text, not its serial), and
+// either way a value the field refuses is refused: an error with dbFailOnError, Null without.
+// Whichever way it goes in, a value reads back alike.
+TEST_F(JetSql, ABoundValueIsStoredAsTheFieldTakesItOnAssignment) {
     using runtime::Variant;
     const std::vector<std::pair<QString, int>> columns = {
         {QStringLiteral("B"), dbBoolean}, {QStringLiteral("Y"), dbByte},     {QStringLiteral("I"), dbInteger},
         {QStringLiteral("L"), dbLong},    {QStringLiteral("C"), dbCurrency}, {QStringLiteral("S"), dbSingle},
         {QStringLiteral("D"), dbDate},    {QStringLiteral("F"), dbDouble},   {QStringLiteral("X"), dbText},
-        {QStringLiteral("M"), dbMemo},    {QStringLiteral("G"), dbBigInt}};
+        {QStringLiteral("M"), dbMemo},    {QStringLiteral("G"), dbBigInt},   {QStringLiteral("N"), dbLongBinary}};
     std::vector<FieldDef> fields{field(QStringLiteral("NoS"), dbLong, 4, QString(), dbFixedField | dbAutoIncrField)};
     for (const auto& [name, type] : columns) fields.push_back(field(name, type, type == dbText ? 50 : 0));
-    for (const char* table : {"Lone", "Wrapped"}) addTable(*db, QString::fromLatin1(table), fields);
+    for (const char* table : {"Bound", "Loose", "Assigned"}) addTable(*db, QString::fromLatin1(table), fields);
     const QList<Variant> values = {Variant(),
                                    Variant::null(),
                                    Variant(QStringLiteral("12")),
@@ -301,6 +324,11 @@ TEST_F(JetSql, ALoneBoundValueIsWrittenAsTheColumnsConversionWritesIt) {
                                    Variant(1.5),
                                    Variant(3.0),
                                    Variant(-1e10),
+                                   Variant(1e16),
+                                   Variant(1e300),
+                                   Variant(1.23456),
+                                   Variant(0.1),
+                                   Variant(1e10),
                                    Variant(7),
                                    Variant(70000),
                                    Variant(qint64(1) << 40),
@@ -309,30 +337,81 @@ TEST_F(JetSql, ALoneBoundValueIsWrittenAsTheColumnsConversionWritesIt) {
                                    Variant(true),
                                    Variant(false),
                                    Variant::single(0.25f),
+                                   Variant::single(197.316f),
                                    Variant::date(38322.75),
+                                   Variant::date(38046),
                                    Variant(runtime::Currency::fromDouble(12.3456)),
                                    Variant(QByteArray("ab"))};
-    const auto write = [&](const QString& table, const QString& column, const char* marks, const Variant& v, int options) {
-        return errorOf([&] {
-            db->Execute(QStringLiteral("Insert Into %1 (%2) Values %3").arg(table, column, QString::fromLatin1(marks)), options, {v});
-        });
-    };
-    for (const auto& [column, type] : columns)
-        for (const Variant& v : values)
-            for (int options : {0, int(dbFailOnError)}) {
-                SCOPED_TRACE((column + QStringLiteral(" <- ") + v.displayText() + QStringLiteral(" options %1").arg(options)).toStdString());
-                EXPECT_EQ(write(QStringLiteral("Lone"), column, "(?)", v, options),
-                          write(QStringLiteral("Wrapped"), column, "((?))", v, options));
-            }
-    // Row by row, each column's stored type and value.
-    QStringList lone, wrapped;
+    QStringList names;
     for (const auto& [column, type] : columns) {
-        const QString each = QStringLiteral("Select %1 From %2 Order By NoS");
-        lone << rowsOf(each.arg(column, QStringLiteral("Lone")));
-        wrapped << rowsOf(each.arg(column, QStringLiteral("Wrapped")));
+        names << column;
+        for (const Variant& v : values) {
+            SCOPED_TRACE((column + QStringLiteral(" <- ") + v.displayText()).toStdString());
+            const QString insert = QStringLiteral("Insert Into %1 (%2) Values (?)");
+            const int bound = errorOf([&] { db->Execute(insert.arg(QStringLiteral("Bound"), column), dbFailOnError, {v}); });
+            EXPECT_EQ(errorOf([&] { db->Execute(insert.arg(QStringLiteral("Loose"), column), 0, {v}); }), 0);
+            auto rs = db->OpenRecordset(QStringLiteral("Assigned"), dbOpenTable);
+            rs->AddNew();
+            const int assigned = errorOf([&] { rs->SetValue(column, v); });
+            if (assigned == 0) rs->Update();
+            EXPECT_EQ(bound != 0, assigned != 0) << bound << " / " << assigned;
+            if (bound == 0 && assigned == 0) {
+                auto loose = db->OpenRecordset(QStringLiteral("Select Top 1 * From Loose Order By NoS Desc"), dbOpenSnapshot);
+                auto back = db->OpenRecordset(QStringLiteral("Select Top 1 * From Assigned Order By NoS Desc"), dbOpenDynaset);
+                EXPECT_TRUE(loose->Value(column) == back->Value(column));
+            }
+        }
     }
-    EXPECT_EQ(lone, wrapped);
-    EXPECT_GT(lone.size(), columns.size() * values.size());
+    // Row by row, each column's stored type and value; a refused value is Null in Loose.
+    const QStringList bound = storedRows(db->Name(), QStringLiteral("Bound"), names);
+    EXPECT_EQ(bound, storedRows(db->Name(), QStringLiteral("Assigned"), names));
+    EXPECT_GT(bound.size(), columns.size() * 5);
+    EXPECT_TRUE(bound.contains(QStringLiteral("X text:'2004-2-29'")));
+    EXPECT_TRUE(bound.contains(QStringLiteral("X text:'197.316'")));
+    EXPECT_TRUE(bound.contains(QStringLiteral("X text:'False'")));
+    EXPECT_TRUE(bound.contains(QStringLiteral("C real:1.2345999999999999")));
+    EXPECT_TRUE(bound.contains(QStringLiteral("N blob:X'3132'")));
+}
+
+// A literal is stored as its value assigned to the field, and refused where the field refuses it.
+TEST_F(JetSql, ALiteralIsStoredAsTheFieldTakesItOnAssignment) {
+    using runtime::Variant;
+    addTable(*db, QStringLiteral("W"),
+             {field(QStringLiteral("NoS"), dbLong, 4, QString(), dbFixedField | dbAutoIncrField),
+              field(QStringLiteral("C"), dbCurrency), field(QStringLiteral("S"), dbSingle),
+              field(QStringLiteral("D"), dbDate), field(QStringLiteral("X"), dbText, 20),
+              field(QStringLiteral("N"), dbLongBinary), field(QStringLiteral("L"), dbLong)});
+    const struct {
+        const char* column;
+        const char* literal;
+        Variant value;
+    } cases[] = {
+        {"C", "1e16", Variant(1e16)},          {"C", "-1e300", Variant(-1e300)},
+        {"C", "1.23456", Variant(1.23456)},    {"C", "'2.00005'", Variant(2.00005)},
+        {"S", "0.1", Variant(0.1)},            {"S", "-197.316", Variant(-197.316)},
+        {"S", "1e300", Variant(1e300)},        {"D", "1e10", Variant(1e10)},
+        {"D", "-1e7", Variant(-1e7)},          {"D", "38046.5", Variant(38046.5)},
+        {"X", "#2-29-2004#", Variant::date(38046)}, {"X", "True", Variant(true)},
+        {"X", "2.5", Variant(2.5)},            {"N", "'ab'", Variant(QStringLiteral("ab"))},
+        {"N", "5", Variant(5)},                {"L", "#1-2-2024 12:00#", Variant::date(45293.5)},
+    };
+    for (const auto& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE((column + QStringLiteral(" <- ") + QString::fromLatin1(c.literal)).toStdString());
+        const int written = errorOf([&] {
+            db->Execute(QStringLiteral("Insert Into W (%1) Values (%2)").arg(column, QString::fromLatin1(c.literal)), dbFailOnError);
+        });
+        auto rs = db->OpenRecordset(QStringLiteral("W"), dbOpenTable);
+        rs->AddNew();
+        const int assigned = errorOf([&] { rs->SetValue(column, c.value); });
+        if (assigned == 0) rs->Update();
+        EXPECT_EQ(written != 0, assigned != 0) << written << " / " << assigned;
+        if (written == 0 && assigned == 0) {
+            const QStringList stored = storedRows(db->Name(), QStringLiteral("W"), {column});
+            ASSERT_GE(stored.size(), 2);
+            EXPECT_EQ(stored[stored.size() - 2], stored.last());
+        }
+    }
 }
 
 TEST_F(JetSql, OneBoundStatementServesEveryValue) {
