@@ -300,6 +300,9 @@ public:
     QString Name() const;  // the path it was opened with
     bool IsOpen() const;
     bool IsExclusive() const;
+    // False when the file cannot be written: opened read-only, or a file or folder that may not
+    // be written (every write is then refused with 3027).
+    bool Updatable() const;
 
     // Runs an action query. Without dbFailOnError, rows that cannot be changed are skipped and
     // values that cannot convert are stored as Null, as Jet does.
@@ -393,7 +396,14 @@ public:
     // Ends every recordset of the database, rolls back an open transaction, checkpoints as above
     // and lets the file go. The file alone then holds every commit made through this connection,
     // whether or not other connections to it stay open.
-    void Close();
+    // False when the file alone does not hold them all: the checkpoint could not finish (another
+    // connection, of this process or another, reads an older state of the file). The log beside
+    // the file then still holds them: nothing is lost while it stays there.
+    bool Close();
+    // Where a log left beside the file, that was not the file's own (from another file, or of
+    // work later than a file put back from a copy), was moved before the file was opened; empty
+    // when none was. The file was opened as it stands by itself.
+    QString LogSetAside() const;
 
     DatabaseImpl* impl() const { return impl_.get(); }
 

@@ -327,6 +327,11 @@ public:
     bool readOnly = false;
     FileLock lock;
     int busyTimeoutMs = 2000;        // as the connection was given it at its opening
+    // The open's checks passed: only then may its close move the log beside the file into the
+    // file. A refused open leaves the file and its log as they were.
+    bool checked = false;
+    // Where a log that did not fit the file was moved before the open, or empty.
+    QString logSetAside;
     int transDepth = 0;              // levels opened by BeginTrans and not yet ended
     // The connection commits without forcing the commit to the disk (dbLazyFlush): set for the
     // transaction that asked for it, forced again when it ends.
@@ -393,7 +398,9 @@ public:
     void checkTransaction() const;                            // the lost transaction's error
     void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write, lost transaction
     void injected();                                          // the test switch
-    void close();
+    // False when the file alone does not hold every commit made through this connection: the
+    // checkpoint before the close could not finish (another connection reads an older state).
+    bool close();
     void detachRecordset(RecordsetImpl* rs);
 
     // Schema changes (schema.cpp)
@@ -443,6 +450,24 @@ bool passesIntegrityCheck(sqlite3* db);
 // Removes a -wal and -shm beside `path` that no connection holds (an earlier file's, left
 // behind); false when a connection holds them.
 bool removeStaleCompanions(const QString& path);
+// True when a connection other than the caller's holds `path`: one of this layer (its side
+// lock), in this process or another, or an SQLite connection of another process (its read lock
+// on the log's index). A log beside a held file is alive and is never moved or judged.
+bool heldByAnotherConnection(const QString& path);
+// 0 when `db` reads as a file of ours that `connect` opens: its format, its catalogue and its
+// password; else the refusal's number (3343 the format or catalogue, 3031 the password), or -1
+// when it could not be read (the busy error is raised).
+int refusalOf(sqlite3* db, const QString& path, const QString& connect);
+// Before `path` is opened: a log left beside it, that no connection holds and that does not fit
+// the file, is moved to a name of its own, and that name given back (else empty). A log does not
+// fit when the file alone passes the open's checks and the file read through the log does not
+// (nor makes one sound file with it), or when the file was put back or changed since a close of this layer left the log (the last
+// such close kept a note of both, noteLeftLog). A file put back that fails the checks by itself
+// is refused (3343) with the log left beside it. The log that fits stays and is read.
+QString settleLeftLog(const QString& path, const QString& connect);
+// After a connection of this layer closed or checkpointed `path`: a log left with work in it is
+// noted with the state of the file beside it; no note is kept of an empty log.
+void noteLeftLog(const QString& path);
 
 // The queries that read data before their statement is whole (query_kinds.cpp).
 // A crosstab's rows: its headings read (or its In list taken), their values added to

@@ -102,23 +102,32 @@ Stmt& Stmt::operator=(Stmt&& o) noexcept {
 // ---------------------------------------------------------------- DatabaseImpl
 DatabaseImpl::~DatabaseImpl() { close(); }
 
-void DatabaseImpl::close() {
+bool DatabaseImpl::close() {
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets)) detachRecordset(rs);
     recordsets.clear();
     dropPool();
     kept.clear();
     schemaVersionStmt_ = Stmt();
     dataVersionStmt_ = Stmt();
+    bool whole = true;
     if (db) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
         lazyFlush = false;
         lostTransaction.reset();
-        closeConnection(db);
+        if (checked) {
+            whole = closeConnection(db);
+        } else {
+            // A refused open: a log beside the file that is not its own must not go into it.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_close_v2(db);
+        }
         db = nullptr;
         noteWrite();
+        if (checked && !readOnly) noteLeftLog(path);
     }
     lock.close();
+    return whole;
 }
 
 void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber, const QString& tableName) {
@@ -553,28 +562,54 @@ QString storedPassword(DatabaseImpl& impl) {
 
 }  // namespace
 
+int refusalOf(sqlite3* db, const QString& path, const QString& connect) {
+    // What the engine answers when the file cannot be read: a refusal when what it read is not a
+    // file of ours, else not a judgement of the file at all.
+    const auto unread = [&](int rc) {
+        if (isBusy(rc)) raiseWith(3008, {QFileInfo(path).fileName()});
+        return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB ? 3343 : -1;
+    };
+    {
+        Stmt st(db, QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id()), "
+                                   "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                   "('MSysInfo', 'MSysTableDefs', 'MSysFieldDefs'))"));
+        if (!st) return unread(st.prepareRc());
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW) return unread(rc);
+        if (sqlite3_column_int(st.get(), 0) != kApplicationId || sqlite3_column_int(st.get(), 1) != 3) return 3343;
+    }
+    QString stored;
+    if (const int rc = readInfo(db, "Password", &stored); rc != SQLITE_OK) return unread(rc);
+    if (stored.isEmpty()) return 0;
+    bool given = false;
+    return runtime::verifySecret(passwordFrom(connect, &given), stored) ? 0 : 3031;
+}
+
+bool heldByAnotherConnection(const QString& path) {
+    // A connection of this layer, in this process or another, holds the side lock...
+    FileLock lock;
+    if (lock.open(QFileInfo(path).absoluteFilePath()) && lock.lockDatabase(true) != 0) return true;
+    lock.close();
+    // ...and every SQLite connection of another process a read lock on byte 128 of the WAL index.
+    const QString shm = path + QStringLiteral("-shm");
+    if (!QFileInfo::exists(shm)) return false;
+    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 128;
+    probe.l_len = 1;
+    const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 bool removeStaleCompanions(const QString& path) {
     const QString wal = path + QStringLiteral("-wal");
     const QString shm = path + QStringLiteral("-shm");
     if (!QFileInfo::exists(wal) && !QFileInfo::exists(shm)) return true;
-    // A connection of this layer, in this process or another, holds the side lock...
-    FileLock lock;
-    if (lock.open(QFileInfo(path).absoluteFilePath()) && lock.lockDatabase(true) != 0) return false;
-    lock.close();
-    // ...and every SQLite connection of another process a read lock on byte 128 of the WAL index.
-    if (QFileInfo::exists(shm)) {
-        const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            struct flock probe {};
-            probe.l_type = F_WRLCK;
-            probe.l_whence = SEEK_SET;
-            probe.l_start = 128;
-            probe.l_len = 1;
-            const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-            ::close(fd);
-            if (held) return false;
-        }
-    }
+    if (heldByAnotherConnection(path)) return false;
     QFile::remove(wal);
     QFile::remove(shm);
     return !QFileInfo::exists(wal) && !QFileInfo::exists(shm);
@@ -591,6 +626,8 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     const QFileInfo fi(path);
     if (path.trimmed().isEmpty() || !fi.exists() || fi.isDir()) raiseWith(3024, {path});
     if (const int bad = checkHeader(path)) raiseWith(bad, {path});
+    // A log left beside the file is read only when it is the file's own.
+    const QString setAside = checkPassword && !damaged ? settleLeftLog(path, connect) : QString();
     auto impl = std::make_unique<DatabaseImpl>();
     impl->path = path;
     impl->exclusive = exclusive;
@@ -599,28 +636,30 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     if (const int held = impl->lock.lockDatabase(exclusive)) raiseWith(held, {path});
     QByteArray p = QFile::encodeName(path);
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (readOnly && ::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0 &&
+    if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0 &&
         QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
         // A folder we may not write takes no WAL index beside the file, and no log can be there to
         // read: the file is read as it stands, and writes are refused as for any read-only open.
         p = QUrl::fromLocalFile(fi.absoluteFilePath()).toEncoded() + "?immutable=1";
-        flags |= SQLITE_OPEN_URI;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+        impl->readOnly = true;
     }
     int rc = sqlite3_open_v2(p.constData(), &impl->db, flags, nullptr);
     if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
+    // A file we may not write is opened for reading by the engine: every write is refused alike.
+    if (sqlite3_db_readonly(impl->db, "main") == 1) impl->readOnly = true;
     // A file cut short is refused whole unless the engine is told to read what is there.
     if (damaged) sqlite3_exec(impl->db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     rc = configureConnection(impl->db);
     if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
     impl->busyTimeoutMs = busyTimeoutMs();
     if (checkPassword) {
-        const QString stored = storedPassword(*impl);
-        if (!stored.isEmpty()) {
-            bool given = false;
-            const QString pwd = passwordFrom(connect, &given);
-            if (!runtime::verifySecret(pwd, stored)) raiseWith(3031, {});
-        }
+        const int refused = refusalOf(impl->db, path, connect);
+        if (refused == 3343) raiseWith(3343, {path});
+        if (refused != 0) raiseWith(3031, {});
     }
+    impl->checked = true;
+    impl->logSetAside = setAside;
     return impl;
 }
 
@@ -635,6 +674,7 @@ Database::~Database() = default;
 QString Database::Name() const { return impl_->path; }
 bool Database::IsOpen() const { return impl_ && impl_->db; }
 bool Database::IsExclusive() const { return impl_->exclusive; }
+bool Database::Updatable() const { return impl_ && impl_->db && !impl_->readOnly; }
 long Database::RecordsAffected() const { return impl_->recordsAffected; }
 int Database::TransactionDepth() const { return impl_->transDepth; }
 
@@ -659,9 +699,11 @@ std::shared_ptr<const void> Database::keptWhileUnchanged(const QString& key,
     return value;
 }
 
-void Database::Close() {
-    if (impl_) impl_->close();
+bool Database::Close() {
+    return impl_ ? impl_->close() : true;
 }
+
+QString Database::LogSetAside() const { return impl_->logSetAside; }
 
 bool Database::Checkpoint() {
     DatabaseImpl& d = *impl_;
@@ -670,7 +712,9 @@ bool Database::Checkpoint() {
     if (d.transDepth > 0 || !sqlite3_get_autocommit(d.db)) return false;
     // A query set reading as the caller walks would hold its old state of the file.
     d.settleReads();
-    return checkpointConnection(d.db, d.busyTimeoutMs);
+    const bool whole = checkpointConnection(d.db, d.busyTimeoutMs);
+    if (!d.readOnly) noteLeftLog(d.path);
+    return whole;
 }
 
 void Database::ExecuteForKeys(const QString& sql, const QList<Variant>& keys, int options) {

@@ -46,10 +46,12 @@ public:
     // Closes the databases the program holds, in this order: Temp.mdb, SysNC.mdb, the business
     // database, Only.mdb (the lock, let go last), and forgets them. Each file is checkpointed as
     // it closes: alone, without the engine's companion files, it holds everything committed, so
-    // that a copy of it is a whole backup, also while another station keeps it open.
+    // that a copy of it is a whole backup, also while another station keeps it open. A file whose
+    // checkpoint another program's read kept from finishing is named to the user: alone it is
+    // not a whole copy, and its log stays beside it.
     void CloseDatabases();
     // The same checkpoint for each database the program holds, which stay open: the moment the
-    // work of one user ends (a change of user) leaves every file whole.
+    // work of one user ends (a change of user) leaves every file whole, or the user is told as above.
     void CheckpointDatabases();
 
     // The held databases, one accessor each: the settings database SysNC.mdb, the work database

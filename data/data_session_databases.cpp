@@ -11,6 +11,7 @@
 #include "runtime/variant.h"
 #include "schema/data_database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -358,6 +359,43 @@ void recreationOperations(DataSession& session, OpeningRun& run, SettingsAndBusi
     });
 }
 
+// What the user is told of the files the run opened: a log beside one that was not its own and
+// was moved aside, and a file that cannot be written, which stops the run here rather than at its
+// first write, in the middle of a piece of work.
+void tellOfOpenedFiles(const AppState& s) {
+    QList<dao::DatabasePtr> opened;
+    for (const QString& key : {kSettingsDbKey, kTempDbKey, kDataDbKey})
+        if (const dao::DatabasePtr db = s.databases.value(key)) opened << db;
+    for (const dao::DatabasePtr& db : opened) {
+        const QString aside = db->LogSetAside();
+        if (aside.isEmpty()) continue;
+        platform::MsgBox(QStringLiteral("%1 旁边的日志不是这个文件自己的（来自别的数据库，或是这个文件从备份放回以后留下的更晚的改动），"
+                                        "没有读入，已移到 %2。程序按文件本身运行。")
+                             .arg(QDir::toNativeSeparators(db->Name()), QDir::toNativeSeparators(aside)),
+                         platform::vbOKOnly | platform::vbExclamation, platform::identity::productName());
+    }
+    for (const dao::DatabasePtr& db : opened) {
+        if (db->Updatable()) continue;
+        platform::MsgBox(QStringLiteral("数据库文件 %1 不能写入（文件或它所在的文件夹是只读的），程序无法运行。"
+                                        "请让它可以写入以后再启动程序。")
+                             .arg(QDir::toNativeSeparators(db->Name())),
+                         platform::vbOKOnly | platform::vbCritical, platform::identity::productName());
+        platform::EndProgram(1);
+    }
+}
+
+// The files whose log the closing or checkpoint could not empty are named to the user: each alone
+// is not a whole copy while another program reads it; with its log beside it, nothing is lost.
+void tellOfFilesNotWhole(const QStringList& files) {
+    for (const QString& file : files) {
+        const QString name = QDir::toNativeSeparators(file);
+        platform::MsgBox(QStringLiteral("另有程序正在读 %1，它此刻单独不是一份完整的副本：最近的改动还在它旁边的 %2 中。"
+                                        "备份时请把这两个文件一起复制，放回时也一起放回。")
+                             .arg(name, name + QStringLiteral("-wal")),
+                         platform::vbOKOnly | platform::vbExclamation, platform::identity::productName());
+    }
+}
+
 }  // namespace
 
 bool DataSession::OpenDatabases() { return OpenDatabasesWhile(*this, {}); }
@@ -390,6 +428,7 @@ bool OpenDatabasesWhile(DataSession& data, const std::function<void()>& meanwhil
     rs.reset();
     recreationOperations(data, run, settings);
     run([&] { held(kDataDbKey) = settings.takeBusiness(data.dataFilePath()); });
+    tellOfOpenedFiles(s);
     data.shareDatabasesWithBoundSources();
     return true;
 }
@@ -486,18 +525,21 @@ QList<dao::DatabasePtr*> heldInClosingOrder(AppState& s) {
 
 void DataSession::CloseDatabases() {
     AppState& s = state_;
+    QStringList notWhole;
     for (dao::DatabasePtr* db : heldInClosingOrder(s)) {
-        if (*db) (*db)->Close();
+        if (*db && (*db)->IsOpen() && !(*db)->Close()) notWhole << (*db)->Name();
         db->reset();
     }
     for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey}) s.databases.remove(key);
+    tellOfFilesNotWhole(notWhole);
 }
 
 void DataSession::CheckpointDatabases() {
+    QStringList notWhole;
     for (dao::DatabasePtr* db : heldInClosingOrder(state_)) {
-        // A file another station is busy in stays as it is: that station's own end completes it.
-        if (*db && (*db)->IsOpen()) (*db)->Checkpoint();
+        if (*db && (*db)->IsOpen() && (*db)->TransactionDepth() == 0 && !(*db)->Checkpoint()) notWhole << (*db)->Name();
     }
+    tellOfFilesNotWhole(notWhole);
 }
 
 

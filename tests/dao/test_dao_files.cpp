@@ -2,11 +2,16 @@
 // one process and across two, the file alone holding every commit, compaction and repair.
 #include "dao_test_util.h"
 #include "tests/support/file_alone.h"
+#include "tests/support/fresh_session.h"
+#include "tests/support/reader_process.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace dao;
 using namespace daotest;
@@ -171,7 +176,9 @@ TEST_F(Files, TheFileAloneHoldsEveryCommitOnceClosedOrCheckpointed) {
     EXPECT_EQ(rowsOf(*copy, QStringLiteral("Select A From T Order By A")), (QStringList{QStringLiteral("kept"), QStringLiteral("station")}));
 }
 
-TEST_F(Files, AFileInAFolderThatMayNotBeWrittenOpensReadOnly) {
+// A file the user may not write, or in a folder he may not write, opens for reading whether or
+// not a write was asked for, and says so: it is not updatable and every write is refused alike.
+TEST_F(Files, AFileThatMayNotBeWrittenOpensReadOnlyAndSaysSo) {
     const QString folder = path(QStringLiteral("shelf"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString p = folder + QStringLiteral("/r.mdb");
@@ -180,36 +187,202 @@ TEST_F(Files, AFileInAFolderThatMayNotBeWrittenOpensReadOnly) {
         db->Execute(QStringLiteral("Create Table R (N Long)"));
         db->Execute(QStringLiteral("Insert Into R (N) Values (7)"));
     }
-    // Readable by everyone, writable by no one; the test's user reads it as another user when it
-    // is the administrator, whom no folder keeps out.
+    // Readable by everyone; the test's user reads it as another user when it is the
+    // administrator, whom no permission keeps out.
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
-    for (const QString& f : QDir(folder).entryList(QDir::Files))
-        QFile::setPermissions(folder + QLatin1Char('/') + f, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                      QFileDevice::ExeOther);
-    const int result = inChildProcess([&] {
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 90;
+    const auto permit = [&](bool folderWritable, bool fileWritable) {
+        const auto write = fileWritable ? QFileDevice::WriteOther : QFileDevice::Permissions();
+        for (const QString& f : QDir(folder).entryList(QDir::Files))
+            QFile::setPermissions(folder + QLatin1Char('/') + f,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | write);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                          (folderWritable ? QFileDevice::WriteOther : QFileDevice::Permissions()));
+    };
+    const struct {
+        const char* name;
+        bool readOnlyOpen, folderWritable;
+    } cases[] = {
+        {"read-only open, folder not writable", true, false},
+        {"open for writing, folder not writable", false, false},
+        {"open for writing, file not writable", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        permit(c.folderWritable, false);
+        const int result = inChildProcess([&] {
+            if (::geteuid() == 0) {
+                const passwd* nobody = ::getpwnam("nobody");
+                if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 90;
+            }
+            if (::access(QFile::encodeName(p).constData(), W_OK) == 0) return 91;
+            try {
+                auto db = DBEngine::OpenDatabase(p, false, c.readOnlyOpen, QStringLiteral(";pwd=pw"));
+                if (db->Updatable()) return 95;
+                if (db->OpenRecordset(QStringLiteral("Select N From R"))->Fields(0).Value().toLong() != 7) return 92;
+                const int write = errorOf([&] { db->Execute(QStringLiteral("Insert Into R (N) Values (8)")); });
+                if (write != 3027) return 93;
+                // The password is checked all the same.
+                if (errorOf([&] { DBEngine::OpenDatabase(p, false, c.readOnlyOpen, QStringLiteral(";pwd=no")); }) != 3031)
+                    return 94;
+                return 0;
+            } catch (const DaoError& e) {
+                return childCode(e.number());
+            }
+        });
+        EXPECT_EQ(result, 0);
+    }
+    permit(true, true);
+    EXPECT_TRUE(DBEngine::OpenDatabase(p, false, false, QStringLiteral(";pwd=pw"))->Updatable());
+}
+
+// ------------------------------------------------------------------ logs beside the file
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The logs moved aside beside `file`.
+QStringList setAside(const QString& file) {
+    const QFileInfo fi(file);
+    return fi.dir().entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
+}
+
+// A station that committed and ended without closing (killed, a power cut) leaves its log
+// beside the file, with that work in it.
+void commitAndVanish(const QString& file, const QString& connect, const QString& sql) {
+    ASSERT_EQ(inChildProcess([&] {
+                  auto db = DBEngine::OpenDatabase(file, false, false, connect);
+                  db->Execute(sql);
+                  _exit(0);
+                  return 0;
+              }),
+              0);
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+}
+
+// A log left from another database beside the file: an open refused by it leaves the file and
+// the log byte for byte as they were; where the file alone passes, the log is moved aside and
+// the file opens as it stands. A log that is the file's own is read as always.
+TEST_F(Files, ALogThatIsNotTheFilesOwnIsNeverReadIntoIt) {
+    const QString a = path(QStringLiteral("a.mdb"));
+    const QString b = path(QStringLiteral("b.mdb"));
+    {
+        auto db = create(QStringLiteral("a.mdb"), QStringLiteral("pa"));
+        db->Execute(QStringLiteral("Create Table Stock (Qty Long)"));
+        db->Execute(QStringLiteral("Insert Into Stock (Qty) Values (40)"));
+    }
+    create(QStringLiteral("b.mdb"), QStringLiteral("pb"))->Close();
+    // Another database's log holding a change of its own information (its password among it)
+    // and of its tables, left by a program that vanished.
+    ASSERT_EQ(inChildProcess([&] {
+                  sqlite3* db = nullptr;
+                  sqlite3_open_v2(QFile::encodeName(b).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                  const int rc = sqlite3_exec(db,
+                                              "INSERT INTO MSysInfo (Name, Value) VALUES ('Origin', 'b'); "
+                                              "CREATE TABLE Other (B INTEGER);",
+                                              nullptr, nullptr, nullptr);
+                  _exit(rc);
+                  return rc;
+              }),
+              0);
+    ASSERT_GT(QFileInfo(b + QStringLiteral("-wal")).size(), 0);
+    const QByteArray file = bytesOf(a);
+    const QByteArray foreign = bytesOf(b + QStringLiteral("-wal"));
+    const auto layForeignLog = [&] {
+        QFile::remove(a + QStringLiteral("-shm"));
+        QFile log(a + QStringLiteral("-wal"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        log.write(foreign);
+    };
+
+    // Refused whatever the log: the file and the log stay as they were.
+    layForeignLog();
+    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(a, false, false, QStringLiteral(";pwd=wrong")); }), 3031);
+    EXPECT_EQ(bytesOf(a), file);
+    EXPECT_EQ(bytesOf(a + QStringLiteral("-wal")), foreign);
+    EXPECT_TRUE(setAside(a).isEmpty());
+
+    // The file alone is sound: the log goes aside under a name of its own, the file opens as it is.
+    {
+        auto db = DBEngine::OpenDatabase(a, false, false, QStringLiteral(";pwd=pa"));
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("Select Qty From Stock")), QStringList{QStringLiteral("40")});
+        ASSERT_EQ(setAside(a).size(), 1);
+        EXPECT_EQ(db->LogSetAside(), QFileInfo(a).dir().filePath(setAside(a).first()));
+        EXPECT_EQ(bytesOf(db->LogSetAside()), foreign);
+    }
+
+    // Its own log, left by a station that vanished, is read.
+    commitAndVanish(a, QStringLiteral(";pwd=pa"), QStringLiteral("Update Stock Set Qty = 41"));
+    auto db = DBEngine::OpenDatabase(a, false, false, QStringLiteral(";pwd=pa"));
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select Qty From Stock")), QStringList{QStringLiteral("41")});
+    EXPECT_TRUE(db->LogSetAside().isEmpty());
+    EXPECT_EQ(setAside(a).size(), 1);
+}
+
+// A reader keeps the checkpoint of the close from finishing: the close says the file alone is
+// not whole, and the log, which holds the work, stays. The file is then put back from a copy
+// made before that work: the start runs on the file as put back, the later log moved aside. Not
+// put back, the file opens with its log, and nothing of the work is lost.
+TEST_F(Files, AFilePutBackFromACopyOpensWithoutTheLogOfLaterWork) {
+    const QString a = path(QStringLiteral("a.mdb"));
+    const QString copy = path(QStringLiteral("backup.mdb"));
+    const QString connect = QStringLiteral(";pwd=pa");
+    // The checkpoint waits for the reader no longer than it must to give up.
+    testsupport::session().dao().setBusyTimeout(50);
+    const struct {
+        const char* name;
+        std::function<void()> putBack;
+        const char* qty;
+    } cases[] = {
+        {"not put back", [] {}, "45"},
+        {"put back as a new file",
+         [&] {
+             QFile::remove(a);
+             QFile::copy(copy, a);
+         },
+         "40"},
+        {"written over in place",
+         [&] {
+             QFile f(a);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(bytesOf(copy));
+         },
+         "40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("a.mdb*"), QStringLiteral("backup.mdb")}))
+            QFile::remove(dir.filePath(f));
+        {
+            auto db = create(QStringLiteral("a.mdb"), QStringLiteral("pa"));
+            db->Execute(QStringLiteral("Create Table Stock (Qty Long)"));
+            db->Execute(QStringLiteral("Insert Into Stock (Qty) Values (40)"));
         }
-        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) return 91;
-        try {
-            auto db = DBEngine::OpenDatabase(p, false, true, QStringLiteral(";pwd=pw"));
-            if (db->OpenRecordset(QStringLiteral("Select N From R"))->Fields(0).Value().toLong() != 7) return 92;
-            const int write = errorOf([&] { db->Execute(QStringLiteral("Insert Into R (N) Values (8)")); });
-            if (write != 3027) return 93;
-            // The password is checked all the same.
-            if (errorOf([&] { DBEngine::OpenDatabase(p, false, true, QStringLiteral(";pwd=no")); }) != 3031) return 94;
-            return 0;
-        } catch (const DaoError& e) {
-            return childCode(e.number());
+        ASSERT_TRUE(QFile::copy(a, copy));
+        {
+            auto db = DBEngine::OpenDatabase(a, false, false, connect);
+            testsupport::ReaderProcess reader(a);
+            ASSERT_TRUE(reader.reading());
+            db->Execute(QStringLiteral("Update Stock Set Qty = 45"));
+            EXPECT_FALSE(db->Close());
+            EXPECT_GT(QFileInfo(a + QStringLiteral("-wal")).size(), 0);
+            // While the reader holds the file, its log is alive, whatever happened to the file.
+            QFile::setPermissions(a, QFile::permissions(a));
+            ::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), nullptr, 0);
+            auto again = DBEngine::OpenDatabase(a, false, false, connect);
+            EXPECT_EQ(rowsOf(*again, QStringLiteral("Select Qty From Stock")), QStringList{QStringLiteral("45")});
+            EXPECT_TRUE(again->LogSetAside().isEmpty());
+            EXPECT_FALSE(again->Close());
         }
-    });
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const QString& f : QDir(folder).entryList(QDir::Files))
-        QFile::setPermissions(folder + QLatin1Char('/') + f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(result, 0);
+        c.putBack();
+        auto db = DBEngine::OpenDatabase(a, false, false, connect);
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("Select Qty From Stock")), QStringList{QString::fromLatin1(c.qty)});
+        EXPECT_EQ(setAside(a).size(), QLatin1String(c.qty) == QLatin1String("40") ? 1 : 0);
+        EXPECT_EQ(db->LogSetAside().isEmpty(), setAside(a).isEmpty());
+    }
 }
 
 }  // namespace

@@ -7,10 +7,16 @@
 #include "runtime/clock.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/reader_process.h"
 
 #include <QDir>
 #include <QFile>
 #include <functional>
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace biz;
 
@@ -261,6 +267,110 @@ TEST_F(Databases, FileHeldExclusivelyElsewhereIsSkippedSilently) {
     EXPECT_FALSE(dataPart().databaseIsOpen(HeldDatabase::Business));
     EXPECT_TRUE(dataPart().databaseIsOpen(HeldDatabase::Settings));
     holder->Close();
+}
+
+// ------------------------------------------------------------------ the files alone
+
+// Runs `f` in a child process as a user other than the administrator, whom no permission keeps
+// out; its result, or -1 when it did not end by itself.
+int asAnotherUser(const std::function<int()>& f) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int rc = 90;
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || (nobody && ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0)) {
+            try {
+                rc = f();
+            } catch (...) {
+                rc = 255;
+            }
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A business file that cannot be written stops the start with a message that names it, rather
+// than at the first write, in the middle of a piece of work.
+TEST_F(Databases, ABusinessFileThatCannotBeWrittenStopsTheStartNamingIt) {
+    dataPart().CloseDatabases();
+    const QString business = path(QStringLiteral("DataVOV.mdb"));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
+    for (const QString& f : QDir(folder()).entryList(QDir::Files))
+        QFile::setPermissions(folder() + f, everyone | QFileDevice::WriteOther);
+    QFile::setPermissions(business, everyone);
+    for (QString d = folder(); d.size() > 1 && d != QDir::tempPath(); d = QFileInfo(QDir::cleanPath(d)).path())
+        QFile::setPermissions(d, QFile::permissions(d) | QFileDevice::ExeOther | QFileDevice::ReadOther |
+                                     (d == folder() ? QFileDevice::WriteOther : QFileDevice::Permissions()));
+    ui().clear();
+    const int result = asAnotherUser([&] {
+        if (::access(QFile::encodeName(business).constData(), W_OK) == 0) return 91;
+        if (!openEnds()) return 92;
+        if (ui().messages().size() != 1) return 93;
+        return ui().messages().first().text.contains(QDir::toNativeSeparators(business)) ? 0 : 94;
+    });
+    QFile::setPermissions(business, everyone | QFileDevice::WriteOwner);
+    EXPECT_EQ(result, 0);
+}
+
+// Another program reads the business file: the change of user's checkpoint and the exit's close
+// cannot make the file whole by itself, and the user is told which file; its log, which holds
+// the work, stays beside it.
+TEST_F(Databases, AFileAnotherProgramReadsIsNamedWhenItIsNotWholeByItself) {
+    const QString business = dataPart().businessDatabase()->Name();
+    testsupport::ReaderProcess reader(business);
+    ASSERT_TRUE(reader.reading());
+    data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('读着时')"));
+    for (const auto& [name, end] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"change of user", [] { dataPart().CheckpointDatabases(); }}, {"exit", [] { dataPart().CloseDatabases(); }}}) {
+        SCOPED_TRACE(name);
+        ui().clear();
+        end();
+        ASSERT_EQ(ui().messages().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(ui().messages().first().text.contains(QDir::toNativeSeparators(business)));
+    }
+    reader.end();
+    EXPECT_GT(QFileInfo(business + QStringLiteral("-wal")).size(), 0);
+    ui().clear();
+    ASSERT_TRUE(dataPart().OpenDatabases());
+    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '读着时'")), 1);
+    // Nobody reads it any more: the close leaves it whole, and says nothing.
+    dataPart().CloseDatabases();
+    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+}
+
+// A log of another database beside the business file: the start runs on the file as it stands
+// and tells the user which file it is and where the log went.
+TEST_F(Databases, ALogNotTheBusinessFilesOwnIsSetAsideAndNamed) {
+    dataPart().CloseDatabases();
+    const QString business = path(QStringLiteral("DataVOV.mdb"));
+    const QString other = scratch() + QStringLiteral("Other.mdb");
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("Temp.mdb")), other));
+    const QByteArray name = QFile::encodeName(other);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        _exit(sqlite3_exec(db, "INSERT INTO MSysInfo (Name, Value) VALUES ('Origin', 'other'); CREATE TABLE Other (B INTEGER);",
+                           nullptr, nullptr, nullptr));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QFile::remove(business + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::copy(other + QStringLiteral("-wal"), business + QStringLiteral("-wal")));
+
+    ui().clear();
+    ASSERT_TRUE(dataPart().OpenDatabases());
+    const QStringList aside = QDir(folder()).entryList({QStringLiteral("DataVOV.mdb-wal.set-aside-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(ui().messages().size(), 1) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui().messages().first().text.contains(QDir::toNativeSeparators(business)));
+    EXPECT_TRUE(ui().messages().first().text.contains(QDir::toNativeSeparators(path(aside.first()))));
+    EXPECT_TRUE(dataDb().TableDefs().Exists(QStringLiteral("Zhu")));
 }
 
 // ------------------------------------------------------------------ re-creation on request
