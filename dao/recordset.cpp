@@ -1184,7 +1184,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         if (tableName.startsWith(QLatin1Char('[')) && tableName.endsWith(QLatin1Char(']')))
             tableName = tableName.mid(1, tableName.size() - 2);
     }
-    if (!tableName.isEmpty()) d.requireTable(tableName);
+    // The name of a saved query opens the rows it selects.
+    if (!tableName.isEmpty() && !d.table(tableName) && d.savedQuery(tableName).isNull()) d.requireTable(tableName);
     std::shared_ptr<const Translation> shared =
         d.translation(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
     if (shared->kind == StatementKind::Crosstab) {
