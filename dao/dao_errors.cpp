@@ -46,6 +46,7 @@ QString jetErrorDescription(int number) {
         return QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '|'. "
                               "Make sure it exists and that its name is spelled correctly.");
     case 3085: return QStringLiteral("Undefined function '|' in expression.");
+    case 3103: return QStringLiteral("Circular reference caused by '|'.");
     case 3122:
         return QStringLiteral("You tried to execute a query that does not include the specified expression '|' as "
                               "part of an aggregate function.");

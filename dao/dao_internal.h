@@ -56,6 +56,11 @@ class SchemaLookup {
 public:
     virtual ~SchemaLookup() = default;
     virtual const TableInfo* table(const QString& name) = 0;
+    // The Jet text of the saved query of that name (case-blind); a null text when there is none.
+    virtual QString savedQuery(const QString& name) {
+        Q_UNUSED(name);
+        return QString();
+    }
 };
 
 // ---------------------------------------------------------------- SQL translation
@@ -136,12 +141,19 @@ struct Translation {
     mutable PoolSlot pool;
     mutable QString keysetSql;
     mutable PoolSlot keysetPool;
+    // The saved queries the statement reads, by name, with the text each had when translated:
+    // the translation holds while they keep it.
+    std::vector<std::pair<QString, QString>> sources;
 };
 
 struct TranslateOptions {
     bool failOnError = true;  // Execute without dbFailOnError: rows that break a rule are skipped
     bool expression = false;  // translate a bare expression (criteria, defaults, rules)
+    int nesting = 0;          // saved queries read through saved queries to get here
 };
+// Saved queries reading saved queries go no deeper: a query that reads itself, directly or
+// through others, is refused with 3103.
+inline constexpr int kNestedQueriesAtMost = 16;
 
 Translation translate(const QString& jetSql, SchemaLookup& schema, const TranslateOptions& opt = {});
 // A Jet expression (FindFirst criteria, a validation rule with its column inserted, ...).
@@ -357,6 +369,7 @@ public:
     void finishPendingReads(const QString& written);
 
     const TableInfo* table(const QString& name) override;
+    QString savedQuery(const QString& name) override;  // query_defs.cpp
     std::shared_ptr<TableInfo> tableShared(const QString& name);
     const TableInfo* requireTable(const QString& name);  // 3078 when missing
     void checkSchema();      // drops the caches when another connection changed the schema

@@ -355,7 +355,13 @@ void DatabaseImpl::loadSchema() {
 std::shared_ptr<const Translation> DatabaseImpl::translation(const QString& sql, bool failOnError) {
     auto& cache = translations_[failOnError ? 1 : 0];
     auto it = cache.find(sql);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) {
+        // A statement reading saved queries holds while each of them reads as it did.
+        bool current = true;
+        for (const auto& [name, text] : it->second->sources) current = current && savedQuery(name) == text;
+        if (current) return it->second;
+        cache.erase(it);
+    }
     TranslateOptions opt;
     opt.failOnError = failOnError;
     auto tr = std::make_shared<Translation>(translate(sql, *this, opt));

@@ -8,6 +8,7 @@
 
 #include "runtime/datetime.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -17,7 +18,8 @@ namespace dao::detail {
 namespace {
 
 struct Tok {
-    enum Kind { Word, Ident, Str, Num, Date, Op, LP, RP, Comma, Dot, Semi, Raw, Param };
+    // Sub: a saved query read by the statement, as the subquery it stands for.
+    enum Kind { Word, Ident, Str, Num, Date, Op, LP, RP, Comma, Dot, Semi, Raw, Param, Sub };
     Kind k;
     QString t;
     bool is(const char* kw) const { return k == Word && t.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0; }
@@ -209,7 +211,7 @@ QString renderTok(const Toks& t, size_t i) {
     }
     case Tok::Ident: return quoteIdent(k.t);
     case Tok::Str: return SqlQuote(k.t);
-    case Tok::Num: case Tok::Date: case Tok::Raw: return k.t;
+    case Tok::Num: case Tok::Date: case Tok::Raw: case Tok::Sub: return k.t;
     // Numbered, so that a value the translation repeats is still the one bound.
     case Tok::Param: return QLatin1Char('?') + k.t;
     case Tok::Op:
@@ -385,7 +387,14 @@ struct Translator {
 
     // The SQLite text of one value written into column f.
     QString valueFor(size_t a, size_t b, const FieldDef* f, const OutColumn* src) {
-        const QString plain = render(t, a, b);
+        QString plain;
+        if (b > a + 1) {
+            Toks jet;
+            jetTruth(a, b, jet);
+            plain = render(jet, 0, jet.size());
+        } else {
+            plain = render(t, a, b);
+        }
         if (!f || a >= b) return plain;
         const bool single = b == a + 1;
         const bool negNum = b == a + 2 && t[a].op("-") && t[a + 1].k == Tok::Num;
@@ -488,7 +497,97 @@ struct Translator {
     struct FromItem {
         QString table, alias;
         const TableInfo* info = nullptr;
+        bool query = false;  // a saved query: no rowid, no keyset
     };
+
+    // The saved queries the statement reads, each as the subquery of its translated text: its
+    // columns are those of a table to the statement, of the types its translation knows.
+    struct SavedSource {
+        QString text;  // the Sub token's text
+        QString name;
+        std::shared_ptr<TableInfo> info;  // null when its columns are not all known
+    };
+    std::vector<SavedSource> savedSources;
+
+    const SavedSource* savedSource(const QString& text) const {
+        for (const auto& q : savedSources)
+            if (q.text == text) return &q;
+        return nullptr;
+    }
+
+    // Each name of a FROM list or a join, at any depth, that no table has and a saved query
+    // has, made the subquery of that query. The table a Delete deletes from stays a name.
+    void readSavedQueries() {
+        int depth = 0;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i].k == Tok::LP) ++depth;
+            else if (t[i].k == Tok::RP) --depth;
+            else if (t[i].is("FROM") && !(depth == 0 && t[0].is("DELETE"))) {
+                for (size_t k = i + 1; k < t.size();) {
+                    k = savedQueryItem(k);
+                    if (k >= t.size() || t[k].k != Tok::Comma) break;
+                    ++k;
+                }
+            } else if (t[i].is("JOIN")) {
+                savedQueryItem(i + 1);
+            }
+        }
+    }
+
+    // The FROM item at i: read as a saved query when it is one. Where the item ends.
+    size_t savedQueryItem(size_t i) {
+        if (i >= t.size() || !t[i].name() || isKeyword(t[i])) return i;
+        if (!(i + 1 < t.size() && t[i + 1].k == Tok::Dot) && !schema.table(t[i].t)) readSavedQuery(i, t.size());
+        ++i;
+        if (i < t.size() && t[i].is("AS")) ++i;
+        if (i < t.size() && t[i].name() && !isKeyword(t[i]) && !t[i].is("PIVOT")) ++i;
+        return i;
+    }
+
+    // The name at i, when no table has it, as the saved query of that name (Tok::Sub); false
+    // when there is none, or it is not a query that selects rows.
+    bool readSavedQuery(size_t i, size_t b) {
+        const QString name = t[i].t;
+        const QString stored = schema.savedQuery(name);
+        if (stored.isNull()) return false;
+        QString jet = stored;
+        if (opt.nesting >= kNestedQueriesAtMost) {
+            QString d = jetErrorDescription(3103);
+            d.replace(QLatin1Char('|'), name);
+            throw DaoError(3103, d, name);
+        }
+        // A saved query's parameters are names the statement leaves unbound (3061 when it runs).
+        static const QRegularExpression parametersClause(QStringLiteral("^\\s*PARAMETERS\\s[^;]*;"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+        jet.remove(parametersClause);
+        TranslateOptions inner = opt;
+        inner.nesting = opt.nesting + 1;
+        const Translation q = translate(jet, schema, inner);
+        if (q.kind != StatementKind::Select || q.parameters > 0) return false;
+        SavedSource src;
+        src.name = name;
+        if (q.columnsKnown) {
+            src.info = std::make_shared<TableInfo>();
+            src.info->name = name;
+            for (const OutColumn& oc : q.columns) {
+                FieldDef f;
+                f.Name = oc.name;
+                f.Type = oc.type;
+                f.Size = oc.size;
+                src.info->index.insert(f.Name.toCaseFolded(), int(src.info->fields.size()));
+                src.info->fields.push_back(f);
+            }
+        }
+        const bool aliased =
+            i + 1 < b && (t[i + 1].is("AS") || (t[i + 1].name() && !isKeyword(t[i + 1]) && !t[i + 1].is("PIVOT")));
+        src.text = QLatin1Char('(') + q.sql + QLatin1Char(')') + (aliased ? QString() : QStringLiteral(" AS ") + quoteIdent(name));
+        out.sources.emplace_back(name, stored);
+        out.sources.insert(out.sources.end(), q.sources.begin(), q.sources.end());
+        t[i] = {Tok::Sub, src.text};
+        savedSources.push_back(std::move(src));
+        return true;
+    }
+
     struct SelectParts {
         QString head;                     // "SELECT [DISTINCT]"
         std::vector<QString> items;       // SQLite text per output column
@@ -525,10 +624,18 @@ struct Translator {
                 }
                 continue;
             }
-            if (!t[i].name() || isKeyword(t[i])) return false;
+            if (t[i].k != Tok::Sub && (!t[i].name() || isKeyword(t[i]))) return false;
             FromItem f;
-            f.table = t[i].t;
-            t[i].k = Tok::Ident;
+            if (t[i].k == Tok::Sub) {
+                const SavedSource* q = savedSource(t[i].t);
+                f.table = q->name;
+                f.info = q->info.get();
+                f.query = true;
+            } else {
+                f.table = t[i].t;
+                f.info = schema.table(f.table);
+                t[i].k = Tok::Ident;
+            }
             ++i;
             if (i < b && t[i].is("AS")) ++i;
             if (i < b && t[i].name() && !isKeyword(t[i])) {
@@ -536,7 +643,6 @@ struct Translator {
                 t[i].k = Tok::Ident;
                 ++i;
             }
-            f.info = schema.table(f.table);
             items->push_back(f);
         }
         return !items->empty();
@@ -614,27 +720,144 @@ struct Translator {
         p.ok = false;
     }
 
-    // The type of an item that is an expression: aggregates keep the type of the column they read
-    // where Jet does, Count is a Long, anything else is found from its values later.
-    void expressionType(size_t ia, size_t exprEnd, const Clauses& c, OutColumn* oc, bool* aggregate) {
-        if (exprEnd < ia + 3 || t[ia].k != Tok::Word || t[ia + 1].k != Tok::LP) return;
-        const QString fn = t[ia].t.toLower();
-        if (isAggregate(t[ia])) *aggregate = true;
-        const size_t close = matchParen(t, ia + 1);
-        if (close + 1 != exprEnd) return;
-        OutColumn inner;
-        bool found = false;
-        if (close == ia + 3 && t[ia + 2].name()) found = c.column(QString(), t[ia + 2].t, &inner);
-        else if (close == ia + 5 && t[ia + 2].name() && t[ia + 3].k == Tok::Dot && t[ia + 4].name())
-            found = c.column(t[ia + 2].t, t[ia + 4].t, &inner);
-        if (fn == QLatin1String("count")) oc->type = dbLong;
-        else if (found && (fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("first") ||
-                           fn == QLatin1String("last"))) {
-            oc->type = inner.type;
-            oc->size = inner.size;
-        } else if (found && fn == QLatin1String("sum") && isDateType(inner.type)) {
-            oc->type = dbDate;
+    // A comparison, or a truth value made of them, at the top of [a,b).
+    bool comparisonAt(size_t a, size_t b) const {
+        int depth = 0;
+        for (size_t i = a; i < b; ++i) {
+            if (t[i].k == Tok::LP) ++depth;
+            else if (t[i].k == Tok::RP) --depth;
+            else if (depth == 0 && (t[i].op("=") || t[i].op("<>") || t[i].op("<") || t[i].op(">") || t[i].op("<=") ||
+                                    t[i].op(">=") || t[i].op("!=") || t[i].is("LIKE") || t[i].is("BETWEEN") ||
+                                    t[i].is("IS") || t[i].is("IN") || t[i].is("EXISTS") || t[i].is("NOT") ||
+                                    t[i].is("AND") || t[i].is("OR")))
+                return true;
         }
+        return false;
+    }
+
+    // Jet's type of an expression whatever its values: a column its field's, a date literal and
+    // the date functions a Date, CCur a Currency, a comparison and CBool a Boolean, a date plus or
+    // minus a number a Date; the aggregates as Jet types them (Count a Long, Min, Max, First and
+    // Last their operand's, Sum of dates a Date). 0 when the values decide.
+    int typeOf(size_t a, size_t b, const Clauses& c, int* size) const {
+        while (b > a + 1 && t[a].k == Tok::LP && matchParen(t, a) == b - 1) {
+            ++a;
+            --b;
+        }
+        *size = 0;
+        if (a >= b || t[a].is("SELECT")) return 0;  // a subquery's value: its rows decide
+        if (comparisonAt(a, b)) return dbBoolean;
+        OutColumn col;
+        if (b == a + 1) {
+            if (t[a].k == Tok::Date) return dbDate;
+            if (t[a].name() && !isKeyword(t[a]) && c.column(QString(), t[a].t, &col)) {
+                *size = col.size;
+                return col.type;
+            }
+            return 0;
+        }
+        if (b == a + 3 && t[a].name() && t[a + 1].k == Tok::Dot && t[a + 2].name()) {
+            if (!c.column(t[a].t, t[a + 2].t, &col)) return 0;
+            *size = col.size;
+            return col.type;
+        }
+        if (t[a].k == Tok::Word && t[a + 1].k == Tok::LP && matchParen(t, a + 1) == b - 1) {
+            QString fn = t[a].t.toLower();
+            if (fn.endsWith(QLatin1Char('$'))) fn.chop(1);
+            static const QSet<QString> dates = {
+                QStringLiteral("dateadd"),   QStringLiteral("dateserial"), QStringLiteral("timeserial"),
+                QStringLiteral("datevalue"), QStringLiteral("timevalue"),  QStringLiteral("cdate"),
+                QStringLiteral("cvdate"),    QStringLiteral("now"),        QStringLiteral("date"),
+                QStringLiteral("time"),
+            };
+            if (dates.contains(fn)) return dbDate;
+            if (fn == QLatin1String("ccur")) return dbCurrency;
+            if (fn == QLatin1String("cbool")) return dbBoolean;
+            if (fn == QLatin1String("count")) return dbLong;
+            if (fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("first") ||
+                fn == QLatin1String("last"))
+                return typeOf(a + 2, b - 1, c, size);
+            if (fn == QLatin1String("sum")) {
+                int inner = 0;
+                return isDateType(typeOf(a + 2, b - 1, c, &inner)) ? dbDate : 0;
+            }
+            return 0;
+        }
+        return dateArithmeticType(a, b, c);
+    }
+
+    // A Date for terms added and taken away of which one, added, is a date; 0 otherwise.
+    int dateArithmeticType(size_t a, size_t b, const Clauses& c) const {
+        int depth = 0;
+        int dates = 0;
+        bool negative = false;
+        size_t start = a;
+        auto term = [&](size_t x, size_t y) {
+            int size = 0;
+            if (x < y && isDateType(typeOf(x, y, c, &size))) {
+                ++dates;
+                if (negative) dates += 2;  // a date taken away: a difference, not a date
+            }
+        };
+        for (size_t i = a; i < b; ++i) {
+            if (t[i].k == Tok::LP) ++depth;
+            else if (t[i].k == Tok::RP) --depth;
+            else if (depth == 0 && (t[i].k == Tok::Op || isKeyword(t[i]))) {
+                const bool binary = i > start && (t[i].op("+") || t[i].op("-"));
+                if (!binary) {
+                    if (i == start && t[i].op("-")) continue;  // a sign
+                    return 0;
+                }
+                term(start, i);
+                negative = t[i].op("-");
+                start = i + 1;
+            }
+        }
+        if (start == a) return 0;
+        term(start, b);
+        return dates == 1 ? dbDate : 0;
+    }
+
+    // The type of an item that is an expression; `aggregate` when it begins with an aggregate.
+    void expressionType(size_t ia, size_t exprEnd, const Clauses& c, OutColumn* oc, bool* aggregate) {
+        if (exprEnd >= ia + 3 && t[ia].k == Tok::Word && t[ia + 1].k == Tok::LP && isAggregate(t[ia])) *aggregate = true;
+        oc->type = typeOf(ia, exprEnd, c, &oc->size);
+    }
+
+    // [a,b) with each comparison giving Jet's True, -1, where SQLite gives 1: the whole range, a
+    // group in parentheses and an argument of a function, when a comparison is at its top. A
+    // subquery and an In list are left as they are.
+    void jetTruth(size_t a, size_t b, Toks& o) const {
+        const bool wrap = comparisonAt(a, b);
+        if (wrap) {
+            o.push_back({Tok::Op, QStringLiteral("-")});
+            o.push_back({Tok::LP, QStringLiteral("(")});
+        }
+        for (size_t i = a; i < b;) {
+            const size_t close = t[i].k == Tok::LP ? matchParen(t, i) : b;
+            if (close >= b) {
+                o.push_back(t[i++]);
+                continue;
+            }
+            const bool list = (i + 1 < close && t[i + 1].is("SELECT")) || (i > a && t[i - 1].is("IN"));
+            const bool call = i > a && t[i - 1].k == Tok::Word && !isKeyword(t[i - 1]);
+            o.push_back(t[i]);
+            if (list) {
+                for (size_t k = i + 1; k < close; ++k) o.push_back(t[k]);
+            } else if (call) {
+                bool first = true;
+                for (auto [x, y] : splitCommas(t, i + 1, close)) {
+                    if (!first) o.push_back({Tok::Comma, QStringLiteral(",")});
+                    first = false;
+                    jetTruth(x, y, o);
+                }
+            } else {
+                jetTruth(i + 1, close, o);
+            }
+            o.push_back(t[close]);
+            i = close + 1;
+        }
+        if (wrap) o.push_back({Tok::RP, QStringLiteral(")")});
     }
 
     // An ordinary item: [expr] [AS alias]. A bare (qualified) column is plain and keeps its base
@@ -663,7 +886,14 @@ struct Translator {
             if (alias.isEmpty()) alias = QStringLiteral("Expr%1").arg(exprCounter++);
         }
         if (!alias.isEmpty()) oc.name = alias;
-        QString sql = render(t, ia, exprEnd);
+        QString sql;
+        if (plain) {
+            sql = render(t, ia, exprEnd);
+        } else {
+            Toks jet;
+            jetTruth(ia, exprEnd, jet);
+            sql = render(jet, 0, jet.size());
+        }
         if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdent(alias);
         p.items.push_back(sql);
         p.cols.push_back(oc);
@@ -708,7 +938,8 @@ struct Translator {
             if (c.group + 1 < gEnd && t[c.group + 1].is("BY")) return QStringLiteral(" ORDER BY ") + render(t, c.group + 2, gEnd);
             return QString();
         }
-        if (c.having == b && !aggregate && c.fromOk && !c.joined && c.fromItems.size() == 1 && c.fromItems[0].info)
+        if (c.having == b && !aggregate && c.fromOk && !c.joined && c.fromItems.size() == 1 && c.fromItems[0].info &&
+            !c.fromItems[0].query)
             return QStringLiteral(" ORDER BY rowid");
         return QString();
     }
@@ -761,7 +992,8 @@ struct Translator {
             out.columns = p.cols;
             out.columnsKnown = p.ok;
             out.hasOrderBy = hasOrder;
-            out.singleTable = c.fromOk && !c.joined && c.fromItems.size() == 1 && c.fromItems[0].info && !distinct &&
+            out.singleTable = c.fromOk && !c.joined && c.fromItems.size() == 1 && c.fromItems[0].info &&
+                              !c.fromItems[0].query && !distinct &&
                               c.group == b && c.having == b && c.unionAt == b && limit.isEmpty() && plainOnly &&
                               !hasAggregate && p.ok;
             if (out.singleTable) {
@@ -1207,6 +1439,7 @@ struct Translator {
         t = tokenize(sql, 3075, &out.parameters);
         if (t.empty()) syntaxError(3129, sql);
         rewriteOrChains(t);
+        if (!t[0].is("ALTER") && !t[0].is("DROP") && !t[0].is("CREATE")) readSavedQueries();
         if (t[0].is("SELECT")) {
             if (makeTable(sql)) return out;
             out.kind = StatementKind::Select;

@@ -103,6 +103,19 @@ QString bindParameters(const QueryDef& def, QList<Variant>* values) {
 
 }  // namespace
 
+namespace detail {
+QString DatabaseImpl::savedQuery(const QString& name) {
+    if (!table(kTable)) return QString();
+    Lease st = lease(QStringLiteral("SELECT \"SQL\" FROM \"MSysQueries\" WHERE \"Name\" = ?1 COLLATE JETTEXT"), name);
+    bindValue(st.get(), 1, Variant(name));
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE) return QString();
+    if (rc != SQLITE_ROW) fail(rc, name);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(st.get(), 0)) : QStringLiteral("");
+}
+}  // namespace detail
+
 QStringList DeclaredParameters(const QString& sql) {
     const int length = parametersClauseLength(sql);
     if (length == 0) return {};

@@ -757,6 +757,22 @@ public:
         if (!hasCurrent()) raiseDao(currentGone ? 3167 : 3021);
     }
 
+    // Move 0: the current row read again now; a row deleted meanwhile is found deleted here.
+    void reread() {
+        if (!keyset) return;
+        fetchBlock(pos);
+        if (gone[size_t(pos)]) {
+            currentGone = true;
+            raiseDao(3167);
+        }
+    }
+
+    // Whether row i of a keyset is still in the table, as of now.
+    bool rowThere(long i) {
+        if (!gone[size_t(i)] && (!blockValid(i) || db->dataVersion() != blockDataVersion)) fetchBlock(i);
+        return !gone[size_t(i)];
+    }
+
     // The current row's values, read fresh when anything was written since they were fetched.
     Variant currentValue(size_t c) {
         requireCurrent();
@@ -1140,7 +1156,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         if (tableName.startsWith(QLatin1Char('[')) && tableName.endsWith(QLatin1Char(']')))
             tableName = tableName.mid(1, tableName.size() - 2);
     }
-    if (!tableName.isEmpty()) d.requireTable(tableName);
+    // The name of a saved query opens the rows it selects.
+    if (!tableName.isEmpty() && !d.table(tableName) && d.savedQuery(tableName).isNull()) d.requireTable(tableName);
     std::shared_ptr<const Translation> shared =
         d.translation(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
     if (shared->kind == StatementKind::Crosstab) {
@@ -1280,15 +1297,18 @@ void Recordset::Move(long rows) {
     r.beforeMove();
     if (rows == 0) {
         r.requireCurrent();
-        r.blockStart = -1;  // re-read the row
+        r.reread();
         return;
     }
     if ((rows > 0 && r.eof) || (rows < 0 && r.bof)) raiseDao(3021);
+    // BOF and EOF are places of their own, before the first row and after the last: a move
+    // back from EOF reaches the last row, and a move past an end stops there.
     const int dir = rows > 0 ? 1 : -1;
     long steps = rows > 0 ? rows : -rows;
-    while (steps-- > 0 && r.pos >= 0 && r.pos < r.loaded()) {
+    while (steps-- > 0) {
         r.pos += dir;
         r.settle(dir);
+        if (r.pos < 0 || r.pos >= r.loaded()) break;
     }
 }
 
@@ -1370,10 +1390,12 @@ void Recordset::SetBookmark(const QByteArray& bookmark) {
     if (bookmark.size() != 8) raiseDao(3159);
     const qint64 v = qFromLittleEndian<qint64>(bookmark.constData());
     long i = r.keyset ? r.indexOfKey(v) : long(v);
-    if (i < 0 || (i >= r.loaded() && i >= r.size()) || r.isGone(i)) raiseDao(3159);
+    if (i < 0 || (i >= r.loaded() && i >= r.size())) raiseDao(3159);
+    // A row deleted meanwhile, through this set or another, is refused where it is: the set
+    // stays on the row it was on.
+    if (r.isGone(i) || (r.keyset && !r.rowThere(i))) raiseDao(3167);
     r.pos = i;
     r.settle(+1);
-    if (r.pos != i) raiseDao(3167);
 }
 
 QByteArray Recordset::LastModified() const {

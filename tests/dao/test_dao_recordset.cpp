@@ -427,6 +427,109 @@ TEST_F(Rs, NavigationPositionsAndBookmarks) {
     EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), 3420);
 }
 
+// BOF and EOF are places of their own past the ends of every kind of set: a move back from EOF
+// reaches the last row as MovePrevious does, a move on from BOF counts BOF as a step, and a move
+// past an end stops on it. Steps: F(irst) L(ast) N(ext) P(revious), a signed number for Move;
+// after each, the row's T51, BOF, EOF or the error raised.
+TEST_F(Rs, MovesCountBofAndEofAsPlacesPastTheEnds) {
+    const struct {
+        const char* steps;
+        const char* trace;
+    } cases[] = {
+        {"L N -1", "5 EOF 5"},
+        {"L N P", "5 EOF 5"},
+        {"L N -2", "5 EOF 4"},
+        {"P +2", "BOF 2"},
+        {"P +1", "BOF 1"},
+        {"P N", "BOF 1"},
+        {"P +9", "BOF EOF"},
+        {"L -9", "5 BOF"},
+        {"L N -9", "5 EOF BOF"},
+        {"+2 -1 +3", "3 2 5"},
+        {"L N +1 -1", "5 EOF 3021 5"},
+        {"P -1 +1", "BOF 3021 1"},
+    };
+    const struct {
+        const char* source;
+        int type;
+    } sets[] = {
+        {"T", dbOpenTable},
+        {"T", dbOpenDynaset},
+        {"Select * From T Where T51 > 0 Order By T51", dbOpenDynaset},
+        {"T", dbOpenSnapshot},
+        {"Select T.T51 From T, T As U Where T.NoS = U.NoS", dbOpenDynaset},
+        {"Select * From T", dbOpenForwardOnly},
+    };
+    for (const auto& set : sets)
+        for (const auto& c : cases) {
+            auto rs = db->OpenRecordset(QString::fromUtf8(set.source), set.type);
+            QStringList trace;
+            for (const QString& step : QString::fromUtf8(c.steps).split(QLatin1Char(' '))) {
+                const int error = errorOf([&] {
+                    if (step == QLatin1String("F")) rs->MoveFirst();
+                    else if (step == QLatin1String("L")) rs->MoveLast();
+                    else if (step == QLatin1String("N")) rs->MoveNext();
+                    else if (step == QLatin1String("P")) rs->MovePrevious();
+                    else rs->Move(step.toLong());
+                });
+                if (error) trace << QString::number(error);
+                else if (rs->Eof()) trace << QStringLiteral("EOF");
+                else if (rs->Bof()) trace << QStringLiteral("BOF");
+                else trace << rs->Value(QStringLiteral("T51")).toString();
+            }
+            EXPECT_EQ(trace.join(QLatin1Char(' ')), QString::fromUtf8(c.trace)) << set.source << " " << set.type << ": " << c.steps;
+        }
+}
+
+// A row deleted after the set was opened (through another set, by a statement, or through the
+// set itself) is refused with 3167 where the set meets it: a bookmark to it leaves the set on the
+// row it was on, and Move 0, which reads the current row again, finds it gone.
+TEST_F(Rs, ARowDeletedMeanwhileIsRefusedWhereItIsMet) {
+    const std::vector<std::pair<const char*, std::function<void(Recordset&)>>> deletes = {
+        {"another set", [&](Recordset&) {
+             auto other = db->OpenRecordset(QStringLiteral("Select * From T Where T51 = 3"));
+             other->Delete();
+         }},
+        {"a statement", [&](Recordset&) { db->Execute(QStringLiteral("Delete From T Where T51 = 3")); }},
+        {"the set itself", [&](Recordset& rs) {
+             rs.SetAbsolutePosition(2);
+             rs.Delete();
+         }},
+    };
+    const struct {
+        const char* source;
+        int type;
+    } sets[] = {
+        {"T", dbOpenTable},
+        {"T", dbOpenDynaset},
+        {"Select T5, T51 From T Where T51 > 0", dbOpenDynaset},
+    };
+    for (const auto& set : sets)
+        for (const auto& [how, remove] : deletes) {
+            db->Execute(QStringLiteral("Delete From T"));
+            for (int i = 1; i <= 5; ++i) db->Execute(QStringLiteral("Insert Into T (T5, T51) Values ('r', ?)"), 0, {i});
+            auto rs = db->OpenRecordset(QString::fromUtf8(set.source), set.type);
+            const std::string what = std::string(set.source) + " " + std::to_string(set.type) + ", deleted by " + how;
+            rs->Move(2);
+            const QByteArray mark = rs->Bookmark();
+            remove(*rs);
+            rs->MoveFirst();
+            EXPECT_EQ(errorOf([&] { rs->SetBookmark(mark); }), 3167) << what;
+            EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), 1) << what;  // still where it was
+            // Move 0 on the row while it is deleted under the set.
+            rs->Move(1);
+            const QByteArray second = rs->Bookmark();
+            db->Execute(QStringLiteral("Delete From T Where T51 = 2"));
+            EXPECT_EQ(errorOf([&] { rs->Move(0); }), 3167) << what;
+            EXPECT_EQ(errorOf([&] { rs->Value(QStringLiteral("T51")); }), 3167) << what;
+            EXPECT_EQ(errorOf([&] { rs->SetBookmark(second); }), 3167) << what;
+            rs->MoveNext();
+            EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), 4) << what;
+            rs->Move(0);
+            EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), 4) << what;
+        }
+}
+
 TEST_F(Rs, FindWithJetCriteria) {
     db->Execute(QStringLiteral("Update T Set T5 = 'Name''s' Where T51 = 4"));
     for (int type : {int(dbOpenDynaset), int(dbOpenSnapshot)}) {

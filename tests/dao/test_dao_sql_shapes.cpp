@@ -3,6 +3,8 @@
 // case-blind grouping and sorting of text, arithmetic over text columns.
 #include "dao_test_util.h"
 
+#include "dao/query_defs.h"
+
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
@@ -293,6 +295,139 @@ TEST_F(QueryShapes, MakeTableQueriesMakeATableOfTheSelectedRows) {
     rs->Update();
     rs->AddNew();
     EXPECT_EQ(errorOf([&] { rs->SetValue(QStringLiteral("T5"), QString(51, QLatin1Char('x'))); }), 3163);
+}
+
+// An expression keeps Jet's type whichever statement reads it: a plain select, a make-table
+// query, a select over a saved query and a make-table over that. A date literal and the date
+// functions are Dates (not their serial), CCur a Currency, a comparison a Boolean whose True is
+// -1 also inside arithmetic, a date plus a number a Date.
+TEST_F(QueryShapes, ExpressionsKeepTheirTypeInEveryStatement) {
+    addTable(*db, QStringLiteral("E"),
+             {field(QStringLiteral("K"), dbText, 10), field(QStringLiteral("D"), dbDate), field(QStringLiteral("N"), dbDouble)});
+    db->Execute(QStringLiteral("Insert Into E (K, D, N) Values ('a', #1/2/2024#, 2.5)"));
+    db->Execute(QStringLiteral("Insert Into E (K, D, N) Values ('b', #3/4/2024 6:00:00#, 1)"));
+    const struct {
+        const char* expr;
+        int type;
+        const char* value;  // of row 'a', as the set reads it
+    } cases[] = {
+        {"#1/2/2024#", dbDate, "2024-1-2"},
+        {"DateAdd('d', 1, D)", dbDate, "2024-1-3"},
+        {"DateSerial(2024, 1, 2)", dbDate, "2024-1-2"},
+        {"CDate(45293)", dbDate, "2024-1-2"},
+        {"D + 1", dbDate, "2024-1-3"},
+        {"-1 + D", dbDate, "2024-1-1"},
+        {"D - D", dbDouble, "0"},
+        {"Max(DateAdd('m', 1, D))", dbDate, "2024-2-2"},
+        {"CCur(N * 1.23456)", dbCurrency, "3.0864"},
+        {"N > 2", dbBoolean, "True"},
+        {"Not (N > 2) Or K = 'b'", dbBoolean, "False"},
+        {"(N > 2) * 5", dbLong, "-5"},
+        {"IIf(N > 2, 'y', 'n')", dbText, "y"},
+        {"CBool(N)", dbBoolean, "True"},
+        {"Count(*)", dbLong, "1"},
+        {"(Select Max(N) From E As F Where F.K = E.K)", dbDouble, "2.5"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString select = QStringLiteral("Select %1 As V From E Where K = 'a'").arg(QString::fromUtf8(c.expr));
+        const QString what = QString::fromUtf8(c.expr);
+        ++n;
+        const QString query = QStringLiteral("Q%1").arg(n);
+        QueryDefs(*db).Create(query, select);
+        const QStringList statements = {select, QStringLiteral("Select V From ") + query};
+        for (const QString& sql : statements) {
+            const QString made = QStringLiteral("M%1_%2").arg(n).arg(statements.indexOf(sql));
+            try {
+                auto rs = db->OpenRecordset(sql, dbOpenSnapshot);
+                EXPECT_EQ(dataTypeName(rs->Fields(0).Type()), dataTypeName(c.type)) << sql.toStdString();
+                EXPECT_EQ(rs->Value(QStringLiteral("V")).toString(), QString::fromUtf8(c.value)) << sql.toStdString();
+                QString into = sql;
+                into.insert(into.lastIndexOf(QStringLiteral(" From ")), QStringLiteral(" Into ") + made);
+                db->Execute(into);
+                EXPECT_EQ(dataTypeName(db->TableDefs().Item(made).Field(QStringLiteral("V")).Type), dataTypeName(c.type))
+                    << into.toStdString();
+                EXPECT_EQ(rowsOf(QStringLiteral("Select V From ") + made), QStringList{QString::fromUtf8(c.value)})
+                    << into.toStdString();
+            } catch (const DaoError& e) {
+                ADD_FAILURE() << sql.toStdString() << " raised " << e.number() << " " << e.description().toStdString();
+            }
+        }
+        Q_UNUSED(what);
+    }
+    // A crosstab's cells keep the type of its value.
+    auto crosstab = db->OpenRecordset(QStringLiteral("Transform Max(DateAdd('d', 1, D)) Select K From E Group By K Pivot N"));
+    EXPECT_EQ(namesAndRows(*crosstab), (QStringList{"K|1|2.5", "a|<null>|2024-1-3", "b|2024-3-5 6:00:00|<null>"}));
+    // A True written by a statement is Jet's -1 too.
+    db->Execute(QStringLiteral("Update E Set N = (K = 'a') * 1 Where K = 'a'"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select N From E Where K = 'a'")), QStringList{"-1"});
+}
+
+// A statement reads a saved query as it reads a table: its rows, by name (as the set's source,
+// in a join, qualified, as a make-table's or a crosstab's rows, through another saved query),
+// and always as the query now reads. A query that reads itself is refused, and so is running
+// one whose parameters the statement does not give.
+TEST_F(QueryShapes, StatementsReadSavedQueriesAsTables) {
+    QueryDefs defs(*db);
+    defs.Create(QStringLiteral("Lines"),
+                QStringLiteral("Select T47, T5, T51 * 2 As Twice, #1/2/2024# As Day From Gui4Tai2Ling2Shou4Dan1Ju4_All "
+                               "Where T47 <> 'L9'"));
+    defs.Create(QStringLiteral("Dear Lines"), QStringLiteral("Select T47, Twice From Lines Where Twice >= 6"));
+    const struct {
+        const char* sql;
+        QStringList rows;
+    } cases[] = {
+        {"Lines", {"L1|G1|4|2024-1-2", "L1|G2|2|2024-1-2", "L2|g1|6|2024-1-2", "L3|G2|8|2024-1-2", "L4|G1|2|2024-1-2"}},
+        {"Select Lines.T47, Sum(Twice) As Q From Lines Group By Lines.T47 Having Sum(Twice) > 2",
+         {"L1|6", "L2|6", "L3|8"}},
+        {"Select L.T5, T10 From Lines As L, Shang1Pin3 Where L.T5 = Shang1Pin3.T5 And L.T47 = 'L1' Order By L.T5",
+         {"G1|苹果", "G2|梨"}},
+        {"Select Shang1Pin3.T10, Lines.Twice From Shang1Pin3 Inner Join Lines On Shang1Pin3.T5 = Lines.T5 "
+         "Where Lines.T47 = 'L3'",
+         {"梨|8"}},
+        {"Select * From [Dear Lines]", {"L2|6", "L3|8"}},
+        {"Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4 Where T47 In (Select T47 From Lines Where Twice = 8)", {"L3"}},
+        {"Transform Sum(Twice) Select T47 From Lines Where T47 < 'L3' Group By T47 Pivot T5", {"L1|4|2", "L2|6|<null>"}},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(rowsOf(QString::fromUtf8(c.sql)), c.rows) << c.sql;
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << c.sql << " raised " << e.number() << " " << e.description().toStdString();
+        }
+    }
+    auto lines = db->OpenRecordset(QStringLiteral("Lines"));
+    EXPECT_FALSE(lines->Updatable());
+    EXPECT_EQ(lines->Fields(QStringLiteral("Day")).Type(), int(dbDate));
+    lines->Close();
+
+    // Made into a table, with the types the query gives.
+    db->Execute(QStringLiteral("Select * Into Copy From Lines Where T5 = 'G2'"));
+    EXPECT_EQ(fieldsOf(db->TableDefs().Item(QStringLiteral("Copy"))),
+              QStringLiteral("T47 dbText(50), T5 dbText(50), Twice dbDouble(8), Day dbDate(8)"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select * From Copy")), (QStringList{"L1|G2|2|2024-1-2", "L3|G2|8|2024-1-2"}));
+    db->Execute(QStringLiteral("Insert Into Copy (T47, Twice) Select T47, Twice From [Dear Lines]"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From Copy")), QStringList{"4"});
+
+    // Changed, the saved query is read as it now is by the same statement.
+    const QString dear = QStringLiteral("Select Count(*) From [Dear Lines]");
+    EXPECT_EQ(rowsOf(dear), QStringList{"2"});
+    QueryDef changed = defs.Item(QStringLiteral("Lines"));
+    changed.SQL = QStringLiteral("Select T47, T51 * 10 As Twice From Gui4Tai2Ling2Shou4Dan1Ju4_All");
+    defs.Update(changed);
+    EXPECT_EQ(rowsOf(dear), QStringList{"6"});
+
+    // A query reading itself through another; a query with parameters read without them.
+    defs.Create(QStringLiteral("Round1"), QStringLiteral("Select * From Round2"));
+    defs.Create(QStringLiteral("Round2"), QStringLiteral("Select * From Round1"));
+    EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("Select * From Round1")); }), 3103);
+    defs.Create(QStringLiteral("ByCode"), QStringLiteral("PARAMETERS Code Text; Select T47 From Lines Where T47 = Code"));
+    EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("Select * From ByCode")); }), 3061);
+    // An action query is no source of rows, nor is a name that is neither a table nor a query.
+    defs.Create(QStringLiteral("Wipe"), QStringLiteral("Delete From Copy"));
+    EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("Select * From Wipe")); }), 3078);
+    EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("Select * From Nowhere")); }), 3078);
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Nowhere")); }), 3078);
 }
 
 TEST_F(QueryShapes, MakeTableQueriesMakeNothingWhenTheyFail) {

@@ -68,6 +68,10 @@ TEST_F(SavedQueryTest, RunPaths) {
         // Run as an action: the table is made, and no rows are shown.
         {"make-table runs as an action", -1, QStringLiteral("SELECT * INTO Copy FROM Goods"), {}, QueryRun::Done, {}, {}, {}},
         {"an action", -1, QStringLiteral("UPDATE Goods SET Price = 3 WHERE Code = 'B'"), {}, QueryRun::Done, {}, {}, {}},
+        // A saved query is read by a statement as a table is.
+        {"rows of a saved query", -1, QStringLiteral("SELECT Code FROM Cheap"), {}, QueryRun::Rows,
+         QStringLiteral("SELECT Code FROM Cheap..."), QStringLiteral("SELECT Code FROM Cheap"), {}},
+        {"a table made of a saved query", -1, QStringLiteral("SELECT * INTO CheapCopy FROM Cheap"), {}, QueryRun::Done, {}, {}, {}},
         {"an error by its description", -1, QStringLiteral("SELECT * FROM Nowhere"), {}, QueryRun::Failed, {}, {},
          {QStringLiteral("The Microsoft Jet database engine cannot find the input table or query 'Nowhere'.  Make sure it exists and that its name is spelled correctly.")}},
     };
@@ -90,6 +94,10 @@ TEST_F(SavedQueryTest, RunPaths) {
                       ->OpenRecordset(QStringLiteral("Copy"), dao::dbOpenSnapshot)
                       ->CountRows(-1, nullptr)),
               2);
+    EXPECT_EQ(int(dao::DBEngine::OpenDatabase(file_, false, false, QStringLiteral(";pwd=k"))
+                      ->OpenRecordset(QStringLiteral("CheapCopy"), dao::dbOpenSnapshot)
+                      ->CountRows(-1, nullptr)),
+              1);
     editor.setStatement(QString());
     EXPECT_EQ(editor.run().kind, QueryRun::Nothing);
 }
