@@ -1,5 +1,6 @@
 #include "printing/ui/text_report_window.h"
 
+#include "printing/pdf_text_layer.h"
 #include "printing/spool_fonts.h"
 
 #include <QAction>
@@ -13,10 +14,14 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace biz {
 
@@ -104,15 +109,35 @@ bool TextReportWindow::print() {
     if (selection) dialog.setPrintRange(QAbstractPrintDialog::Selection);
     if (dialog.exec() != QDialog::Accepted) return false;
     // What prints follows the selection in the box, whatever range the dialog was left on.
-    if (selection) {
-        QTextDocument part;
-        part.setDefaultFont(text_->document()->defaultFont());
-        part.setPlainText(text_->textCursor().selection().toPlainText());
-        part.print(&printer_);
-    } else {
-        text_->document()->print(&printer_);
-    }
+    printWhole(selection ? text_->textCursor().selection().toPlainText() : text_->toPlainText());
     return true;
+}
+
+void TextReportWindow::printWhole(const QString& text) {
+    QTextDocument page;
+    page.setDefaultFont(text_->document()->defaultFont());
+    // A report's lines are never broken: a box-drawn table would fall apart.
+    QTextOption option = page.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    page.setDefaultTextOption(option);
+    page.setPlainText(text);
+    // Laid out as the printer draws it, with a margin of 2 cm around the text.
+    page.documentLayout()->setPaintDevice(&printer_);
+    page.setDocumentMargin(printer_.logicalDpiX() * 2 / 2.54);
+    // A page as wide as the widest line, or as the paper where it is narrower, in the paper's
+    // proportions: the printer scales it onto the paper, so a table wider than the paper comes out
+    // smaller but whole, and a narrow one at its own size.
+    const QRect paper(0, 0, printer_.width(), printer_.height());
+    const qreal width = std::max<qreal>(paper.width(), page.idealWidth());
+    page.setPageSize(QSizeF(width, width * paper.height() / paper.width()));
+    page.print(&printer_);
+
+    // A PDF file reads back the characters drawn, not the look-alikes whose glyphs the face shares.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+        QSet<char32_t> drawn;
+        for (const char32_t c : text.toUcs4()) drawn.insert(c);
+        mendPdfTextLayer(printer_.outputFileName(), drawn, page.defaultFont().families());
+    }
 }
 
 QDate TextReportWindow::startDate() const { return startDate_->date(); }

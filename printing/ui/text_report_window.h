@@ -3,7 +3,8 @@
 // may edit, copy from and print. Undo is one level deep: it swaps the text with the one before the
 // latest change, so a second undo brings the undone text back. Printing goes through the printer
 // dialog: with text selected only the selection prints (the dialog opens on its selection choice),
-// otherwise the whole text; a cancelled dialog prints nothing. 刷新 builds the report again from
+// otherwise the whole text; a cancelled dialog prints nothing. A text wider than the paper prints
+// smaller, never cut off at the paper's edge. 刷新 builds the report again from
 // the date shown, through the report the window is handed.
 
 #include <QDate>
@@ -79,6 +80,8 @@ private:
     QAction* closeItem_ = nullptr;
 
     void textChanged();
+    // The text on the printer, every line whole on the paper's width.
+    void printWhole(const QString& text);
     QPrinter printer_;
     QString tag_;       // the text after the latest change
     QString previous_;  // the text before it

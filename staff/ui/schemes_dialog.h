@@ -48,8 +48,9 @@ public:
     Probe probe() const { return {this}; }
 
 protected:
-    // A key typed into a time box (not a Tab leaving it) shows its day's bar first, so that the
-    // hour typed moves only its own end of the day.
+    // A key that changes a time box's time (not Tab or Shift+Tab leaving it, nor a modifier
+    // pressed alone) shows its day's bar first, so that the hour typed moves only its own end of
+    // the day.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -293,12 +293,16 @@ TEST_F(TaskSwitchTest, AWayIntoATaskWithoutItsRightIsRefusedAndChangesNothing) {
         QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, at);
     };
 
+    // A settlement is the one current task the switch treats apart: it keeps no working table.
+    const CurrentTask settlement{TaskKindId::Settlement, QStringLiteral("JSD00000005")};
     const struct {
         const char* way;
         const char* key;
         std::function<void(const QString& key)> act;
+        const CurrentTask* current = nullptr;  // the counter-retail task unless given
     } ways[] = {
         {"double click", "PFD00000002", doubleClick},
+        {"double click under a settlement", "PFD00000002", doubleClick, &settlement},
         {"double click on a query", "CXD00000003", doubleClick},
         {"Enter", "JHD00000001", [&](const QString&) { QTest::keyClick(&list(), Qt::Key_Return); }},
         {"放弃", "JHD00000001",
@@ -310,13 +314,15 @@ TEST_F(TaskSwitchTest, AWayIntoATaskWithoutItsRightIsRefusedAndChangesNothing) {
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
         const QString key = QString::fromUtf8(w.key);
+        const CurrentTask current = w.current ? *w.current : own;
+        setTask(kindName(current.kind), current.key);
         ui().clear();
         calls.clear();
         select(key);
         w.act(key);
         EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
         EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-        EXPECT_EQ(testsupport::session().workspace().currentTask(), own);
+        EXPECT_EQ(testsupport::session().workspace().currentTask(), current);
         EXPECT_TRUE(callsOf(QStringLiteral("save")).isEmpty());
         EXPECT_TRUE(callsOf(QStringLiteral("restore")).isEmpty());
         EXPECT_EQ(parkedKeys(), listed);

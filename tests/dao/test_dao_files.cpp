@@ -6,6 +6,7 @@
 #include "tests/support/reader_process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <fcntl.h>
@@ -132,11 +133,28 @@ TEST_F(Files, ExclusiveAndSharedAcrossTwoProcesses) {
 // A backup copies the file alone. Another station keeps the file open throughout, so that no
 // close here is the file's last one (which the engine would complete by itself).
 TEST_F(Files, TheFileAloneHoldsEveryCommitOnceClosedOrCheckpointed) {
+    // A wait for a reader would last the whole busy timeout: long here, so that a checkpoint
+    // that waits cannot pass for one that returned at once.
+    constexpr int kBusyTimeoutMs = 20000;
+    testsupport::session().dao().setBusyTimeout(kBusyTimeoutMs);
     const QString p = path(QStringLiteral("t.mdb"));
     create(QStringLiteral("t.mdb"), QStringLiteral("pw"))->Close();
     const QString connect = QStringLiteral(";pwd=pw");
     auto station = DBEngine::OpenDatabase(p, false, false, connect);
     station->Execute(QStringLiteral("Create Table T (A Text(10))"));
+    // More rows than a set reads in one go, so that a set opened on them is still reading.
+    station->Execute(QStringLiteral("Create Table Big (N Long)"));
+    {
+        Transaction t(*station);
+        for (int i = 0; i < 1000; ++i) station->Execute(QStringLiteral("Insert Into Big (N) Values (?)"), 0, {runtime::Variant::longValue(i)});
+        t.commit();
+    }
+    // A set walked part of the way, as a grid not scrolled to its end: it reads the rest later.
+    const auto partlyRead = [](Database& db) {
+        auto rs = db.OpenRecordset(QStringLiteral("Select N From Big Where N >= 0"), dbOpenSnapshot);
+        rs->MoveNext();
+        return rs;
+    };
     const struct {
         const char* name;
         std::function<void(Database&)> end;
@@ -147,6 +165,26 @@ TEST_F(Files, TheFileAloneHoldsEveryCommitOnceClosedOrCheckpointed) {
          [](Database& db) {
              EXPECT_TRUE(db.Checkpoint());
              EXPECT_TRUE(db.IsOpen());
+         },
+         {QStringLiteral("kept")}},
+        {"checkpointed with a set of its own still reading",
+         [&](Database& db) {
+             auto rs = partlyRead(db);
+             EXPECT_TRUE(db.Checkpoint());
+             // The set reads on as before: the rows after its first.
+             int rest = 0;
+             for (; !rs->Eof(); rs->MoveNext()) ++rest;
+             EXPECT_EQ(rest, 999);
+         },
+         {QStringLiteral("kept")}},
+        {"checkpointed while another station reads",
+         [&](Database& db) {
+             auto rs = partlyRead(*station);
+             QElapsedTimer clock;
+             clock.start();
+             EXPECT_TRUE(db.Checkpoint());
+             EXPECT_LT(clock.elapsed(), kBusyTimeoutMs / 2) << "the checkpoint waited for a reader of the file as it is";
+             EXPECT_FALSE(rs->Eof());
          },
          {QStringLiteral("kept")}},
         {"closed inside a transaction",

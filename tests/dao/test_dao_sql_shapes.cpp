@@ -494,6 +494,10 @@ TEST_F(QueryShapes, CrosstabsHaveAColumnPerPivotValue) {
         {"Transform Sum(T14) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = 'L1' Group By T47 "
          "Pivot T51 * 5 In (10, '5', 'x')",
          {"T47|10|5|x", "L1|20|5|<null>"}},
+        // negative headings, their values as the pivot gives them
+        {"Transform Sum(T14) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = 'L1' Group By T47 "
+         "Pivot T51 * -5 In (-10, -5)",
+         {"T47|-10|-5", "L1|20|5"}},
         // dates as the runtime writes them, in time order; Where, Having and Order By as in a select
         {"Transform Sum(Gui4Tai2Ling2Shou4Dan1Ju4_All.T51) Select UCase(Gui4Tai2Ling2Shou4Dan1Ju4_All.T5) As Code From "
          "Gui4Tai2Ling2Shou4Dan1Ju4_All, Gui4Tai2Ling2Shou4Dan1Ju4 Where Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 = "

@@ -584,16 +584,24 @@ TEST_F(LineGridTest, ComputedAmountsShowWithoutTheBinaryRestOfTheirComputation) 
     // 63.17999999999999, the tax their difference 9.179999999999993; a quantity that is no
     // amount keeps all its digits.
     const double quantity = 3, withTax = 21.06 * quantity, without = 18 * quantity;
-    data(QStringLiteral("Insert Into %1 (T5,T51,T71,T72,T73,T149) Values('G1',?,?,?,?,?)").arg(key),
-         {runtime::Variant(100 / 1.17), runtime::Variant(without), runtime::Variant(withTax - without), runtime::Variant(withTax),
-          runtime::Variant(withTax - without)});
-    bindPane(QStringLiteral("Select T5,T51,T71,T72,T73,T149 From ") + key);
-    QStringList shown;
-    for (int c = 1; c < grid().ColumnCount(); ++c) shown << grid().shownText(0, c);
+    const QString insert = QStringLiteral("Insert Into %1 (T5,T51,T71,T72,T73,T149) Values(?,?,?,?,?,?)").arg(key);
+    data(insert, {QStringLiteral("G1"), runtime::Variant(100 / 1.17), runtime::Variant(without), runtime::Variant(withTax - without),
+                  runtime::Variant(withTax), runtime::Variant(withTax - without)});
+    // Money is kept to the fourth decimal, and so shown: 3 at 1.2345 is 3.7035, a tax of 3 x
+    // 0.0125 is 0.0375, and their sum 3.741.
+    const double amount = 3 * 1.2345, tax = 3 * 0.0125;
+    data(insert, {QStringLiteral("G2"), runtime::Variant(3.0), runtime::Variant(amount), runtime::Variant(tax),
+                  runtime::Variant(amount + tax), runtime::Variant(amount)});
+    bindPane(QStringLiteral("Select T5,T51,T71,T72,T73,T149 From ") + key + QStringLiteral(" Order By T5"));
+    QList<QStringList> shown(2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c < grid().ColumnCount(); ++c) shown[r] << grid().shownText(r, c);
     // The dictionary's own format comes first.
-    EXPECT_EQ(shown, (QStringList{"85.4700854700855", "54", "9.18", "63.18", "9.18"}));
+    EXPECT_EQ(shown, (QList<QStringList>{{"85.4700854700855", "54", "9.18", "63.18", "9.18"},
+                                         {"3", "3.7035", "0.0375", "3.741", "3.70"}}));
     // Stored as computed, and edited as stored.
-    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T72 From ") + key), (QList<QStringList>{{"9.17999999999999"}}));
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T72 From ") + key + QStringLiteral(" Where T5 = 'G1'")),
+              (QList<QStringList>{{"9.17999999999999"}}));
     allowEditAt(0, QStringLiteral("T72"));
     grid().edit(grid().currentIndex());
     settle();

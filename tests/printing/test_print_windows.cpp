@@ -178,10 +178,9 @@ TEST_F(PrintWindows, TheTextReportUndoesOneLevelAndPrintsTheSelectionOrAll) {
         const char* printed;  // nullptr: no file
         const char* notPrinted;
     } cases[] = {
-        // (Read back from the PDF, some ideographs of the face come out as look-alike radicals:
-        // the checks keep to texts that read back as printed.)
+        // Read back from the PDF file as printed: 日 is not the radical whose glyph it shares.
         {"selection", true, true, "20袋x", "累计销售"},
-        {"all", false, true, "累计销售", nullptr},
+        {"all", false, true, "累计销售日报表", nullptr},
         {"cancelled", true, false, nullptr, nullptr},
     };
     for (const Case& c : cases) {

@@ -493,10 +493,12 @@ TEST_F(AccountReportsTest, JournalRowsAreTakenInTheOrderOfTheirNumbers) {
 TEST_F(AccountReportsTest, GoodsCodesCountAsOneWhateverTheirCaseOrTrailingBlanks) {
     journal("批发制单", "PF1", 0, "C1", 100, 0, debit, "g1");
     journal("批发制单", "PF2", 0, "C1", 50, 0, debit, "G1 ");
+    // G3 is sold only under its code with a trailing blank: a fold of letter case alone misses it.
+    journal("批发制单", "PF3", 0, "C1", 20, 0, debit, "G3 ");
     const QString snapshot = QStringLiteral("Insert Into NowCommodity (T47, T5, T49, T54, T19, T17) Values (?, ?, ?, 30, 0, '支')");
     data(snapshot, {QStringLiteral("pf1 "), QStringLiteral("G1"), day(0)});
     data(snapshot, {QStringLiteral("PF2"), QStringLiteral("g1"), day(0)});
-    for (const auto& [code, price] : {std::pair{"G1", 50.0}, std::pair{"G2", 80.0}})
+    for (const auto& [code, price] : {std::pair{"G1", 50.0}, std::pair{"G2", 80.0}, std::pair{"G3", 10.0}})
         data(QStringLiteral("Insert Into Shang1Pin3 (T5, T10, T54) Values (?, ?, ?)"),
              {QString::fromUtf8(code), QString::fromUtf8(code) + QStringLiteral("名"), price});
     data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('1', '库1')"));
@@ -511,9 +513,10 @@ TEST_F(AccountReportsTest, GoodsCodesCountAsOneWhateverTheirCaseOrTrailingBlanks
     const Case cases[] = {
         // Sold, so not listed; only the goods without journal rows are.
         {"无销售商品报表", "T5,T55", "T5", "G2|0"},
-        // One row under the first spelling, both sales in it, each costed by its own snapshot.
-        {"进销存报表", "T5,T263,T264,T254,T95,T55", "T5", "g1|2|60|150|90|3"},
-        {"成本利润表", "T273,T54,T95,T55", "T273", "50|30|20|3; 100|30|70|3"},
+        // One row under the first spelling, both sales in it, each costed by its own snapshot
+        // (G3's sale has none).
+        {"进销存报表", "T5,T263,T264,T254,T95,T55", "T5", "g1|2|60|150|90|3; G3 |1|0|20|0|0"},
+        {"成本利润表", "T273,T54,T95,T55", "T273", "20|<Null>|0|0; 50|30|20|3; 100|30|70|3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

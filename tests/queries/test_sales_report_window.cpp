@@ -11,6 +11,7 @@
 #include "runtime/datetime.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fresh_session.h"
+#include "tests/support/next_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 #include <cmath>
@@ -50,20 +54,25 @@ protected:
         return texts;
     }
 
+    // What a new shop sets up: a class with two subclasses, a trader, boxes of 12, and a sale of
+    // two boxes at 50 today.
+    Variant sellTwoBoxesToday() {
+        data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('食品', '01', 0)"));
+        data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('饮料', '001', 1)"));
+        data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('糖果', '002', 1)"));
+        data(QStringLiteral("Insert Into Ke4Shang1 (T24, T31, T25) Values ('K1', '远方', '北京市海淀区')"));
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5, T17, T99) Values ('0100100001', '箱', 12)"));
+        const Variant today = Variant::date(std::floor(runtime::Date().toDate()));
+        data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T49, T24, T31) Values ('PFD00000001', ?, 'K1', '远方')"), {today});
+        data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4_All (T111, T5, T17, T51, T61) Values ('PFD00000001', '0100100001', '箱', 2, 50)"));
+        return today;
+    }
+
     QPointer<biz::TextReportWindow> window;
 };
 
 TEST_F(SalesReportWindowTest, ANewShopsReportShowsItsSalesInTheTextWindowWithItsMenus) {
-    // What a new shop sets up: a class with two subclasses, a trader, boxes of 12, and a sale
-    // of two boxes at 50 today.
-    data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('食品', '01', 0)"));
-    data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('饮料', '001', 1)"));
-    data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('糖果', '002', 1)"));
-    data(QStringLiteral("Insert Into Ke4Shang1 (T24, T31, T25) Values ('K1', '远方', '北京市海淀区')"));
-    data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5, T17, T99) Values ('0100100001', '箱', 12)"));
-    const Variant today = Variant::date(std::floor(runtime::Date().toDate()));
-    data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T49, T24, T31) Values ('PFD00000001', ?, 'K1', '远方')"), {today});
-    data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4_All (T111, T5, T17, T51, T61) Values ('PFD00000001', '0100100001', '箱', 2, 50)"));
+    const Variant today = sellTwoBoxesToday();
 
     ASSERT_TRUE(choose());
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
@@ -105,6 +114,30 @@ TEST_F(SalesReportWindowTest, ANewShopsReportShowsItsSalesInTheTextWindowWithIts
     ASSERT_TRUE(choose());
     EXPECT_EQ(window->probe().startDate->date(), runtime::dateFromSerial(today.toDate()));
     EXPECT_EQ(window->probe().text->toPlainText(), text);
+}
+
+// Printed on A4, the report reaches the paper whole, its last columns too, and the PDF file's text
+// reads back as printed (日 and 金 as themselves, not as the radicals whose glyphs they share).
+TEST_F(SalesReportWindowTest, ThePrintedReportHoldsEveryColumnAndReadsAsPrinted) {
+    sellTwoBoxesToday();
+    ASSERT_TRUE(choose());
+    const QString pdf = scratch() + QStringLiteral("cumulative-sales.pdf");
+    QPrinter& printer = window->printer();
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    testsupport::OnNextDialog<QPrintDialog> accept([](QPrintDialog* dialog) { dialog->accept(); });
+    ASSERT_TRUE(window->print());
+    EXPECT_TRUE(accept.acted());
+
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const char* printed : {"累计销售日报表", "日期", "日 销", "累 计 量", "累计金额", "远方", "总合计", "工业品"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed << "\n" << text.toStdString();
+    for (const char* lookAlike : {"⽇", "⾦"}) EXPECT_FALSE(text.contains(QString::fromUtf8(lookAlike))) << lookAlike;
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include <QTimeEdit>
 #include <QImage>
 #include <QLineEdit>
+
+#include <functional>
+#include <memory>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -109,42 +112,122 @@ TEST_F(StaffWindowsTest, APhotoIsStoredWithTheNewRowOnlyWhenItDecodes) {
     EXPECT_EQ(rs->Value(QStringLiteral("PictureField")).toBinary(), f.readAll());
 }
 
-// The administrator types a day's hours into its two boxes, as the keyboard sends them: the first
-// key shows the day's bar, so the end typed does not overwrite the start, and 保存 stores both.
-TEST_F(StaffWindowsTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
-    dataDb().Execute(QStringLiteral("Delete From KaoQinShiShu"));
-    dataDb().Execute(QStringLiteral("Insert Into KaoQinShiShu (NameS) Values ('办公室考勤')"));
-    SchemesDialog dialog(dataDb());
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    ASSERT_FALSE(dialog.model().bars()[1].shown);
+// The attendance schemes dialog over one scheme without times, shown and active as the
+// administrator has it.
+class SchemesDialogTest : public StaffWindowsTest {
+protected:
+    void SetUp() override {
+        StaffWindowsTest::SetUp();
+        dataDb().Execute(QStringLiteral("Delete From KaoQinShiShu"));
+        dataDb().Execute(QStringLiteral("Insert Into KaoQinShiShu (NameS) Values ('办公室考勤')"));
+        dialog = std::make_unique<SchemesDialog>(dataDb());
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    void TearDown() override {
+        dialog.reset();
+        StaffWindowsTest::TearDown();
+    }
+    QTimeEdit* box(int k) const { return dialog->probe().box(k); }
+    bool barShown(int day) const { return dialog->model().bars()[day].shown; }
+    static QString shown(QTimeEdit* box) { return box->time().toString(QStringLiteral("H:mm:ss")); }
 
-    // Monday is the second row: boxes 2 and 3. Tab into a box selects its hours; a full hour
-    // moves on to the minutes.
-    const auto type = [](QTimeEdit* box, const QString& keys) {
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(box, keys);
-    };
-    type(dialog.probe().box(2), QStringLiteral("830"));
-    type(dialog.probe().box(3), QStringLiteral("1730"));
-    EXPECT_TRUE(dialog.model().bars()[1].shown);
-    EXPECT_EQ(dialog.probe().box(2)->time(), QTime(8, 30));
-    EXPECT_EQ(dialog.probe().box(3)->time(), QTime(17, 30));
-    // The other days keep a day without working time.
-    EXPECT_FALSE(dialog.model().bars()[2].shown);
-    const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath(QStringLiteral("schemes-typed.png"))));
+    // The keys of a key pressed alone and let go, as a keyboard sends them.
+    static void pressAlone(QWidget* at, Qt::Key key, Qt::KeyboardModifier modifier) {
+        QTest::keyPress(at, key, modifier);
+        QTest::keyRelease(at, key);
     }
 
+    std::unique_ptr<SchemesDialog> dialog;
+};
+
+// The administrator types a day's hours into its two boxes, as the keyboard sends them, however
+// the box was entered and with or without the colons: the first key shows the day's bar, so the
+// end typed does not overwrite the start, the time comes out as typed, and 保存 stores both.
+TEST_F(SchemesDialogTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
+    const auto byTab = [](QTimeEdit* box) { box->setFocus(Qt::TabFocusReason); };
+    const auto byShiftTab = [](QTimeEdit* box) { box->setFocus(Qt::BacktabFocusReason); };
+    // A click on the hours' digit, where the cursor lands before it.
+    const auto byClick = [](QTimeEdit* box) {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(3, edit->height() / 2));
+    };
+    const auto byClickAndSelectAll = [&](QTimeEdit* box) {
+        byClick(box);
+        QTest::keyPress(box, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyRelease(box, Qt::Key_Control);
+    };
+    const struct {
+        const char* way;
+        std::function<void(QTimeEdit*)> enter;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"Tab, digits only", byTab, "830", "1730"},
+        {"Tab, with the colon", byTab, "8:30", "17:30"},
+        {"Shift+Tab, with the colon", byShiftTab, "8:30", "17:30"},
+        {"a click, with the colon", byClick, "8:30", "17:30"},
+        {"a click, digits only", byClick, "830", "1730"},
+        {"a click, all selected, the whole time", byClickAndSelectAll, "8:30:00", "17:30:00"},
+    };
     QPushButton* save = nullptr;
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("保存")) save = b;
     ASSERT_NE(save, nullptr);
-    QTest::mouseClick(save, Qt::LeftButton);
-    auto rs = dataDb().OpenRecordset(QStringLiteral("Select Start2, End2 From KaoQinShiShu"), dao::dbOpenSnapshot);
-    ASSERT_FALSE(rs->Eof());
-    EXPECT_EQ(runtime::timeFromSerial(rs->Value(QStringLiteral("Start2")).toDate()), QTime(8, 30));
-    EXPECT_EQ(runtime::timeFromSerial(rs->Value(QStringLiteral("End2")).toDate()), QTime(17, 30));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        dataDb().Execute(QStringLiteral("Update KaoQinShiShu Set Start2 = Null, End2 = Null"));
+        dialog->model().select(0);
+        ASSERT_FALSE(barShown(1));
+        // Monday is the second row: boxes 2 and 3.
+        c.enter(box(2));
+        QTest::keyClicks(box(2), QString::fromUtf8(c.start));
+        c.enter(box(3));
+        QTest::keyClicks(box(3), QString::fromUtf8(c.end));
+        EXPECT_TRUE(barShown(1));
+        EXPECT_EQ(shown(box(2)), QStringLiteral("8:30:00"));
+        EXPECT_EQ(shown(box(3)), QStringLiteral("17:30:00"));
+        // The other days keep a day without working time.
+        EXPECT_FALSE(barShown(2));
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        auto rs = dataDb().OpenRecordset(QStringLiteral("Select Start2, End2 From KaoQinShiShu"), dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(runtime::timeFromSerial(rs->Value(QStringLiteral("Start2")).toDate()), QTime(8, 30));
+        EXPECT_EQ(runtime::timeFromSerial(rs->Value(QStringLiteral("End2")).toDate()), QTime(17, 30));
+    }
+    const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(dialog->grab().save(QDir(dir).filePath(QStringLiteral("schemes-typed.png"))));
+    }
+}
+
+// Moving through a hidden day's boxes changes nothing: Tab and Shift+Tab as a keyboard sends
+// them (Shift first), Shift or Ctrl pressed alone. The day stays without working time, so a
+// change of one box still goes into the other; only a key that types shows the bar.
+TEST_F(SchemesDialogTest, LeavingABoxOrAModifierAloneLeavesAHiddenDayAsItIs) {
+    // Tuesday: boxes 4 and 5.
+    box(5)->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(box(5), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyPress(box(5), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(box(4)->hasFocus());
+    QTest::keyRelease(box(4), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyRelease(box(4), Qt::Key_Shift);
+    pressAlone(box(4), Qt::Key_Control, Qt::ControlModifier);
+    pressAlone(box(4), Qt::Key_Shift, Qt::ShiftModifier);
+    // Tab goes over the box's three parts and on to the end box.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(box(5)->hasFocus());
+    EXPECT_FALSE(barShown(2));
+
+    // A change of the start (its arrow) is the end's too.
+    box(4)->stepUp();
+    EXPECT_NE(shown(box(4)), QStringLiteral("0:00:00"));
+    EXPECT_EQ(shown(box(5)), shown(box(4)));
+    EXPECT_FALSE(barShown(2));
+
+    QTest::keyClicks(box(5), QStringLiteral("9"));
+    EXPECT_TRUE(barShown(2));
 }
