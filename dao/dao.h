@@ -404,6 +404,13 @@ public:
     // work later than a file put back from a copy), was moved before the file was opened; empty
     // when none was. The file was opened as it stands by itself.
     QString LogSetAside() const;
+    // Lets go of a file the program hands over as one file (an exchange file, a compacted or
+    // repaired copy): every commit moved from the engine's log into the file, no log left beside
+    // it and the file on the disk, so that the file alone is complete. 3043 (disk or network
+    // error) when that cannot be made (a full disk, say, or a transaction still open): the file
+    // alone is then not complete, and the caller removes it rather than say it was made. The
+    // connection is closed either way.
+    void CloseAsOneFile();
 
     DatabaseImpl* impl() const { return impl_.get(); }
 
@@ -456,6 +463,21 @@ struct RepairReport {
     QStringList objectsNotRebuilt;      // indexes, triggers or views the rows read no longer allow
 };
 
+// The file operations of putting a new file in the place of a database file, replaceable so that
+// a test can make one of them fail or end the process there.
+struct FileSteps {
+    // A whole copy of `from` at `to`, on the disk when it returns true.
+    std::function<bool(const QString& from, const QString& to)> copy;
+    // A second name for a file, which keeps it once its first name is given to another: a hard
+    // link, or a whole copy where the folder takes no links.
+    std::function<bool(const QString& from, const QString& to)> keep;
+    // One rename, which takes the place of a file of the new name when there is one.
+    std::function<bool(const QString& from, const QString& to)> rename;
+    // A database file with its companion files (its log and the log's index).
+    std::function<bool(const QString& path)> remove;
+    static FileSteps real();
+};
+
 class DBEngine {
 public:
     // Creates a new database file. `locale` is the locale text, optionally followed by ";pwd=<password>".
@@ -468,6 +490,22 @@ public:
     static void CompactDatabase(const QString& source, const QString& destination,
                                 const QString& destinationLocale = QString(), int options = 0,
                                 const QString& sourceConnect = QString());
+    // The same from a database the caller has open, exclusively when the copy is to take the
+    // file's place: nothing else then writes the file from before the copy is made until the
+    // caller lets it go, after ReplaceDatabaseFile.
+    static void CompactDatabase(Database& source, const QString& destination,
+                                const QString& destinationLocale = QString(), int options = 0);
+    // Puts `incoming`, a whole database file without a log, in the place of `target`, so that at
+    // no moment the folder lacks a whole file under the target's name: the original is first
+    // kept under a second name ("<target>.old"), then `incoming` takes the name by one rename,
+    // and the second name goes last. False when a step fails; `target` is then as it was and
+    // `incoming` stays for the caller to remove. The caller holds `target` open exclusively
+    // throughout, so that no other connection writes into the file that is replaced.
+    static bool ReplaceDatabaseFile(const QString& target, const QString& incoming,
+                                    const FileSteps& steps = FileSteps::real());
+    // Where a replacement stopped midway by a crash keeps the original: "<target>.old". Opening a
+    // missing file whose original lies there puts it back under its name first.
+    static QString KeptOriginalName(const QString& target);
     // Repairs a database file (3024 missing, 3356/3045 in use elsewhere, 3049 when nothing can
     // be made of it, which then stays as it was). See RepairReport.
     static RepairReport RepairDatabase(const QString& path);

@@ -192,6 +192,16 @@ bool checkpointConnection(sqlite3* db, int busyTimeoutMs);
 // whether or not other connections to it (of this process or another) stay open. False when
 // the checkpoint could not finish (checkpointConnection).
 bool closeConnection(sqlite3* db);
+// True when the file alone is complete: nothing of its log is left beside it, and the file and
+// its folder are on the disk. What every file the program hands over as one file must be.
+bool standsAlone(const QString& path);
+// Closes the connection of a file written to be handed over (closeConnection) and confirms that
+// the file stands alone. False when it does not: a checkpoint that could not finish leaves the
+// file incomplete without its log.
+bool closeAsOneFile(sqlite3* db, const QString& path);
+// For an open of a missing file: the original that a replacement stopped by a crash left under
+// its second name (DBEngine::KeptOriginalName) put back under its own. False when none is there.
+bool putBackKeptOriginal(const QString& path);
 Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
 // A text of the engine as a Variant: the string made is handed over, never shared and let go
 // again, which a walk would pay for on every field it reads.

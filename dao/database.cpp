@@ -629,6 +629,8 @@ bool passesIntegrityCheck(sqlite3* db) {
 
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
                                        bool checkPassword, bool damaged) {
+    // A replacement stopped by a crash may have left the original only under its second name.
+    if (!path.trimmed().isEmpty() && !QFileInfo::exists(path)) putBackKeptOriginal(path);
     const QFileInfo fi(path);
     if (path.trimmed().isEmpty() || !fi.exists() || fi.isDir()) raiseWith(3024, {path});
     if (const int bad = checkHeader(path)) raiseWith(bad, {path});
@@ -1005,33 +1007,41 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
 
 void DBEngine::CompactDatabase(const QString& source, const QString& destination, const QString& destinationLocale,
                                int options, const QString& sourceConnect) {
-    Q_UNUSED(options);
     if (!QFileInfo::exists(source)) raiseWith(3024, {source});
     if (QFileInfo::exists(destination)) raiseWith(3204, {destination});
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath()) raiseWith(3204, {destination});
-    // A log left beside the destination by an earlier file would be read as the copy's.
-    if (!removeStaleCompanions(destination)) raiseWith(3045, {destination});
-    std::unique_ptr<DatabaseImpl> src;
+    DatabasePtr src;
     try {
-        src = openImpl(source, true, false, sourceConnect, true);
+        src = OpenDatabase(source, true, false, sourceConnect);
     } catch (const DaoError& e) {
         if (e.number() == 3031) raiseWith(3001, {});  // at compaction Jet calls a wrong password an invalid argument
         throw;
     }
-    const QString storedPwd = storedPassword(*src);
-    src->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    CompactDatabase(*src, destination, destinationLocale, options);
+}
+
+void DBEngine::CompactDatabase(Database& source, const QString& destination, const QString& destinationLocale,
+                               int options) {
+    Q_UNUSED(options);
+    DatabaseImpl& src = *source.impl();
+    src.checkOpen();
+    if (QFileInfo::exists(destination)) raiseWith(3204, {destination});
+    if (QFileInfo(src.path).absoluteFilePath() == QFileInfo(destination).absoluteFilePath()) raiseWith(3204, {destination});
+    // A log left beside the destination by an earlier file would be read as the copy's.
+    if (!removeStaleCompanions(destination)) raiseWith(3045, {destination});
+    const QString storedPwd = storedPassword(src);
+    src.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     // The copy is made beside the destination and moved into place only once it is complete and
     // verified; the source is never touched.
     const QString temp = destination + QStringLiteral(".compacting");
     QFile::remove(temp);
     if (!removeStaleCompanions(temp)) raiseWith(3045, {temp});
     try {
-        src->exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
+        src.exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
     } catch (const DaoError&) {
         QFile::remove(temp);
         throw;
     }
-    src->close();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     // The copy's indexes use the engine's text order: the check below needs it to read them.
@@ -1050,9 +1060,9 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     }
     const bool verified = rc == SQLITE_OK && passesIntegrityCheck(db);
     // The copy is moved and copied as one file, without a log beside it: all of it in the file.
-    const bool whole = closeConnection(db);
+    const bool whole = closeAsOneFile(db, temp);
     if (!verified || !whole || !QFile::rename(temp, destination)) {
-        QFile::remove(temp);
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(temp + QLatin1String(suffix));
         raiseWith(rc == SQLITE_OK && whole ? 3049 : 3043, {destination});
     }
 }

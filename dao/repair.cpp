@@ -72,8 +72,8 @@ class KeptOriginal {
 public:
     explicit KeptOriginal(const QString& path) : name_(damagedCopyName(path)) {
         const QString wal = path + QStringLiteral("-wal");
-        if (!QFile::copy(path, name_) ||
-            (QFileInfo(wal).size() > 0 && !QFile::copy(wal, name_ + QStringLiteral("-wal")))) {
+        const FileSteps steps = FileSteps::real();
+        if (!steps.copy(path, name_) || (QFileInfo(wal).size() > 0 && !steps.copy(wal, name_ + QStringLiteral("-wal")))) {
             remove();
             raiseWith(3043, {});
         }
@@ -289,9 +289,12 @@ public:
         return db_;
     }
     int exec(const QString& sql) { return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
-    void close() {
-        closeConnection(db_);
+    // False when the file alone is not complete.
+    bool close() {
+        if (!db_) return true;
+        const bool whole = closeAsOneFile(db_, path_);
         db_ = nullptr;
+        return whole;
     }
     void keep() { kept_ = true; }
 
@@ -395,7 +398,8 @@ void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
     if (file.exec(QStringLiteral("COMMIT")) != SQLITE_OK) raiseWith(3043, {});
     if (file.exec(QStringLiteral("PRAGMA journal_mode = WAL")) != SQLITE_OK || !passesIntegrityCheck(to))
         raiseWith(3049, {});
-    file.close();
+    // It takes the original's name as one file: a file that needs its log is no repaired file.
+    if (!file.close()) raiseWith(3043, {});
 }
 
 }  // namespace
@@ -425,15 +429,18 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     }
     NewFile file(path + QStringLiteral(".repairing"));
     rebuildFromRows(impl->db, file, report);
-    impl->close();
-    // From here the original's log goes, and the original with it: its copy stays, whatever follows.
+    // The original stays open, exclusively, until the new file has its name: no other connection
+    // writes into the file that is replaced. From here the original's log goes, and the original
+    // with it: its copy stays, whatever follows.
     report.damagedCopy = original.keep();
+    checkpointConnection(impl->db, impl->busyTimeoutMs);
     // Nothing of the original's log may stay beside the new file, whose pages it would overwrite.
     for (const char* companion : {"-wal", "-shm"})
         if (!removeIfThere(path + QLatin1String(companion))) raiseWith(3049, {path});
-    if (::rename(QFile::encodeName(path + QStringLiteral(".repairing")).constData(), QFile::encodeName(path).constData()) != 0)
-        raiseWith(3049, {path});
+    // One rename over the original: the folder never lacks a whole file under its name.
+    if (!FileSteps::real().rename(path + QStringLiteral(".repairing"), path)) raiseWith(3049, {path});
     file.keep();
+    impl->close();
     report.rebuiltFromRows = true;
     return report;
 }

@@ -113,7 +113,8 @@ void buildDatabase(const QString& resources, const QString& output, const shippe
             dao::Transaction tx(*db);
             for (const shipped::Table& t : tables) insertRows(*db, t);
             tx.commit();
-            db->Close();
+            // Shipped as the file alone: every row in it, no log beside it.
+            db->CloseAsOneFile();
         }
         // Read back through the same door the program uses.
         dao::DatabasePtr db = dao::DBEngine::OpenDatabase(building, false, false, connect);
@@ -130,8 +131,6 @@ void buildDatabase(const QString& resources, const QString& output, const shippe
                  .arg(e.description(), e.statement()));
     }
     // The engine's side files go with the closed database: an empty log and the lock file.
-    if (QFileInfo(building + QStringLiteral("-wal")).size() > 0)
-        fail(QStringLiteral("%1 was closed with unwritten changes").arg(QString::fromUtf8(spec.fileName)));
     for (const char* side : {"-wal", "-shm", "-journal", ".lock"}) QFile::remove(building + QLatin1String(side));
     QFile::remove(target);
     if (!QFile::rename(building, target)) fail(QStringLiteral("cannot write %1").arg(target));

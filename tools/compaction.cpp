@@ -14,7 +14,6 @@ namespace biz::tools {
 
 namespace {
 
-const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 // Path/file access error: a swap that could not be made.
 constexpr int kFileAccessError = 75;
 constexpr int kOtherFile = 4;
@@ -51,8 +50,16 @@ void compact(const RunFile& f, const FileMoves& moves) {
     if (QFileInfo::exists(f.copy) && !moves.remove(f.copy)) runtime::raise(kFileAccessError);
     const bool lock = f.index == 1;
     const QString pwd = QStringLiteral(";pwd=") + f.password;
-    dao::DBEngine::CompactDatabase(f.source, f.copy, lock ? locale() : locale() + pwd, dao::dbEncrypt,
-                                   lock ? QString() : pwd);
+    // Held exclusively until the copy has its place: a station that opens the file meanwhile is
+    // refused, rather than commit into the file that is replaced.
+    dao::DatabasePtr held;
+    try {
+        held = dao::DBEngine::OpenDatabase(f.source, true, false, lock ? QString() : pwd);
+    } catch (const dao::DaoError& e) {
+        if (e.number() == 3031) dao::raiseDao(3001);  // a wrong password, as compaction says it
+        throw;
+    }
+    dao::DBEngine::CompactDatabase(*held, f.copy, lock ? locale() : locale() + pwd, dao::dbEncrypt);
 
     // The new file, complete, next to the source, so that moving it in is a rename.
     QString incoming = f.copy;
@@ -65,21 +72,13 @@ void compact(const RunFile& f, const FileMoves& moves) {
             runtime::raise(kFileAccessError);
         }
     }
-    const QString aside = f.source + QStringLiteral(".old");
-    moves.remove(aside);
-    if (!moves.rename(f.source, aside)) {
+    if (!dao::DBEngine::ReplaceDatabaseFile(f.source, incoming, moves)) {
         if (f.beside) moves.remove(incoming);
         moves.remove(f.copy);
         runtime::raise(kFileAccessError);
     }
-    if (!moves.rename(incoming, f.source)) {
-        moves.rename(aside, f.source);
-        if (f.beside) moves.remove(incoming);
-        moves.remove(f.copy);
-        runtime::raise(kFileAccessError);
-    }
-    moves.remove(aside);
     if (f.beside) moves.remove(f.copy);
+    held->Close();
 }
 
 int errorNumber(const std::function<void()>& step) {
@@ -96,22 +95,6 @@ int errorNumber(const std::function<void()>& step) {
 void stopWith(const QString& text) { platform::MsgBox(text, platform::vbOKOnly); }
 
 }  // namespace
-
-FileMoves FileMoves::real() {
-    FileMoves m;
-    m.rename = [](const QString& from, const QString& to) {
-        if (!QFile::rename(from, to)) return false;
-        for (const char* suffix : kCompanions) {
-            const QString companion = from + QLatin1String(suffix);
-            QFile::remove(to + QLatin1String(suffix));
-            if (QFileInfo::exists(companion)) QFile::rename(companion, to + QLatin1String(suffix));
-        }
-        return true;
-    };
-    m.copy = [](const QString& from, const QString& to) { return QFile::copy(from, to); };
-    m.remove = [](const QString& path) { return removeDatabaseFile(path); };
-    return m;
-}
 
 QString compactionCopyName(int file) {
     static const char* const names[] = {"SysNC_C.mdb", "Only_C.mdb", "Temp_C.mdb", "DataVOV_C.tem", "Other_C.tem"};

@@ -3,9 +3,12 @@
 // business database and one further file the user names. A run closes every database the program
 // holds, works on the ticked files in a fixed order, and opens them again whatever happened (a
 // scope object guarantees the reopening). A compacted copy replaces its source only once it is
-// complete: the source is moved aside, the copy moved in, and the old file deleted last; a swap
-// that fails puts the source back.
+// complete, and the source is held exclusively from before the copy is made until the copy has
+// taken its place, so that no station commits into the file that is replaced. The copy takes the
+// source's name by one rename, the original kept under a second name until then
+// (dao::DBEngine::ReplaceDatabaseFile): at no moment does the folder lack the whole file.
 
+#include "dao/dao.h"
 #include "data/app_state.h"
 
 #include <QString>
@@ -27,12 +30,7 @@ struct CompactionChoice {
 };
 
 // The file operations of a swap, replaceable so that a test can make one of them fail.
-struct FileMoves {
-    std::function<bool(const QString& from, const QString& to)> rename;
-    std::function<bool(const QString& from, const QString& to)> copy;
-    std::function<bool(const QString& path)> remove;  // a database file with its companions
-    static FileMoves real();
-};
+using FileMoves = dao::FileSteps;
 
 // The temporary copies, in the program folder.
 QString compactionCopyName(int file);  // 0..3 own files, 4 the other file

@@ -37,7 +37,8 @@ private:
 };
 
 // A new, empty exchange file at `path` (an operating-system path), in the engine's general sort
-// order and without a password. 3204 when a file is there.
+// order and without a password. 3204 when a file is there. Once filled it is let go with
+// CloseAsOneFile, so that the file alone holds every row when the export says it is made.
 dao::DatabasePtr createExchangeFile(const QString& path);
 
 // Fills a new file, in one transaction on it: the layout's tables, their rows copied by column

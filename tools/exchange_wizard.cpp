@@ -235,6 +235,8 @@ bool ExchangeWizard::runExport() {
             if (operation_ == BookExport) fillAccountBookFile(*file, business, chosen, caption);
             else fillGoodsFile(*file, business, caption);
         });
+        // The file is handed over alone: it must hold every row by itself before success is said.
+        file->CloseAsOneFile();
     } catch (const std::exception&) {
         // No half-written exchange file: the file this run created goes.
         file->Close();
@@ -243,7 +245,6 @@ bool ExchangeWizard::runExport() {
         tell(kAbnormalMessage, platform::vbCritical);
         return false;
     }
-    file->Close();
     tell(operation_ == BookExport ? QStringLiteral("帐簿导出成功。") : QStringLiteral("商品资料导出成功。"),
          platform::vbExclamation);
     return true;

@@ -130,6 +130,62 @@ TEST_F(Files, ExclusiveAndSharedAcrossTwoProcesses) {
     EXPECT_TRUE(DBEngine::OpenDatabase(p, true)->IsOpen());
 }
 
+// A compacted copy put in a file's place by a process killed before any step of the replacement,
+// or after the last one with the file still held: the next open finds the whole file under its
+// name. So does an open after a swap by two renames killed between them (the original moved
+// aside, the copy not yet in).
+TEST_F(Files, AReplacementKilledAtAnyStepLeavesTheWholeFileUnderItsName) {
+    const QString p = path(QStringLiteral("t.mdb"));
+    const QString connect = QStringLiteral(";pwd=pw");
+    {
+        auto db = create(QStringLiteral("t.mdb"), QStringLiteral("pw"));
+        addTable(*db, QStringLiteral("T"), {field(QStringLiteral("A"), dbLong)});
+        Transaction t(*db);
+        for (int i = 1; i <= 50; ++i) db->Execute(QStringLiteral("Insert Into T (A) Values (?)"), 0, {i});
+        t.commit();
+    }
+    const auto sum = [&] {
+        auto db = DBEngine::OpenDatabase(p, false, false, connect);
+        return db->OpenRecordset(QStringLiteral("Select Sum(A) From T"))->Fields(0).Value().toLong();
+    };
+    constexpr int kKilled = 9;
+    int kills = 0;
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(killAt);
+        const QString copy = path(QStringLiteral("t_c.mdb"));
+        const int rc = inChildProcess([&] {
+            auto held = DBEngine::OpenDatabase(p, true, false, connect);
+            DBEngine::CompactDatabase(*held, copy);
+            const FileSteps real = FileSteps::real();
+            int step = 0;
+            const auto at = [&] {
+                if (++step == killAt) _exit(kKilled);
+            };
+            FileSteps steps;
+            steps.copy = [&](const QString& a, const QString& b) { return at(), real.copy(a, b); };
+            steps.keep = [&](const QString& a, const QString& b) { return at(), real.keep(a, b); };
+            steps.rename = [&](const QString& a, const QString& b) { return at(), real.rename(a, b); };
+            steps.remove = [&](const QString& a) { return at(), real.remove(a); };
+            return DBEngine::ReplaceDatabaseFile(p, copy, steps) ? 0 : 1;
+        });
+        EXPECT_TRUE(QFile::exists(p));
+        EXPECT_EQ(sum(), 1275);
+        if (rc == 0) { EXPECT_FALSE(QFile::exists(DBEngine::KeptOriginalName(p))); }
+        QFile::remove(copy);
+        if (rc != kKilled) {
+            EXPECT_EQ(rc, 0);
+            break;
+        }
+        ++kills;
+    }
+    EXPECT_GE(kills, 3);
+
+    ASSERT_TRUE(QFile::rename(p, p + QStringLiteral(".old")));
+    ASSERT_TRUE(QFile::copy(p + QStringLiteral(".old"), p + QStringLiteral(".compacted")));
+    EXPECT_EQ(sum(), 1275);
+    EXPECT_FALSE(QFile::exists(p + QStringLiteral(".old")));
+}
+
 // A backup copies the file alone. Another station keeps the file open throughout, so that no
 // close here is the file's last one (which the engine would complete by itself).
 TEST_F(Files, TheFileAloneHoldsEveryCommitOnceClosedOrCheckpointed) {

@@ -180,23 +180,61 @@ TEST_F(CompactionTest, AForeignFileStopsTheRunAfterTheFilesBeforeIt) {
     expectWorking();
 }
 
+// Another station opening the business database at each step from the copy to the swap is kept
+// out until the compacted file has its place: nothing it commits can go into the file that is
+// replaced. At each step the file under the database's name is whole by itself, as a process
+// killed there would leave it.
+TEST_F(CompactionTest, FromTheCopyToTheSwapNoStationWritesTheFileAndItStaysWhole) {
+    const QString file = session().data().dataFilePath();
+    const QString connect = QStringLiteral(";pwd=") + session().data().state().dataPassword;
+    data(QStringLiteral("Insert Into SysIniS (Index, Name, Shape) Values ('货币', '美元', '6.8')"));
+    QStringList committed, atSteps;
+    QList<int> refused;
+    int steps = 0;
+    const auto station = [&] {
+        const QString name = QStringLiteral("station %1").arg(++steps);
+        try {
+            dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file, false, false, connect);
+            db->Execute(QStringLiteral("Insert Into SysIniS (Index, Name, Shape) Values ('站点', ?, 'x')"), 0, {name});
+            db->Close();
+            committed << name;
+        } catch (const dao::DaoError& e) {
+            refused << e.number();
+        }
+        dao::DatabasePtr alone = testsupport::openCopyOfFileAlone(file, scratch() + QStringLiteral("step"), session().data().state().dataPassword);
+        atSteps << (alone ? queryRows(*alone, QStringLiteral("Select Shape From SysIniS Where Index = '货币'")).value(0).value(0) : QString());
+    };
+    const FileMoves real = FileMoves::real();
+    FileMoves moves = real;
+    moves.copy = [&](const QString& from, const QString& to) { return station(), real.copy(from, to); };
+    moves.keep = [&](const QString& from, const QString& to) { return station(), real.keep(from, to); };
+    moves.rename = [&](const QString& from, const QString& to) { return station(), real.rename(from, to); };
+    CompactionChoice choice;
+    choice.ticked[3] = true;
+    EXPECT_TRUE(runCompaction(session().data(), CompactionKind::Compact, choice, moves));
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(committed, QStringList{});
+    EXPECT_EQ(refused, QList<int>(3, 3356));
+    EXPECT_EQ(atSteps, QStringList(3, QStringLiteral("6.8")));
+    // Once it is in place, stations write it again, and what they wrote is there.
+    station();
+    EXPECT_EQ(committed, QStringList{QStringLiteral("station 4")});
+    EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From SysIniS Where Index = '站点'")), 1);
+    expectWorking();
+}
+
 TEST_F(CompactionTest, ASwapThatFailsPutsTheSourceBack) {
     data(QStringLiteral("Insert Into SysIniS (Index, Name, Shape) Values ('货币', '美元', '6.8')"));
     const QString before = snapshot(dataDb());
-    // Each step of the swap made to fail in turn: the copy beside the source, moving the source
-    // aside, moving the copy in.
+    // Each step of the swap made to fail in turn: the copy beside the source, keeping the source
+    // under a second name, moving the copy in.
     for (int failing = 0; failing < 3; ++failing) {
         ui().clear();
         FileMoves moves = FileMoves::real();
-        int renames = 0;
-        const FileMoves real = FileMoves::real();
-        if (failing == 0) moves.copy = [](const QString&, const QString&) { return false; };
-        else
-            moves.rename = [&](const QString& from, const QString& to) {
-                ++renames;
-                if (renames == failing) return false;
-                return real.rename(from, to);
-            };
+        const auto fails = [](const QString&, const QString&) { return false; };
+        if (failing == 0) moves.copy = fails;
+        else if (failing == 1) moves.keep = fails;
+        else moves.rename = fails;
         CompactionChoice choice;
         choice.ticked[3] = true;
         EXPECT_FALSE(runCompaction(session().data(), CompactionKind::Compact, choice, moves));

@@ -1,8 +1,10 @@
 // The exchange files of account books and goods, the four exchanges and the wizard that runs
 // them, on real database files in a program folder of the test's own.
 
+#include "dao/fault_vfs.h"
 #include "data/databases.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/file_alone.h"
 #include "tools/exchange_file.h"
 #include "tools/exchange_operations.h"
 #include "tools/exchange_wizard.h"
@@ -381,6 +383,46 @@ TEST_F(ExchangeTest, AStatementFailingMidRunLeavesNothingBehind) {
     EXPECT_EQ(lastText(), kAbnormalMessage);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Back.mdb"))));
     EXPECT_EQ(wizard->stepValue(), QStringLiteral("2"));
+}
+
+// A disk that fills up at any write of a goods export: the export says the file was made only
+// when the file alone holds every row, and otherwise says it failed and leaves no file.
+TEST_F(ExchangeTest, AnExportOntoAFullDiskIsWholeByItselfOrNotThere) {
+    constexpr int kGoods = 60;
+    for (int i = 1; i <= kGoods; ++i) goods(i, QStringLiteral("C%1").arg(i), QStringLiteral("商品%1").arg(i));
+    const QString target = path(QStringLiteral("Full.mdb"));
+    const auto rowsAlone = [&]() -> long {
+        try {
+            dao::DatabasePtr alone = testsupport::openCopyOfFileAlone(target, scratch() + QStringLiteral("alone"));
+            return alone ? long(queryRows(*alone, QStringLiteral("Select T5 From Shang1Pin3")).size()) : -1;
+        } catch (const dao::DaoError&) {
+            return -1;
+        }
+    };
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ui().clear();
+        biz::removeDatabaseFile(target);
+        bool met = false;
+        {
+            dao::testing::FaultVfs disk;
+            disk.failOperation(n, dao::testing::FaultVfs::Write | dao::testing::FaultVfs::Truncate,
+                               dao::testing::FaultVfs::Fault::DiskFull, 0);
+            run(ExchangeWizard::GoodsExport, target);
+            met = disk.failed();
+        }
+        if (lastText() == QStringLiteral("商品资料导出成功。")) {
+            EXPECT_EQ(rowsAlone(), kGoods);
+        } else {
+            ++failures;
+            EXPECT_EQ(lastText(), kAbnormalMessage);
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_FALSE(QFile::exists(target + QStringLiteral("-wal")));
+        }
+        if (!met) break;
+    }
+    EXPECT_GT(failures, 3);
 }
 
 TEST_F(ExchangeTest, BusyDatabaseIsRetriedAfterOk) {
