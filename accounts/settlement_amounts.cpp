@@ -17,6 +17,8 @@ double currency(double v) { return runtime::Round(runtime::Variant(v), 4).toDoub
 
 QString amountText(double value) { return checks::NumberText(value); }
 
+QString moneyText(double value) { return runtime::CStr(runtime::Variant(runtime::CCur(runtime::Variant(value)))); }
+
 AmountCheck checkSettleAmount(double due, double settled, const QString& text, bool settleInFull) {
     AmountCheck c;
     c.settleInFull = settleInFull;

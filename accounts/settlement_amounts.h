@@ -56,5 +56,8 @@ Spread spreadPayment(double payment, const QList<double>& open);
 
 // A number as the dialog writes it: up to 15 significant digits, no trailing zeros, "0" for 0.
 QString amountText(double value);
+// A sum of money as the dialog's messages show it: rounded to the Currency's four decimals, so
+// that a difference of two amounts shows no binary remainder; no trailing zeros, "0" for 0.
+QString moneyText(double value);
 
 }  // namespace biz::accounts

@@ -246,7 +246,13 @@ void SettlementDialogModel::settle() {
     amount_.clear();
     if (session_.lineGridView().isPresent()) session_.lineGridView().reread();
     Q_EMIT changed();
-    if (outcome.unbooked != 0) platform::MsgBox(notBookedText(meanwhile, outcome.unbooked));
+    // A payment that booked nothing is no settlement: the user is told what was not booked, and
+    // why, instead of being told that the settlement is done.
+    if (!outcome.booked()) {
+        platform::MsgBox(notBookedText(meanwhile, outcome.unbooked, true));
+        return;
+    }
+    if (outcome.unbooked != 0) platform::MsgBox(notBookedText(meanwhile, outcome.unbooked, false));
     platform::MsgBox(kSettleDone);
 }
 

@@ -9,6 +9,8 @@
 #include "documents/settled_amounts.h"
 #include "runtime/functions.h"
 
+#include <algorithm>
+
 namespace biz::accounts {
 
 namespace {
@@ -32,13 +34,18 @@ std::optional<double> currencyRate(dao::Database& db, const QString& currency) {
     return checks::Val(textIn(rs->Value(QStringLiteral("Shape"))));
 }
 
-QString notBookedText(const QList<ChangedMeanwhile>& rows, double unbooked) {
+bool SettlementOutcome::booked() const {
+    return std::any_of(rows.begin(), rows.end(), [](const SettledRow& r) { return r.share != 0; });
+}
+
+QString notBookedText(const QList<ChangedMeanwhile>& rows, double unbooked, bool bookedNothing) {
     QString text;
     for (const ChangedMeanwhile& r : rows) {
         text += QStringLiteral("单据“%1”的这一行在此期间已另有结算：已结算 %2，还未结算 %3。\r\n")
-                    .arg(r.document, amountText(r.settled), amountText(r.open));
+                    .arg(r.document, moneyText(r.settled), moneyText(r.open));
     }
-    return text + QStringLiteral("结算金额中 %1 没有入帐。").arg(amountText(unbooked));
+    if (bookedNothing) return text + QStringLiteral("没有发生结算动作，结算金额 %1 没有入帐。").arg(moneyText(unbooked));
+    return text + QStringLiteral("结算金额中 %1 没有入帐。").arg(moneyText(unbooked));
 }
 
 SettlementOutcome postSettlementIn(const DataSession& data, dao::Database& db, const SettlementPayment& p,

@@ -54,16 +54,20 @@ struct SettledRow {
 struct SettlementOutcome {
     std::vector<SettledRow> rows;  // the ticked rows that exist, in list order
     double unbooked = 0;           // what of the payment no row could take
+    // Whether any row took a share: a payment whose rows were all settled meanwhile books nothing.
+    bool booked() const;
 };
 
-// What the user is told when part of a payment was not booked: each ticked row that another
-// settlement had changed since the list was read, with what is settled and open on it now, then
-// the amount left.
+// What the user is told when part of a payment, or all of it, was not booked: each ticked row
+// that another settlement had changed since the list was read, with what is settled and open on
+// it now, then the amount left. A payment that booked nothing says that no settlement took place,
+// in place of the "结算完毕。" a payment that booked something ends with. Amounts are shown as
+// money, to the four decimals the journal keeps.
 struct ChangedMeanwhile {
     QString document;
     double settled = 0, open = 0;  // as the posting found the row
 };
-QString notBookedText(const QList<ChangedMeanwhile>& rows, double unbooked);
+QString notBookedText(const QList<ChangedMeanwhile>& rows, double unbooked, bool bookedNothing);
 
 // The rate of a currency (SysIniS 货币/<name>, its Shape read as a number); nothing when the
 // currency has no row.

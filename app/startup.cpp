@@ -12,6 +12,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "data/upgrade.h"
+#include "documents/unit_factors.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
@@ -89,6 +90,9 @@ void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhi
 
 void PrepareDatabasesForLogIn(Session& session) {
     runEndingOnError([&session] { UpgradeDatabases(session.data()); });
+    // Units saved before the units editor kept their counts of smallest units; a business database
+    // another station holds is mended at a later start.
+    ignoringErrors([&session] { StoreAllUnitCounts(*session.data().businessDatabase()); });
     RemoveHalfMadeTasks(session.workspace());
 }
 

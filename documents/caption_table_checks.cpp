@@ -59,7 +59,8 @@ bool listedOrRefused(FieldCheckCall& call, const QString& suffix) {
 }
 
 bool checkNotZero(FieldCheckCall& call) {
-    if (Val(call.value()) == 0) {
+    const std::optional<double> typed = TypedNumber(call.value());
+    if (!typed || *typed == 0) {
         call.refuse(QStringLiteral("错误！") + call.caption + QStringLiteral("不能为零，请重新录入。"));
         return false;
     }

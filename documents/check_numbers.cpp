@@ -2,6 +2,8 @@
 
 #include "runtime/functions.h"
 
+#include <cmath>
+
 namespace biz::checks {
 
 using runtime::Variant;
@@ -19,6 +21,20 @@ bool isStrictNumber(const QString& text) {
     }
 }
 
+std::optional<double> TypedNumber(const QString& text) {
+    try {
+        return StrictNumber(text);
+    } catch (const runtime::RuntimeError& e) {
+        if (e.number() != 13) return std::nullopt;  // a number, but beyond a Double's range
+    }
+    try {
+        const double leading = Val(text);
+        if (std::isfinite(leading)) return leading;
+    } catch (const runtime::RuntimeError&) {
+    }
+    return std::nullopt;
+}
+
 QString NumberText(double value) { return runtime::CStr(Variant(value)); }
 
 QString NumberTextWithoutLeadingZero(double value) {
@@ -30,7 +46,10 @@ QString NumberTextWithoutLeadingZero(double value) {
 
 double throughText(double value) { return Val(NumberText(value)); }
 
-QString asNumberText(const QString& text) { return NumberText(Val(text)); }
+QString asNumberText(const QString& text) {
+    const std::optional<double> typed = TypedNumber(text);
+    return NumberText(typed ? *typed : Val(text));
+}
 
 double Mul(double a, double b) { return runtime::Mul(Variant(a), Variant(b)).toDouble(); }
 

@@ -187,8 +187,15 @@ bool checkTaxRateRow(FieldCheckCall& call) {
 }
 
 bool checkPositiveRow(FieldCheckCall& call) {
-    if (!(Val(call.value()) > 0)) {
+    const auto positive = [](const QString& text) {
+        const std::optional<double> typed = TypedNumber(text);
+        return typed && *typed > 0;
+    };
+    if (!positive(call.value())) {
         call.refuse(QStringLiteral("错误！") + call.caption + QStringLiteral("不能为负值或零，请重新录入。"));
+        // What the row held before is no better (the 0 a new line starts with): the row is
+        // emptied, so that 加入 asks for it instead of adding the refused figure.
+        if (!positive(call.oldValue)) call.oldValue.clear();
         return false;
     }
     call.rewriteAsNumber();

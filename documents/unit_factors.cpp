@@ -343,6 +343,60 @@ Variant UnitFactorTable::factor(const QString& goodsCode, const QString& unitNam
     return factor;
 }
 
+namespace {
+
+// Whether a row's stored count follows its formula (see StoreUnitCounts).
+bool countFollowsFormula(const Variant& formula) { return runtime::Trim(formula.displayText()) != QStringLiteral("1"); }
+
+// A unit row's count written when its factor is a count other than the one stored.
+void storeCount(dao::Database& db, const Variant& goods, const Variant& unit, const Variant& stored, const Variant& factor) {
+    if (factor.isString() || !(factor.rawNumber() > 0)) return;
+    if (!stored.isNull() && !stored.isEmpty() && stored.toDouble() == factor.rawNumber()) return;
+    db.Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T99 = ? Where T5 = ? And T17 = ?"), dao::dbFailOnError,
+               {factor, goods, unit});
+}
+
+struct StoredCount {
+    Variant goods, unit, count;
+};
+
+}  // namespace
+
+void StoreUnitCounts(dao::Database& business, const QString& goodsCode, const QString& savedUnit) {
+    QList<StoredCount> rows;
+    {
+        auto rs = business.OpenRecordset(QStringLiteral("Select T17, T99, T318 From Ji4Liang2Gui1Ge2 Where T5 = ?"),
+                                         dao::dbOpenSnapshot, 0, {Variant(goodsCode)});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant unit = rs->Value(QStringLiteral("T17"));
+            if (unit.isNull()) continue;
+            const bool saved = docdb::textKey(unit.displayText()) == docdb::textKey(savedUnit);
+            if (saved || countFollowsFormula(rs->Value(QStringLiteral("T318"))))
+                rows << StoredCount{Variant(goodsCode), unit, rs->Value(QStringLiteral("T99"))};
+        }
+    }
+    for (const StoredCount& r : std::as_const(rows))
+        storeCount(business, r.goods, r.unit, r.count, GetUnitFactor(business, goodsCode, r.unit.displayText()));
+}
+
+void StoreAllUnitCounts(dao::Database& business) {
+    QList<StoredCount> rows;
+    {
+        auto rs = business.OpenRecordset(QStringLiteral("Select T5, T17, T99, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (!countFollowsFormula(rs->Fields(3).Value())) continue;
+            const Variant goods = rs->Fields(0).Value(), unit = rs->Fields(1).Value();
+            if (!goods.isNull() && !unit.isNull()) rows << StoredCount{goods, unit, rs->Fields(2).Value()};
+        }
+    }
+    if (rows.isEmpty()) return;
+    const UnitFactorTable factors(business);
+    dao::Transaction transaction(business);
+    for (const StoredCount& r : std::as_const(rows))
+        storeCount(business, r.goods, r.unit, r.count, factors.factor(r.goods.displayText(), r.unit.displayText()));
+    transaction.commit();
+}
+
 double GetUnitFactorValue(dao::Database& business, const QString& goodsCode, const QString& unitName) {
     const Variant factor = GetUnitFactor(business, goodsCode, unitName);
     if (factor.isString()) runtime::raise(13);

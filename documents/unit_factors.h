@@ -39,6 +39,20 @@ runtime::Variant GetUnitFactor(dao::Database& business, const QString& goodsCode
 // GetUnitFactor as a number; a message raises the type-mismatch error 13.
 double GetUnitFactorValue(dao::Database& business, const QString& goodsCode, const QString& unitName);
 
+// The counts of smallest units the unit rows store (T99, which the sales order's unit prices and
+// the cumulative sales report read), brought in line with the rows' formulas. A row whose formula
+// reads "1" keeps its count: it is a smallest unit, or a row of an older release whose formula the
+// upgrade set to "1" while its count stayed its packing. A formula that gives no count (a problem
+// text, or a number not above 0) leaves the count as it is; the units editor reports the problem.
+//
+// One goods item, after the units editor saved `savedUnit`: each of its rows whose count follows
+// its formula, the units counted in the saved one among them, and the saved row whatever its
+// formula. Written in the caller's transaction.
+void StoreUnitCounts(dao::Database& business, const QString& goodsCode, const QString& savedUnit);
+// Every goods item, in a transaction of its own: the rows an earlier editor saved with its
+// default count of 1 are mended at start-up.
+void StoreAllUnitCounts(dao::Database& business);
+
 // Arithmetic over numbers, "+ - * /" and parentheses: products and quotients first, then sums,
 // left to right. The number of "(" must equal that of ")", no two operators may stand side by
 // side; otherwise, and for division by zero, overflow, an unclosed group or an empty expression,

@@ -327,6 +327,9 @@ void UnitsEditor::addOrChange() {
                        {unit, texts_[FormulaBox], floatValue, texts_[RemarkBox], code, loaded});
             if (wasSmallest) db.Execute(QStringLiteral("Update Shang1Pin3 Set T17 = ? Where T5 = ?"), 0, {Trim(unit), code});
         }
+        // The count of smallest units is what the sales order and the cumulative sales report
+        // read: the saved unit's, and those of the units counted in it, follow the formulas.
+        if (adding || changing) StoreUnitCounts(db, code, unit);
         transaction.commit();
     });
     if (refused != Refusal::None) {
@@ -421,6 +424,7 @@ void UnitsEditor::chooseSmallestUnit() {
             db.Execute(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T10,T17,T318,T98,T96) Values(?,?,?,?,?,?)"), 0,
                        {code, GoodsNameByCode(db, code), unit, texts_[FormulaBox], floatValue, texts_[RemarkBox]});
         db.Execute(QStringLiteral("Update Shang1Pin3 Set T17 = ? Where T5 = ?"), 0, {Trim(unit), code});
+        StoreUnitCounts(db, code, unit);
         transaction.commit();
     });
     if (taken) {

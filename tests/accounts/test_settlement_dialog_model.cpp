@@ -164,7 +164,7 @@ TEST_F(SettlementDialogModelTest, TwoStationsPayingTheSameRowsNeverSettleOneTwic
     ASSERT_EQ(second.paymentText(), "-300");
     ui().clear();
     second.settle();
-    EXPECT_EQ(ui().messageTexts(), (QStringList{notBookedText({{"JHD1", -100, 0}, {"JHD2", -50, -50}}, -150), kSettleDone}));
+    EXPECT_EQ(ui().messageTexts(), (QStringList{notBookedText({{"JHD1", -100, 0}, {"JHD2", -50, -50}}, -150, false), kSettleDone}));
     EXPECT_EQ(queryRows(dataDb(), "Select T119, T121, VisibleS From Jie2Suan4_Menu Where T24 = 'K3' Order By NoS"),
               (QList<QStringList>{{"-100", "是", "1"}, {"-100", "是", "1"}, {"-100", "是", "1"}}));
     EXPECT_EQ(queryRows(dataDb(), "Select T120 From Jie2Suan4_All Order By NoS"),
@@ -176,14 +176,43 @@ TEST_F(SettlementDialogModelTest, TwoStationsPayingTheSameRowsNeverSettleOneTwic
     EXPECT_EQ(second.items()[0].cells[3], "-100");
 
     // The first station, its list older than the second's payment, pays what it shows open:
-    // nothing is booked, and it is told so.
+    // nothing is booked, and it is told so instead of being told that the settlement is done.
     const QString before = snapshot(dataDb());
     first.clickSettleInFull();
     ASSERT_EQ(first.paymentText(), "-150");
     ui().clear();
     first.settle();
-    EXPECT_EQ(ui().messageTexts(), (QStringList{notBookedText({{"JHD2", -100, 0}, {"JHD3", -100, 0}}, -150), kSettleDone}));
+    EXPECT_EQ(ui().messageTexts(), QStringList{QString("单据“JHD2”的这一行在此期间已另有结算：已结算 -100，还未结算 0。\r\n"
+                                                       "单据“JHD3”的这一行在此期间已另有结算：已结算 -100，还未结算 0。\r\n"
+                                                       "没有发生结算动作，结算金额 -150 没有入帐。")});
     EXPECT_EQ(snapshot(dataDb()), before);
+}
+
+// What was not booked is a difference of amounts: it is shown as money, without the binary
+// remainder the difference carries (-100.001 paid where -100 was open leaves -0.0010000000000047748).
+TEST_F(SettlementDialogModelTest, WhatWasNotBookedIsShownAsMoney) {
+    purchases("K5", {{"JHD1", "购进制单", -0.001, 0}, {"JHD2", "购进制单", -100, 0}});
+    list("K5");
+    auto otherFile = dao::DBEngine::OpenDatabase(testsupport::session().data().dataFilePath(), false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
+    SettlementDialogModel first(session().workspace(), dataDb(), listing);
+    SettlementDialogModel second(session().workspace(), *otherFile, listing);
+    for (SettlementDialogModel* station : {&first, &second}) {
+        station->load();
+        tickAll(*station);
+        fillIn(*station);
+    }
+    first.setPaymentText("-0.001");
+    first.leaveAmount();
+    ui().answer(platform::vbOK);
+    first.settle();
+
+    second.clickSettleInFull();
+    ASSERT_EQ(second.paymentText(), "-100.001");
+    ui().clear();
+    second.settle();
+    EXPECT_EQ(ui().messageTexts(), (QStringList{QString("单据“JHD1”的这一行在此期间已另有结算：已结算 -0.001，还未结算 0。\r\n"
+                                                        "结算金额中 -0.001 没有入帐。"),
+                                                kSettleDone}));
 }
 
 // A purchase and its return that leave nothing open between them are settled by a payment of 0

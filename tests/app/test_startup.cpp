@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/ui/program_start.h"
 #include "data/settings.h"
+#include "data/upgrade.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
@@ -140,6 +141,30 @@ TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
     biz::Main(testsupport::session());
     EXPECT_EQ(calls.last(), QStringLiteral("pane 0"));
+}
+
+// Units an earlier units editor stored with its default count of 1 get the count their formula
+// gives at the next start; a row whose formula is "1" (a smallest unit, or a row of an older
+// release that kept its packing) and a row whose formula gives no count keep theirs.
+TEST_F(StartupTest, UnitsStoredWithoutTheirCountsAreMendedAtTheStart) {
+    {
+        biz::LoadDatabasePasswords(testsupport::session().data().state());
+        ASSERT_TRUE(dataPart().OpenDatabases());
+        biz::UpgradeDatabases(testsupport::session().data());
+        const char* rows[][4] = {{"G1", "瓶", "1", "1"},         {"G1", "箱", "12*瓶", "1"},  {"G1", "件", "(箱+3*瓶)/3", "1"},
+                                 {"G1", "打", "1", "12"},        {"G1", "袋", "盒*3", "1"},   {"G2", "箱", "24", "1"}};
+        for (const auto& r : rows)
+            dataPart().businessDatabase()->Execute(
+                QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318,T99) Values(?,?,?,?)"), 0,
+                {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]).toDouble()});
+        session().resetState();
+    }
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
+    biz::Main(testsupport::session());
+    EXPECT_EQ(testsupport::queryRows(*testsupport::session().data().businessDatabase(),
+                        QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2 Order By T5, T99, T17")),
+              (QList<QStringList>{{"G1", "瓶", "1"}, {"G1", "袋", "1"}, {"G1", "件", "5"}, {"G1", "打", "12"}, {"G1", "箱", "12"},
+                                  {"G2", "箱", "24"}}));
 }
 
 TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {

@@ -133,6 +133,10 @@ TEST_F(StepTest, ValueRowsOfTheLine) {
         {"进价", positive, "12abc", 0, "", 0, "12"},
         {"含税售价", positive, "-3", -1, "错误！含税售价不能为负值或零，请重新录入。", 0, "-3"},
         {"购进数量", positive, "0012.50", 0, "", 0, "12.5"},
+        // A number is read as typed, grouping and all; one beyond a Double's range is refused.
+        {"购进数量", positive, "1,000", 0, "", 0, "1000"},
+        {"购进数量", positive, "1e309", -1, "错误！购进数量不能为负值或零，请重新录入。", 0, "1e309"},
+        {"购进数量", number, "2,500.5", 0, "", 0, "2500.5"},
         {"条形码", barcode, "6901", -1, "错误！此条码已被使用。", 1, "6901"},  // a goods item's
         {"条形码", barcode, "7788", -1, "错误！此条码已被使用。", 1, "7788"},  // a line of this task's
         {"条形码", barcode, " 0 ", 0, "", 0, " 0 "},

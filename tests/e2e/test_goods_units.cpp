@@ -3,7 +3,9 @@
 // the task bar; in a purchase voucher the row 计量规格 opens the units editor, where the first unit
 // typed becomes the smallest one and a box is added with its formula; closing the editor hands
 // the units back to the bar, the new goods item's line is accepted by 加入 and the voucher posted;
-// the item is then sold at the counter and in a wholesale voucher.
+// the item is then sold at the counter, in a wholesale voucher by the piece and by the box, and
+// ordered by the box; the cumulative sales report counts the boxes in pieces, and the order
+// prices them at twelve pieces.
 
 #include "tests/e2e/posting_scenario.h"
 
@@ -19,6 +21,9 @@
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The new goods item's code: its class 啤酒 (001) under 酒水 (01), then its own number.
+const QString kGoods = QStringLiteral("0100100001");
 
 class NewShop : public PostingScenario {
 protected:
@@ -78,13 +83,13 @@ protected:
     // The stock of the new goods item in 一号库.
     QString stock() {
         const QList<QStringList> place = app->query(u("Select Index From Huo4Wei4 Where T22 = '一号库'"));
-        return place.isEmpty() ? QString() : one(u("Select T55 From Huo4Wei4_%1 Where T5 = 'G100'").arg(place[0][0]));
+        return place.isEmpty() ? QString() : one(u("Select T55 From Huo4Wei4_%1 Where T5 = '%2'").arg(place[0][0], kGoods));
     }
 
     // The new goods item has no stock limits (0 for both), so each sale warns that what is left is
     // above the upper limit; the warning never stops the sale.
     void expectStockWarning(const QString& stock, const QString& quantity) {
-        EXPECT_EQ(app->messages(), QStringList{u("库存预警：商品“ G100 ”库存数量大于库存上限，库存量为 ") + stock + u("，此次销售数量为 ") +
+        EXPECT_EQ(app->messages(), QStringList{u("库存预警：商品“ ") + kGoods + u(" ”库存数量大于库存上限，库存量为 ") + stock + u("，此次销售数量为 ") +
                                                quantity + u("，库存上限被设定为 0")});
         app->forgetMessages();
     }
@@ -104,9 +109,9 @@ TEST_F(NewShop, RecordsItsFirstPurchaseAndSalesThroughTheWindows) {
 
     app->pressFunction(u("购进"));
     app->typeIntoBar(u("货位"), u("一号库"));
-    app->typeIntoBar(u("商品编号"), u("G100"));
+    app->typeIntoBar(u("商品编号"), kGoods);
     app->typeIntoBar(u("商品名称"), u("新螺母"));
-    ASSERT_EQ(app->barValue(u("商品编号")), u("G100"));
+    ASSERT_EQ(app->barValue(u("商品编号")), kGoods);
     ASSERT_EQ(app->barValue(u("商品名称")), u("新螺母"));
 
     bool shown = false;
@@ -136,33 +141,68 @@ TEST_F(NewShop, RecordsItsFirstPurchaseAndSalesThroughTheWindows) {
     app->screenshot(u("units in the bar"));
     EXPECT_EQ(app->barValue(u("计量规格")), u("个、箱"));
     EXPECT_EQ(app->barValue(u("计量单位")), u("个"));
-    EXPECT_EQ(app->query(u("Select T17,T318,T98,TextAll From Ji4Liang2Gui1Ge2 Where T5 = 'G100'")),
+    EXPECT_EQ(app->query(u("Select T17,T318,T98,TextAll From Ji4Liang2Gui1Ge2 Where T5 = '%1'").arg(kGoods)),
               (QList<QStringList>{{u("个"), u("1"), u("0"), u("个、箱")}, {u("箱"), u("12*个"), u("0.5"), u("个、箱")}}));
-    EXPECT_EQ(app->query(u("Select T10,T17,T97 From Shang1Pin3 Where T5 = 'G100'")),
+    EXPECT_EQ(app->query(u("Select T10,T17,T97 From Shang1Pin3 Where T5 = '%1'").arg(kGoods)),
               (QList<QStringList>{{u("新螺母"), u("个"), u("个、箱")}}));
 
     app->forgetMessages();
     ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
-        {{{u("税率"), u("0.17")}, {u("进价"), u("10")}, {u("售价"), u("15")}, {u("零售价"), u("18")}, {u("购进数量"), u("20")}}},
+        {{{u("税率"), u("0.17")}, {u("进价"), u("10")}, {u("售价"), u("15")}, {u("零售价"), u("18")}, {u("购进数量"), u("100")}}},
         {{u("税票"), u("增值税")}, {u("交易商编号"), u("S01")}}));
-    EXPECT_EQ(app->count(u("Select * From JHD00000001 Where T5 = 'G100' And T17 = '个'")), 1);
+    EXPECT_EQ(app->count(u("Select * From JHD00000001 Where T5 = '%1' And T17 = '个'").arg(kGoods)), 1);
     confirm(u("purchase posted"));
-    EXPECT_EQ(stock(), u("20"));
+    EXPECT_EQ(stock(), u("100"));
     leave(u("购进制单"));
 
     app->pressFunction(u("柜台零售"));
-    ASSERT_NO_FATAL_FAILURE(addLines({{{u("货位"), u("一号库")}, {u("商品编号"), u("G100")}, {u("销售数量"), u("2")}}}));
-    expectStockWarning(u("20"), u("2"));
+    ASSERT_NO_FATAL_FAILURE(addLines({{{u("货位"), u("一号库")}, {u("商品编号"), kGoods}, {u("销售数量"), u("2")}}}));
+    expectStockWarning(u("100"), u("2"));
     ASSERT_NO_FATAL_FAILURE(submit({{u("实收金额"), u("36")}}));
     confirm(u("counter sale posted"));
-    EXPECT_EQ(stock(), u("18"));
+    EXPECT_EQ(stock(), u("98"));
     leave(u("柜台零售"));
 
+    // Three pieces and two boxes to the customer.
     app->pressFunction(u("批发"));
-    ASSERT_NO_FATAL_FAILURE(addLines({{{u("货位"), u("一号库")}, {u("商品编号"), u("G100")}, {u("销售数量"), u("3")}}}));
-    expectStockWarning(u("18"), u("3"));
+    ASSERT_NO_FATAL_FAILURE(addLines({{{u("货位"), u("一号库")}, {u("商品编号"), kGoods}, {u("销售数量"), u("3")}}}));
+    expectStockWarning(u("98"), u("3"));
+    ASSERT_NO_FATAL_FAILURE(
+        addLines({{{u("货位"), u("一号库")}, {u("商品编号"), kGoods}, {u("计量单位"), u("箱")}, {u("销售数量"), u("2")}}}));
+    app->forgetMessages();
     ASSERT_NO_FATAL_FAILURE(submit({{u("税票"), u("增值税")}, {u("交易商编号"), u("C01")}}));
     confirm(u("wholesale posted"));
-    EXPECT_EQ(stock(), u("15"));
+    EXPECT_EQ(stock(), u("71"));
+    leave(u("批发制单"));
+
+    // Three boxes ordered at 1.5 a piece: a box costs twelve pieces and its addition of 0.5 each.
+    app->pressFunction(u("销售订单"));
+    const QString order = currentNumber();
+    app->typeIntoBar(u("商品编号"), kGoods);
+    app->typeIntoBar(u("订货单价"), u("1.5"));
+    app->typeIntoBar(u("计量单位"), u("箱"));
+    EXPECT_EQ(app->barValue(u("订货单价")), u("24"));
+    app->typeIntoBar(u("税率"), u("0.17"));
+    app->typeIntoBar(u("数量"), u("3"));
+    EXPECT_EQ(app->barValue(u("价税合计")), u("84.24"));
+    for (const QString& caption : app->barCaptions())
+        if (app->barValue(caption).trimmed().isEmpty()) app->typeIntoBar(caption, u("1"));
+    ASSERT_NO_FATAL_FAILURE(addLines({{}}));
+    ASSERT_NO_FATAL_FAILURE(submit({{u("交易商编号"), u("C01")}}));
+    for (const QString& caption : app->barCaptions())
+        if (app->barValue(caption).trimmed().isEmpty()) app->typeIntoBar(caption, app->barValue(u("开单日期")));
+    confirm(u("order posted"));
+    EXPECT_EQ(app->query(u("Select T17, T53, T99, T73 From XiaoShouDingDan_All Where T301 = '%1'").arg(order)),
+              (QList<QStringList>{{u("箱"), u("24"), u("3"), u("84.24")}}));
+    leave(u("销售订单"));
+
+    // The day's sales by goods class: the customer's pieces and boxes counted in pieces.
+    app->writeBehindTheProgram(u("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('酒水', '01', 0)"));
+    app->writeBehindTheProgram(u("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('啤酒', '001', 1)"));
+    app->chooseInNextMenu({u("累计销售日报表")});
+    app->pressFunction(u("特殊业务报表"));
+    const QString report = app->textReport(u("cumulative"));
+    EXPECT_TRUE(report.contains(u("│顺达客户│27.000  │27.000  │"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(u("本月产品累计销售：　非工业品 27.000"))) << report.toStdString();
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }

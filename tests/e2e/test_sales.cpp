@@ -62,13 +62,13 @@ protected:
         app->typeIntoBar(QStringLiteral("条形码"), QStringLiteral("6901"));
         EXPECT_EQ(values({"商品编号", "商品名称"}), (QStringList{QStringLiteral("G001"), QStringLiteral("螺丝钉")}));
     }
-    // Quantities: `refused` is refused with `reason`; 2 dozen are taken, and the stock warning
-    // tells that 50 pieces less 24 fall below the lower limit of 30.
-    void enterQuantity(const QString& refused, const QString& reason) {
-        const QString before = app->barValue(QStringLiteral("销售数量"));
+    // Quantities: `refused` is refused with `reason` and the row shows `left` (what it held, or
+    // nothing where that was no quantity either); 2 dozen are taken, and the stock warning tells
+    // that 50 pieces less 24 fall below the lower limit of 30.
+    void enterQuantity(const QString& refused, const QString& reason, const QString& left) {
         app->typeIntoBar(QStringLiteral("销售数量"), refused);
         expectReason(reason);
-        EXPECT_EQ(app->barValue(QStringLiteral("销售数量")), before);
+        EXPECT_EQ(app->barValue(QStringLiteral("销售数量")), left);
         app->forgetMessages();
         app->typeIntoBar(QStringLiteral("销售数量"), QStringLiteral("2"));
         EXPECT_EQ(app->barValue(QStringLiteral("销售数量")), QStringLiteral("2"));
@@ -89,7 +89,7 @@ TEST_F(Sales, CounterRetailTakesPlaceGoodsBarcodeUnitAndQuantity) {
     app->typeIntoBar(QStringLiteral("计量单位"), QStringLiteral("打"));
     EXPECT_EQ(app->barValue(QStringLiteral("零售价")), QStringLiteral("60"));
     EXPECT_EQ(app->barMessage(), QStringLiteral("当前单据号: LSD00000001"));
-    enterQuantity(QStringLiteral("0"), QStringLiteral("错误！销售数量不能为零，请重新录入。"));
+    enterQuantity(QStringLiteral("0"), QStringLiteral("错误！销售数量不能为零，请重新录入。"), QStringLiteral("0"));
     app->screenshot(QStringLiteral("quantity"));
 }
 
@@ -107,7 +107,9 @@ TEST_F(Sales, WholesaleVoucherTakesPricesAndRate) {
     app->typeIntoBar(QStringLiteral("售价"), QStringLiteral("-1"));
     EXPECT_EQ(app->barMessage(), QStringLiteral("错误！售价不能为负值或零，请重新录入。"));
     EXPECT_EQ(app->barValue(QStringLiteral("售价")), QStringLiteral("100"));
-    enterQuantity(QStringLiteral("-1"), QStringLiteral("错误！销售数量不能为负值或零，请重新录入。"));
+    // The 0 a new line starts with is no quantity: the refused row is emptied, so that 加入 asks
+    // for a quantity instead of adding a line of 0.
+    enterQuantity(QStringLiteral("-1"), QStringLiteral("错误！销售数量不能为负值或零，请重新录入。"), QString());
     app->screenshot(QStringLiteral("quantity"));
 }
 

@@ -207,7 +207,7 @@ TEST_F(UnitsEditorTest, AddStoresTheUnitAndRefusesANameTheGoodsHas) {
     editor.addOrChange();
     EXPECT_EQ(units(), (QStringList{u("个 1 0"), u("箱 12*个 1.5")}));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T10,T96,T99 From Ji4Liang2Gui1Ge2 Where T17 = '箱'")),
-              (QList<QStringList>{{u("螺丝钉"), u(" "), u("1")}}));
+              (QList<QStringList>{{u("螺丝钉"), u(" "), u("12")}}));
     EXPECT_EQ(editor.data().Recordset()->RecordCount(), 2);
     EXPECT_FALSE(editor.addEnabled());
     EXPECT_FALSE(editor.deleteEnabled());

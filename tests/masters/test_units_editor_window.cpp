@@ -126,3 +126,50 @@ TEST_F(UnitsWindowTest, TheMeasureGridHidesTheGoodsCodeAndName) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral("T17"), QStringLiteral("T99"), QStringLiteral("T98"), QStringLiteral("T96")}));
     window.close();
 }
+
+// The count of smallest units a unit row stores, which the sales order and the cumulative sales
+// report read, follows the formula typed: for a unit added, for one changed, and for the units
+// counted in a unit whose formula changed.
+TEST_F(UnitsWindowTest, EachUnitStoresTheCountOfSmallestUnitsItsFormulaGives) {
+    biz::UnitsEditorWindow window(session().workspace(), nullptr);
+    ASSERT_TRUE(window.editor().setUp());
+    activate(window);
+    QLineEdit* unit = box(window, u("计量单位"));
+    QLineEdit* formula = box(window, u("计量公式"));
+    QLineEdit* floatValue = box(window, u("浮动值"));
+    ASSERT_TRUE(unit && formula && floatValue);
+    const auto addUnit = [&](const QString& name, const QString& typedFormula) {
+        unit->setFocus();
+        QTest::keyClicks(unit, name);
+        QTest::keyClick(unit, Qt::Key_Return);
+        if (!typedFormula.isEmpty()) {
+            formula->selectAll();
+            QTest::keyClicks(formula, typedFormula);
+            QTest::keyClick(formula, Qt::Key_Return);
+            QTest::keyClicks(floatValue, QStringLiteral("0"));
+            QTest::keyClick(floatValue, Qt::Key_Return);
+            button(window, u("加入"))->click();
+        }
+    };
+    const auto counts = [&] { return queryRows(dataDb(), QStringLiteral("Select T17,T99 From Ji4Liang2Gui1Ge2 Order By T99")); };
+    ui().answer(platform::vbOK);
+    addUnit(u("btl"), QString());  // the smallest unit, offered as such
+    addUnit(u("box"), u("12*btl"));
+    addUnit(u("case"), u("(box+3*btl)/3"));
+    EXPECT_EQ(counts(), (QList<QStringList>{{u("btl"), u("1")}, {u("case"), u("5")}, {u("box"), u("12")}}));
+
+    // The box changed to 24 bottles: the unit counted in boxes changes with it.
+    platform::DataGrid* grid = window.probe().grid;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(row, 0)).center());
+        if (unit->text() == u("box")) break;
+    }
+    ASSERT_EQ(unit->text(), u("box"));
+    formula->setFocus();
+    formula->selectAll();
+    QTest::keyClicks(formula, u("24*btl"));
+    QTest::keyClick(formula, Qt::Key_Return);
+    ASSERT_TRUE(button(window, u("修改")));
+    button(window, u("修改"))->click();
+    EXPECT_EQ(counts(), (QList<QStringList>{{u("btl"), u("1")}, {u("case"), u("9")}, {u("box"), u("24")}}));
+}
