@@ -121,6 +121,26 @@ TEST_F(LogOn, TimedLockOutHoldsAcrossARestartUntilItEnds) {
     EXPECT_EQ(app->messages(), QStringList{locked});
 }
 
+// The failures count for their account whatever other numbers are typed between them: the third
+// failure of the clerk locks his account although an unknown number was tried after each.
+TEST_F(LogOn, OtherNumbersTypedBetweenFailuresDoNotStartTheCountAgain) {
+    addClerkWithLockOut(true);
+    app->setClock(QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
+    ASSERT_FALSE(app->start([&] {
+        for (int i = 0; i < 2; ++i) {
+            app->logIn(kClerk, QStringLiteral("falsch"));
+            app->logIn(QStringLiteral("0999"), QStringLiteral("falsch"));
+            EXPECT_FALSE(app->logInLocked());
+        }
+        app->logIn(kClerk, QStringLiteral("falsch"));
+        app->screenshot(QStringLiteral("locked"));
+        EXPECT_TRUE(app->logInLocked());
+        app->killProgram();
+    }));
+    EXPECT_EQ(app->messages(), (QStringList{kRefused, kRefused, kRefused, kRefused, kRefused,
+                                            QStringLiteral("登录失败。此帐号被锁定1 分钟，请在系统解除锁定后重新登录 。")}));
+}
+
 // Without the timed lock, the third failure disables the account and ends the program; the next
 // start refuses the right password for the disabled account.
 TEST_F(LogOn, RepeatedFailuresDisableTheAccountAndEndTheProgram) {
@@ -162,7 +182,11 @@ TEST_F(LogOn, ForcedPasswordChangeLogsOnWithTheNewPassword) {
     ASSERT_TRUE(app->start([&] {
         app->whenNextModalShows([&](QWidget&) {
             app->screenshot(QStringLiteral("change"));
+            // The old password again is no change: refused, the dialog stays for another.
             app->typeIntoField(QStringLiteral("旧密码(250)"), kClerkPassword);
+            app->typeIntoField(QStringLiteral("新密码(250)"), kClerkPassword);
+            app->typeIntoField(QStringLiteral("确认新密码(250)"), kClerkPassword);
+            app->pressButton(QStringLiteral("确定"));
             app->typeIntoField(QStringLiteral("新密码(250)"), newPassword);
             app->typeIntoField(QStringLiteral("确认新密码(250)"), newPassword);
             app->pressButton(QStringLiteral("确定"));
@@ -170,7 +194,9 @@ TEST_F(LogOn, ForcedPasswordChangeLogsOnWithTheNewPassword) {
         app->logIn(kClerk, kClerkPassword);
     }));
     EXPECT_EQ(app->messages(),
-              (QStringList{QStringLiteral("您必须在此次登录时更改密码。"), QStringLiteral("密码已被修改。")}));
+              (QStringList{QStringLiteral("您必须在此次登录时更改密码。"),
+                           QStringLiteral("新密码不能与旧密码相同。请输入另一个「新密码」"),
+                           QStringLiteral("密码已被修改。")}));
     const QList<QStringList> stored =
         app->query(QStringLiteral("Select PasswordS, Val(ZYM) From Zhi2Yuan2 Where T20 = '0107'"));
     ASSERT_EQ(stored.size(), 1);
