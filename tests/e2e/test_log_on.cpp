@@ -89,6 +89,34 @@ TEST_F(LogOn, CancelAfterAWrongPasswordEndsTheProgram) {
     EXPECT_EQ(app->messages(), QStringList{kRefused});
 }
 
+// The temporary user z of a new database logs in with its seeded password only to choose one of
+// its own; from then on the seeded password is refused.
+TEST_F(LogOn, TemporaryUserChoosesItsOwnPasswordAtItsFirstLogOn) {
+    const QString seeded = QStringLiteral("z"), own = QStringLiteral("临时-3x");
+    ASSERT_TRUE(app->start([&] {
+        app->whenNextModalShows([&](QWidget&) {
+            app->screenshot(QStringLiteral("change"));
+            app->typeIntoField(QStringLiteral("旧密码(250)"), seeded);
+            app->typeIntoField(QStringLiteral("新密码(250)"), own);
+            app->typeIntoField(QStringLiteral("确认新密码(250)"), own);
+            app->pressButton(QStringLiteral("确定"));
+        });
+        app->logIn(QStringLiteral("z"), seeded);
+    }));
+    EXPECT_EQ(app->messages(),
+              (QStringList{QStringLiteral("您必须在此次登录时更改密码。"), QStringLiteral("密码已被修改。")}));
+    EXPECT_EQ(app->title(), QStringLiteral("TradeDesk 商业管理"));
+
+    app->killProgram();
+    app->forgetMessages();
+    ASSERT_TRUE(app->start([&] {
+        app->logIn(QStringLiteral("z"), seeded);
+        EXPECT_EQ(app->messages(), QStringList{kRefused});
+        app->logIn(QStringLiteral("z"), own);
+    }));
+    EXPECT_EQ(app->messages(), QStringList{kRefused}) << "no change asked again";
+}
+
 // Three failures in a row lock the number for a minute. The lock outlives the program: a start
 // within the minute refuses even the right password, and shows the countdown; once the
 // countdown is over the right password logs on.
