@@ -18,6 +18,7 @@
 #include "platform/single_instance.h"
 #include "workspace/task_list.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 namespace biz {
@@ -64,7 +65,16 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
 
 QString singleInstanceName(const Session& session) {
     const QString& name = session.app().singleInstanceName();
-    return name.isEmpty() ? platform::identity::settingsFolder() : name;
+    return name.isEmpty() ? programFolderInstanceName(session.data().state().programFolder) : name;
+}
+
+QString programFolderInstanceName(const QString& programFolder) {
+    const QDir folder(programFolder);
+    QString path = folder.canonicalPath();
+    if (path.isEmpty()) path = QDir::cleanPath(folder.absolutePath());
+    // A digest keeps the name a short file name whatever the path holds.
+    const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
+    return platform::identity::settingsFolder() + QLatin1Char('-') + QString::fromLatin1(digest);
 }
 
 void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhile) {

@@ -14,7 +14,7 @@ class Session;
 class WorkspaceSession;
 
 // The start-up steps before the splash: program folder, database passwords, one copy per
-// workstation, the lock database Only.mdb (held for the run), the other databases. Any refusal
+// program folder, the lock database Only.mdb (held for the run), the other databases. Any refusal
 // ends the program with its message. `meanwhile` runs on this thread while the password checks
 // of the settings and work databases run on threads of their own (OpenDatabasesWhile).
 void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhile = {});
@@ -35,9 +35,13 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
 // handed to the display pane.
 void ApplyDisplayPaneState(WorkspaceSession& workspace);
 
-// Name of the lock that keeps one copy of the program per user of the workstation: the
-// session's (Session::setSingleInstanceName; tests give each case its own), else the settings
-// folder's name.
+// Name of the lock that keeps one copy of the program per program folder (and user of the
+// workstation): the session's (Session::setSingleInstanceName; tests give each case its own),
+// else programFolderInstanceName of the session's program folder.
 QString singleInstanceName(const Session& session);
+// The lock's name for a program folder: the same for every spelling of the folder's path (a
+// trailing slash, "..", a symbolic link), another for another folder, so that the program runs
+// over each firm's folder once and over several folders side by side.
+QString programFolderInstanceName(const QString& programFolder);
 
 }  // namespace biz

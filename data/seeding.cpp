@@ -58,6 +58,9 @@ void SeedDataDatabase(dao::Database& data, dao::Database& settings, const AppSta
         rs->SetValue(QStringLiteral("ZHU"), kGroup);
         rs->SetValue(QStringLiteral("SH2"), -1);
         rs->SetValue(QStringLiteral("KQ"), kScheme);
+        // Its password is known to everyone who read the settings file or the manual: the first
+        // log-in demands one of its own.
+        rs->SetValue(QStringLiteral("ZYM"), QStringLiteral("1"));
         rs->Update();
     }
     {

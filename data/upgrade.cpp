@@ -3,6 +3,8 @@
 #include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
+#include "data/program_settings.h"
+#include "data/staff_account.h"
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -24,7 +26,7 @@ using runtime::Variant;
 // (SysInIs of the settings database, SysIniS of the business database). Raise it with every step
 // added: a database whose level is lower, or that has none (an older release), gets every step
 // of its own again; the steps are written so that rerunning them changes only what is missing.
-constexpr int kUpgradeLevel = 2;
+constexpr int kUpgradeLevel = 3;
 const QString kLevelSection = QStringLiteral("系统参数");
 const QString kLevelKey = QStringLiteral("数据库升级");
 
@@ -627,6 +629,26 @@ void businessLookupIndexes(const DataSession& data) {
     });
 }
 
+// The temporary user "z" of a database seeded before it had to choose its own password: while it
+// still logs in with the password it was seeded with (the built-in one, or the one the program
+// settings give), its next log-in demands a new one, as a new database's does.
+void temporaryUserChangesSeededPassword(const DataSession& data) {
+    if (!dataDbIfOpen(data)) return;
+    passOver([&] {
+        auto rs = openStaffRecord(data, QStringLiteral("z"));
+        if (!rs) return;
+        const Variant stored = rs->Value(QStringLiteral("PasswordS"));
+        const bool seeded = staffPasswordMatches(stored, kDefaultTemporaryUserPassword) ||
+                            staffPasswordMatches(stored, seededTemporaryUserPassword(data.state()));
+        if (seeded && runtime::Val(runtime::Nz(rs->Value(QStringLiteral("ZYM")), Variant(QString()))) != 1) {
+            rs->Edit();
+            rs->SetValue(QStringLiteral("ZYM"), Variant(QStringLiteral("1")));
+            rs->Update();
+        }
+        rs->Close();
+    });
+}
+
 void runSteps(const DataSession& data) {
     // The steps run in their order; those of a database already at this release's level are
     // passed by, so that a second start reads two rows instead of rewriting tables.
@@ -727,6 +749,7 @@ void runSteps(const DataSession& data) {
         appendT22(data, QStringLiteral("打印的明细字段"), true);  // step 54
     });
     businessStep([&] { businessLookupIndexes(data); });
+    businessStep([&] { temporaryUserChangesSeededPassword(data); });
 
     // A level that cannot be written leaves the steps to run again at the next start.
     if (settingsSteps.due && !settingsSteps.passedOver)

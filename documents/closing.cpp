@@ -656,6 +656,13 @@ void startNext(WorkspaceSession& ws, const TaskKind& kind) {
         ws.clearCurrentTask();
     }
     closingStep([&] { RunTaskStarter(ws, kind.id); });
+    // The starter refused the user's right (it was taken away while the user worked): the
+    // document just closed was the last of its kind, and nothing of it stays current or shown.
+    if (ws.currentKind().is(TaskKindId::None)) {
+        ws.clearCurrentTask();
+        closingStep([&] { SyncTaskList(ws, TaskListSync::Read); });
+        closingStep([&] { ResetWorkspace(ws); });
+    }
 }
 
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the

@@ -1,5 +1,6 @@
 #pragma once
-// One running copy of the program per user of the workstation.
+// One running copy of the program per name of a lock (the start-up names it by the program folder)
+// and user of the workstation.
 
 #include <QString>
 

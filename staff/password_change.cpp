@@ -62,6 +62,13 @@ PasswordChange changeStaffPassword(const DataSession& data, const QString& numbe
             result = PasswordChange::PasswordTooLong;
             return;
         }
+        // A change the log-on demands is no change when the password stays what it was.
+        if (newPassword == oldPassword) {
+            rs->Close();
+            refuse(QStringLiteral("新密码不能与旧密码相同。请输入另一个「新密码」"));
+            result = PasswordChange::SameAsOld;
+            return;
+        }
         rs->Edit();
         rs->SetValue(QStringLiteral("PasswordS"), Variant(runtime::hashSecret(newPassword)));
         rs->SetValue(QStringLiteral("ZYM"), Variant(QStringLiteral(" 0")));

@@ -25,6 +25,7 @@ enum class PasswordChange {
     ConfirmationDiffers,  // "新密码未被正确确认。..." shown; nothing written
     EmptyPassword,        // an empty new password is refused with a message; nothing written
     PasswordTooLong,      // more than 250 characters is refused with a message; nothing written
+    SameAsOld,            // the new password is the old one: refused with a message; nothing written
 };
 
 // The longest password the staff table admits.
@@ -32,7 +33,8 @@ inline constexpr int kMostPasswordCharacters = 250;
 
 // "确定" of the password change for the account `number`: the old password compares exactly with
 // the stored one (letter case and blanks included), the new password and its confirmation compare
-// exactly, and the new password is stored exactly as typed (not trimmed), with ZYM := " 0". The row
+// exactly, the new password differs from the old one, and the new password is stored exactly as
+// typed (not trimmed), with ZYM := " 0". The row
 // is held against writes by other users while the change runs. A busy database shows the busy
 // message and tries again; any other database error shows "Menu.bjfadel   " and its number and
 // ends the program.

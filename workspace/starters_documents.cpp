@@ -210,14 +210,14 @@ void start(WorkspaceSession& ws, TaskKindId kind) {
 }  // namespace
 
 bool RunDocumentStarter(WorkspaceSession& ws, const StarterKind& kind) {
-    // 1.
+    // 1. The right is asked at every start, also when the kind is current already (the next
+    // document the program opens by itself after a posting): a right taken away while the user
+    // worked holds from the next document on, as it does on every other way into the kind.
     const bool placePanes = ws.currentTask().kind != kind.kind;
-    if (placePanes) {
-        ws.setCurrentTask({kind.kind, ws.currentTask().key});
-        if (!UserMayWorkIn(ws.data(), taskKind(kind.kind))) {
-            ws.setCurrentTask({TaskKindId::None, ws.currentTask().key});
-            return false;
-        }
+    ws.setCurrentTask({kind.kind, ws.currentTask().key});
+    if (!UserMayWorkIn(ws.data(), taskKind(kind.kind))) {
+        ws.setCurrentTask({TaskKindId::None, ws.currentTask().key});
+        return false;
     }
     QString reservedKey;
     try {

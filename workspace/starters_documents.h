@@ -3,8 +3,8 @@
 // workspace by one sequence, run with the kind's starter row in the registry of task kinds
 // (task_kinds.h):
 //
-//  1. the kind made current; when it was not current already, the user's right to it is checked
-//     (a refusal empties the current kind and ends the start, nothing else touched) and the panes
+//  1. the kind made current and the user's right to it checked (a refusal empties the current
+//     kind and ends the start, nothing else touched); when it was not current already, the panes
 //     are placed for it;
 //  2. no new rows in the line grid; 3. a new key, reserved in the kind's header table;
 //  4. the working table; 5.-6. the line grid bound to it with the kind's displayed fields and
@@ -13,9 +13,10 @@
 //  then the kind's closing steps (current cell, number label, line-grid permissions, buttons,
 //  options, the task listed, its state saved, focus) in the kind's order.
 //
-// Called from the function panel, with no kind current (the right is checked, the panes are
-// placed), and by the posting after a document, with the kind still current (no right check, the
-// panes stay as the user left them).
+// Called from the function panel, with no kind current (the panes are placed), and by the
+// posting after a document, with the kind still current (the panes stay as the user left them);
+// the right is checked on both ways, so a right taken away while the user worked in the kind
+// refuses the next document.
 //
 // A start that fails after its kind was made current gives back what it had made: the reserved
 // number, the working table, the layout table and the task-list row are removed and no kind is

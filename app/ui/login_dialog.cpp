@@ -97,7 +97,6 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent)
     try {
         if (const auto last = ReadSetting(session_.data(), kLastUserSection, kLastUserKey)) {
             userName_->setText(*last);
-            lastNumber_ = *last;
         }
     } catch (const std::runtime_error&) {
         // Without the settings row no number is proposed.
@@ -149,11 +148,8 @@ void LoginDialog::cmdOK_Click() {
         return;
     }
 
-    attempts_ = qint16(attempts_ + 1);
-    if (number != lastNumber_) {
-        attempts_ = 1;
-        lastNumber_ = number;
-    }
+    // Counted for the number alone: trying other numbers in between gains no fresh tries.
+    ++attempts_[number];
 
     bool good = false;
     if (auto rs = openStaffRecord(session_.data(), number)) {
@@ -185,6 +181,7 @@ void LoginDialog::cmdOK_Click() {
     }
 
     if (good) {
+        attempts_.remove(number);
         hide();
         if (!CheckUserRight(session_.data(), QStringLiteral("SetupOn"))) {
             loggedIn_ = false;

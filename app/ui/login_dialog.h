@@ -1,11 +1,13 @@
 #pragma once
 // The login dialog: asks for a user number and a password, checks them against the staff table
 // under the account policy and tells its caller whether a user is now logged in. It counts the
-// consecutive attempts with one number and, while the policy locks it, counts the lock down.
+// attempts of each number apart (another number typed in between does not start a number's count
+// again) and, while the policy locks it, counts the lock down.
 
 #include "app/account_policy.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -31,7 +33,7 @@ public:
 
     // LogOnWindow
     QString typedNumber() const override;
-    int attemptsWithNumber() const override { return attempts_; }
+    int attemptsWithNumber() const override { return attempts_.value(typedNumber()); }
     void lockFor(int ticks, const QString& number) override { startLock(ticks, number); }
     void askForNewPassword(const QString& number) override;
 
@@ -54,8 +56,7 @@ public:
         LoginDialog* window;
 
         bool& loggedIn() const { return window->loggedIn_; }
-        const QString& lastNumber() const { return window->lastNumber_; }
-        qint16& attempts() const { return window->attempts_; }
+        int& attempts(const QString& number) const { return window->attempts_[number]; }
         qint16 lockTicksDone() const { return window->lockTicksDone_; }
         int lockTicks() const { return window->lockTicks_; }
     };
@@ -102,8 +103,9 @@ private:
 
     // Kept while the dialog stays loaded.
     bool loggedIn_ = false;
-    QString lastNumber_;     // user number of the previous attempt (at load: the proposed number)
-    qint16 attempts_ = 0;    // consecutive attempts with lastNumber_, this one included
+    // Per user number as typed: the attempts since its last good log-in, the one being judged
+    // included. Only the exact number can log in to an account, so a number counts for its account.
+    QHash<QString, int> attempts_;
     qint16 lockTicksDone_ = 0;  // two-second ticks of the running lock-out countdown
     int lockTicks_ = 0;         // the lock length in ticks
 

@@ -430,6 +430,10 @@ void MainWindow::navigationLabelClicked() {
     }
 }
 
+void MainWindow::showNavigationLabelFor(int displayPaneState) {
+    navigationLabel_->setText(displayPaneState == 2 ? QStringLiteral("关闭导航") : QStringLiteral("导航"));
+}
+
 void MainWindow::navigationButtonClicked() {
     session_.workspace().mainWindowRoutines().setDisplayPaneStateTag(QStringLiteral("0"));
     navigationLabel_->setText(QStringLiteral("导航"));

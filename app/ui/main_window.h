@@ -85,6 +85,10 @@ public:
     void exitLabelClicked();
     // The navigation label: the display pane maximised on its navigation tab, or back to normal.
     void navigationLabelClicked();
+    // The label as the start-up's display-pane state leaves the page: "关闭导航" while the
+    // navigation page covers the panes (state 2), "导航" otherwise, so that its first click
+    // does what it says.
+    void showNavigationLabelFor(int displayPaneState);
     void navigationButtonClicked();
     void toggleFunctionPanel();
     // A click on one of the pane items of the view menu: hides the pane when it is shown,

@@ -51,6 +51,7 @@ public:
 
     void applyDisplayPaneState(double state) override {
         if (DisplayPane* pane = session_.queries().displayPane()) pane->applyStoredState(state);
+        if (MainWindow* window = session_.app().mainWindow()) window->showNavigationLabelFor(static_cast<int>(state));
     }
     std::optional<int> displayPaneWindowState() const override {
         if (DisplayPane* pane = session_.queries().displayPane()) return pane->windowStateNumber();

@@ -205,7 +205,7 @@ TEST_F(AccountPolicyTest, FailureOfAnUnknownOrExemptNumberDoesNothing) {
     biz::LoginDialog* dialog = biz::loadLoginDialog(testsupport::session());
     for (const char* number : {"nobody", "free"}) {
         dialog->probe().userName->setText(QString::fromUtf8(number));
-        dialog->probe().attempts() = 99;
+        dialog->probe().attempts(QString::fromUtf8(number)) = 99;
         EXPECT_FALSE(biz::CheckUserRight(dataPart(), QStringLiteral("SetupOff")));
     }
     EXPECT_FALSE(dialog->isLocked());

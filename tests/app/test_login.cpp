@@ -41,7 +41,6 @@ protected:
 TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
     biz::WriteSetting(dataPart(), QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号"), QStringLiteral("someone"));
     EXPECT_EQ(dialog().probe().userName->text(), QStringLiteral("someone"));
-    EXPECT_EQ(dialog().probe().lastNumber(), QStringLiteral("someone"));
     EXPECT_EQ(dialog().heightTwips(), 1850);
 
     typeAndPressOK(dialog(), adminNumber(), adminPassword());
@@ -126,9 +125,10 @@ TEST_F(LoginTest, FifthFailureLocksForTheConfiguredMinutes) {
     addStaff(QStringLiteral("v"), QStringLiteral("right"));
     fixClock(t0);
     for (int i = 0; i < 3; ++i) typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("wrong"));
-    typeAndPressOK(dialog(), QStringLiteral("v"), QStringLiteral("wrong"));  // another number: the count restarts
+    // Another number has a count of its own, and u's goes on from where it was.
+    typeAndPressOK(dialog(), QStringLiteral("v"), QStringLiteral("wrong"));
     EXPECT_EQ(dialog().attemptsWithNumber(), 1);
-    for (int i = 1; i <= 4; ++i) typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("wrong"));
+    typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("wrong"));
     EXPECT_EQ(dialog().attemptsWithNumber(), 4);
     EXPECT_FALSE(dialog().isLocked());
 

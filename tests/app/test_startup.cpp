@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <cstdio>
 #include <iostream>
@@ -49,6 +50,14 @@ TEST_HELPER(holdOnlyDatabase) {
 
 TEST_HELPER(holdSingleInstance) {
     if (!platform::acquireSingleInstance(args.value(0))) return 2;
+    return holdUntilInputCloses();
+}
+
+// A copy of the program running over the program folder `args[0]`: it holds the lock the
+// start-up takes for that folder.
+TEST_HELPER(runOverFolder) {
+    testsupport::session().data().state().programFolder = args.value(0) + QLatin1Char('/');
+    if (!platform::acquireSingleInstance(biz::singleInstanceName(testsupport::session()))) return 2;
     return holdUntilInputCloses();
 }
 
@@ -261,13 +270,39 @@ TEST_F(StartupTest, LockDatabaseHeldByAnotherCopyEndsTheProgram) {
 }
 
 TEST_F(StartupTest, SecondCopyOnTheWorkstationEndsWithoutTouchingTheDatabases) {
-    startHolder(QStringLiteral("holdSingleInstance"), instance_);
+    // The program's own lock: a copy running over this folder (its path written another way)
+    // holds it.
+    testsupport::session().app().setSingleInstanceName(QString());
+    startHolder(QStringLiteral("runOverFolder"), folder() + QStringLiteral("/sub/.."));
     if (HasFatalFailure()) return;
     EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("程序已经运行，不能再次装载。")});
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbExclamation | platform::vbSystemModal);
     EXPECT_EQ(ui().lastMessage().title, platform::identity::title());
     EXPECT_EQ(testsupport::session().data().state().onlyDb, nullptr);
+}
+
+// Another firm's program folder runs beside this one: its copy holds its own folder's lock and
+// leaves this folder's start alone. Every spelling of one folder's path names one lock.
+TEST_F(StartupTest, ACopyRunningOverAnotherProgramFolderLetsThisOneStart) {
+    QTemporaryDir otherFirm;
+    ASSERT_TRUE(otherFirm.isValid());
+    const QString here = biz::programFolderInstanceName(folder());
+    const QString link = otherFirm.filePath(QStringLiteral("this-firm"));
+    ASSERT_TRUE(QFile::link(folder(), link));
+    for (const QString& spelling : {folder() + QStringLiteral("/"), folder() + QStringLiteral("/sub/.."), link})
+        EXPECT_EQ(biz::programFolderInstanceName(spelling), here) << spelling.toStdString();
+    EXPECT_NE(biz::programFolderInstanceName(otherFirm.path()), here);
+
+    testsupport::session().app().setSingleInstanceName(QString());
+    startHolder(QStringLiteral("runOverFolder"), otherFirm.path());
+    if (HasFatalFailure()) return;
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
+    EXPECT_NO_THROW(biz::Main(testsupport::session())) << ui().messageTexts().join('|').toStdString();
+    platform::releaseSingleInstance(here);
+    EXPECT_FALSE(ui().ended());
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join('|').toStdString();
+    EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("Administrator"));
 }
 
 // The error table of the lock database's open, with a scripted opener.

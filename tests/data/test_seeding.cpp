@@ -42,8 +42,10 @@ TEST_F(Seeding, GroupUsersAndSchemeOfANewDatabase) {
                                                  "From Zhi2Yuan2 Where T20 = 'Administrator'")),
               (QList<QStringList>{{"0", "系统管理员", "Administrator", "管理系统的内置帐号 ", "1", "Administrator", "-1",
                                    "0", "办公室考勤", "0", "0", "0"}}));
-    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T37, T40, ZYW, ZHU, SH1, SH2, KQ From Zhi2Yuan2 Where T20 = 'z'")),
-              (QList<QStringList>{{"z", "系统临时用户", "1", "Administrator", "0", "-1", "办公室考勤"}}));
+    // The temporary user's password is known from the settings file: it must choose its own at its
+    // first log-in (ZYM).
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T37, T40, ZYW, ZHU, SH1, SH2, KQ, ZYM From Zhi2Yuan2 Where T20 = 'z'")),
+              (QList<QStringList>{{"z", "系统临时用户", "1", "Administrator", "0", "-1", "办公室考勤", "1"}}));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select NameS From KaoQinShiShu")),
               (QList<QStringList>{{"办公室考勤"}}));
 }

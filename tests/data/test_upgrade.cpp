@@ -3,6 +3,7 @@
 
 #include "data/databases.h"
 #include "data/upgrade.h"
+#include "runtime/secret.h"
 #include "tests/support/database_fixture.h"
 
 #include <QDir>
@@ -78,8 +79,8 @@ qint64 dataVersion(sqlite3* raw) {
 
 TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
     start();
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
-    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("2"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("3"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("3"));
 
     // Effects of a settings step and of a business step taken back behind the upgrade's back.
     sys(QStringLiteral("Delete From Quan2Xian4 Where Text = '拆装'"));
@@ -110,7 +111,7 @@ TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
     start();
     EXPECT_EQ(count(sysDb(), right), 1);
     EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;"));
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("3"));
     forgetLevel(false, true);
     start();
     EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;数据库清空;应收应付登记;"));
@@ -119,7 +120,7 @@ TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
 TEST_F(Upgrade, StepPassedOverLeavesTheLevelUnrecordedAndRunsAgain) {
     dataDb().TableDefs().Delete(QStringLiteral("XiaoShouDingDan"));
     upgrade();
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("3"));
     EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("<none>"));
     data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;' Where Miao2Shu4 = '管理系统的内置帐号 '"));
     start();
@@ -181,7 +182,7 @@ TEST_F(Upgrade, OlderDatabasesGetTheirLookupIndexesOnce) {
     data(QStringLiteral("Update SysIniS Set Shape = '1' Where Index = '系统参数' And Name = '数据库升级'"));
     start();
     EXPECT_EQ(lookupIndexes(dataDb().Name()), expected);
-    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("2"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("3"));
 }
 
 TEST_F(Upgrade, NewBusinessDatabaseGetsTheLaterColumnsAndTables) {
@@ -406,6 +407,28 @@ TEST_F(Upgrade, BuiltInGroupWithoutRightsTextIsNotWritten) {
               QStringLiteral("<Null>"));
 }
 
+// A temporary user z of an older database still holding the password it was seeded with must
+// choose its own at its next log-in; one with a password of its own is left alone.
+TEST_F(Upgrade, TemporaryUserStillOnItsSeededPasswordMustChangeIt) {
+    const struct {
+        const char* name;
+        QString stored;
+        const char* flag;  // ZYM after the upgrade
+    } cases[] = {
+        {"the built-in password, hashed", runtime::hashSecret(QStringLiteral("z")), "1"},
+        {"the built-in password in the clear", QStringLiteral("z"), "1"},
+        {"a password of its own", runtime::hashSecret(QStringLiteral("自己的-9")), "0"},
+        {"the built-in one in another case", runtime::hashSecret(QStringLiteral("Z")), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data(QStringLiteral("Update Zhi2Yuan2 Set PasswordS = ?, ZYM = '0' Where T20 = 'z'"), {c.stored});
+        upgrade();
+        EXPECT_EQ(cell(dataDb(), QStringLiteral("Select ZYM From Zhi2Yuan2 Where T20 = 'z'")), QString::fromUtf8(c.flag));
+        EXPECT_EQ(cell(dataDb(), QStringLiteral("Select ZYM From Zhi2Yuan2 Where T20 = 'Administrator'")), QStringLiteral("0"));
+    }
+}
+
 TEST_F(Upgrade, DuplicateCaptionEndsTheProgram) {
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T9101','重复的标题')"));
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T9102','重复的标题')"));
@@ -425,8 +448,8 @@ TEST_F(Upgrade, SameCodeUnderTwoCaptionsPasses) {
     // Both captions stay, and the steps after the check ran to the end.
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = 'T9101'")), 2);
     EXPECT_NE(setting(QStringLiteral("打印的表头字段"), QStringLiteral("销售订单")), QStringLiteral("<none>"));
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
-    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("2"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("3"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("3"));
 }
 
 TEST_F(Upgrade, ErrorLetThroughEndsWithItsNumberAndDescription) {

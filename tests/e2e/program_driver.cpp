@@ -382,7 +382,8 @@ bool ProgramDriver::startAndLogIn(const QString& number, const QString& password
 
 bool ProgramDriver::startAsAdministrator() {
     if (!startAndLogIn(administrator(), administratorPassword())) return false;
-    clickToolStrip(QStringLiteral("关闭导航"));
+    // A start after an exit with the page closed finds it closed.
+    if (navigationLabel() == QStringLiteral("关闭导航")) clickToolStrip(QStringLiteral("关闭导航"));
     return true;
 }
 
@@ -1531,6 +1532,16 @@ QString ProgramDriver::statusLine() const {
 QString ProgramDriver::exitLabel() const {
     biz::MainWindow* window = testsupport::session().app().mainWindow();
     return window ? window->probe().exitLabel->text() : QString();
+}
+
+QString ProgramDriver::navigationLabel() const {
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
+    return window ? window->probe().navigationLabel->text() : QString();
+}
+
+bool ProgramDriver::navigationPageCovers() const {
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
+    return window && window->paneVisible(4) && window->paneWindowState(4) == 2;
 }
 
 QString ProgramDriver::barMessage() const {

@@ -62,7 +62,8 @@ public:
     // fails. True when the program is running afterwards with a user logged in.
     bool start(const std::function<void()>& atLogIn);
     bool startAndLogIn(const QString& number, const QString& password);
-    // The administrator at the main window, the navigation page closed so that the panes show.
+    // The administrator at the main window, the navigation page closed so that the panes show
+    // (closed with the tool strip's label when the start shows it).
     bool startAsAdministrator();
     // The program runs: started, logged in, not ended.
     bool running() const { return running_; }
@@ -263,6 +264,10 @@ public:
     QString title() const;
     QString statusLine() const;
     QString exitLabel() const;
+    // The tool strip's navigation label ("关闭导航" while the navigation page covers the panes).
+    QString navigationLabel() const;
+    // The navigation page fills the work area over the panes.
+    bool navigationPageCovers() const;
     // The property bar's message line.
     QString barMessage() const;
     // The property bar's rows: captions, and the value of one caption ("<no row>" without it).

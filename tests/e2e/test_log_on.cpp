@@ -89,6 +89,34 @@ TEST_F(LogOn, CancelAfterAWrongPasswordEndsTheProgram) {
     EXPECT_EQ(app->messages(), QStringList{kRefused});
 }
 
+// The temporary user z of a new database logs in with its seeded password only to choose one of
+// its own; from then on the seeded password is refused.
+TEST_F(LogOn, TemporaryUserChoosesItsOwnPasswordAtItsFirstLogOn) {
+    const QString seeded = QStringLiteral("z"), own = QStringLiteral("临时-3x");
+    ASSERT_TRUE(app->start([&] {
+        app->whenNextModalShows([&](QWidget&) {
+            app->screenshot(QStringLiteral("change"));
+            app->typeIntoField(QStringLiteral("旧密码(250)"), seeded);
+            app->typeIntoField(QStringLiteral("新密码(250)"), own);
+            app->typeIntoField(QStringLiteral("确认新密码(250)"), own);
+            app->pressButton(QStringLiteral("确定"));
+        });
+        app->logIn(QStringLiteral("z"), seeded);
+    }));
+    EXPECT_EQ(app->messages(),
+              (QStringList{QStringLiteral("您必须在此次登录时更改密码。"), QStringLiteral("密码已被修改。")}));
+    EXPECT_EQ(app->title(), QStringLiteral("TradeDesk 商业管理"));
+
+    app->killProgram();
+    app->forgetMessages();
+    ASSERT_TRUE(app->start([&] {
+        app->logIn(QStringLiteral("z"), seeded);
+        EXPECT_EQ(app->messages(), QStringList{kRefused});
+        app->logIn(QStringLiteral("z"), own);
+    }));
+    EXPECT_EQ(app->messages(), QStringList{kRefused}) << "no change asked again";
+}
+
 // Three failures in a row lock the number for a minute. The lock outlives the program: a start
 // within the minute refuses even the right password, and shows the countdown; once the
 // countdown is over the right password logs on.
@@ -119,6 +147,26 @@ TEST_F(LogOn, TimedLockOutHoldsAcrossARestartUntilItEnds) {
         app->logIn(kClerk, kClerkPassword);
     }));
     EXPECT_EQ(app->messages(), QStringList{locked});
+}
+
+// The failures count for their account whatever other numbers are typed between them: the third
+// failure of the clerk locks his account although an unknown number was tried after each.
+TEST_F(LogOn, OtherNumbersTypedBetweenFailuresDoNotStartTheCountAgain) {
+    addClerkWithLockOut(true);
+    app->setClock(QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
+    ASSERT_FALSE(app->start([&] {
+        for (int i = 0; i < 2; ++i) {
+            app->logIn(kClerk, QStringLiteral("falsch"));
+            app->logIn(QStringLiteral("0999"), QStringLiteral("falsch"));
+            EXPECT_FALSE(app->logInLocked());
+        }
+        app->logIn(kClerk, QStringLiteral("falsch"));
+        app->screenshot(QStringLiteral("locked"));
+        EXPECT_TRUE(app->logInLocked());
+        app->killProgram();
+    }));
+    EXPECT_EQ(app->messages(), (QStringList{kRefused, kRefused, kRefused, kRefused, kRefused,
+                                            QStringLiteral("登录失败。此帐号被锁定1 分钟，请在系统解除锁定后重新登录 。")}));
 }
 
 // Without the timed lock, the third failure disables the account and ends the program; the next
@@ -162,7 +210,11 @@ TEST_F(LogOn, ForcedPasswordChangeLogsOnWithTheNewPassword) {
     ASSERT_TRUE(app->start([&] {
         app->whenNextModalShows([&](QWidget&) {
             app->screenshot(QStringLiteral("change"));
+            // The old password again is no change: refused, the dialog stays for another.
             app->typeIntoField(QStringLiteral("旧密码(250)"), kClerkPassword);
+            app->typeIntoField(QStringLiteral("新密码(250)"), kClerkPassword);
+            app->typeIntoField(QStringLiteral("确认新密码(250)"), kClerkPassword);
+            app->pressButton(QStringLiteral("确定"));
             app->typeIntoField(QStringLiteral("新密码(250)"), newPassword);
             app->typeIntoField(QStringLiteral("确认新密码(250)"), newPassword);
             app->pressButton(QStringLiteral("确定"));
@@ -170,7 +222,9 @@ TEST_F(LogOn, ForcedPasswordChangeLogsOnWithTheNewPassword) {
         app->logIn(kClerk, kClerkPassword);
     }));
     EXPECT_EQ(app->messages(),
-              (QStringList{QStringLiteral("您必须在此次登录时更改密码。"), QStringLiteral("密码已被修改。")}));
+              (QStringList{QStringLiteral("您必须在此次登录时更改密码。"),
+                           QStringLiteral("新密码不能与旧密码相同。请输入另一个「新密码」"),
+                           QStringLiteral("密码已被修改。")}));
     const QList<QStringList> stored =
         app->query(QStringLiteral("Select PasswordS, Val(ZYM) From Zhi2Yuan2 Where T20 = '0107'"));
     ASSERT_EQ(stored.size(), 1);

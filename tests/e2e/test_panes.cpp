@@ -4,6 +4,8 @@
 
 #include "tests/e2e/program_driver.h"
 
+#include "platform/platform.h"
+
 namespace {
 
 const QString kProduct = QStringLiteral("TradeDesk 商业管理");
@@ -72,6 +74,33 @@ TEST_F(Panes, AFunctionChosenOnTheNavigationPageShowsItsTask) {
         EXPECT_EQ(app->title(), kProduct);
     }
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// The navigation page closed when the program was left: the next start shows it closed, and the
+// tool strip's label offers to open it, not to close it; its clicks open and close the page.
+TEST_F(Panes, ThePageClosedAtTheExitStaysClosedAndTheLabelSaysWhatItsClickDoes) {
+    const QString admin = e2e::ProgramDriver::administrator(), password = e2e::ProgramDriver::administratorPassword();
+    ASSERT_TRUE(app->startAndLogIn(admin, password));
+    EXPECT_TRUE(app->navigationPageCovers());
+    EXPECT_EQ(app->navigationLabel(), QStringLiteral("关闭导航"));
+    app->clickToolStrip(QStringLiteral("关闭导航"));
+    ASSERT_FALSE(app->navigationPageCovers());
+    const QStringList noTask = app->shownPanes();
+    ASSERT_TRUE(noTask.contains(QStringLiteral("功能")));
+    app->answerNextMessage(platform::vbOK);
+    app->chooseMenu({QStringLiteral("文件"), QStringLiteral("退出")});
+    ASSERT_TRUE(app->ended());
+
+    ASSERT_TRUE(app->startAndLogIn(admin, password));
+    app->screenshot(QStringLiteral("started with the page closed"));
+    EXPECT_FALSE(app->navigationPageCovers());
+    EXPECT_EQ(app->shownPanes(), noTask);
+    EXPECT_EQ(app->navigationLabel(), QStringLiteral("导航"));
+    app->clickToolStrip(QStringLiteral("导航"));
+    EXPECT_TRUE(app->navigationPageCovers());
+    app->clickToolStrip(QStringLiteral("导航"));
+    EXPECT_FALSE(app->navigationPageCovers());
+    EXPECT_EQ(app->shownPanes(), noTask);
 }
 
 }  // namespace

@@ -140,3 +140,42 @@ TEST_F(Posting, AVoucherWhoseProgramDiedRightAfterItsPostingStaysPostedOnce) {
     EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 2);
     EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000002'")), 1);
 }
+
+// The right to purchase vouchers is taken from the user's group (by the staff manager of another
+// station) while the user is in a voucher. The voucher he confirms is posted, but the program
+// opens no next one for him: the rights warning, no task current, no number reserved, as when he
+// presses the function without the right.
+TEST_F(Posting, ARightTakenAwayWhileWorkingRefusesTheNextDocument) {
+    app->pressFunction(u("购进"));
+    ASSERT_EQ(currentNumber(), u("JHD00000001"));
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.25")}, {u("进价"), u("4")}, {u("购进数量"), u("3")}}},
+        {{u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}}));
+
+    // Stands in for the staff manager at another station, which stores the group's rights list
+    // without the right.
+    const QString rights = one(u("Select Quan2Xian4 From Zhu Where Zhu3Ming2 = 'Administrator'"));
+    const QString without = QString(u(";") + rights).replace(u(";购进制单;"), u(";")).mid(1);
+    ASSERT_NE(without, rights);
+    app->writeBehindTheProgram(u("Update Zhu Set Quan2Xian4 = ? Where Zhu3Ming2 = 'Administrator'"), {without});
+
+    app->forgetMessages();
+    app->pressBarButton(u("确定"));
+    app->screenshot(u("next voucher refused"));
+    const QString kNoRight = u("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
+    EXPECT_EQ(app->messages(), QStringList{kNoRight});
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 1) << "the voucher is posted";
+    EXPECT_EQ(one(u("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), u("13"));
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4 Where T102 <> 'JHD00000001'")), 0) << "no number reserved";
+    EXPECT_FALSE(app->tableExists(u("JHD00000002")));
+    EXPECT_EQ(app->title(), u("TradeDesk 商业管理"));
+    EXPECT_EQ(app->exitLabel(), u("退出系统"));
+    EXPECT_TRUE(app->taskBar().isEmpty()) << app->taskBar().join('|').toStdString();
+    EXPECT_FALSE(app->barButtons().contains(u("加入"))) << app->barButtons().join('|').toStdString();
+
+    // Every other way in says the same.
+    app->forgetMessages();
+    app->pressFunction(u("购进"));
+    EXPECT_EQ(app->messages(), QStringList{kNoRight});
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4 Where T102 <> 'JHD00000001'")), 0);
+}

@@ -15,6 +15,7 @@ namespace {
 const QString kWrongOld = QStringLiteral("旧密码未被正确确认。请确认你的「旧密码」是否正确");
 const QString kDiffers = QStringLiteral("新密码未被正确确认。请确保「确认新密码」与「新密码」完全相同");
 const QString kChanged = QStringLiteral("密码已被修改。");
+const QString kSameAsOld = QStringLiteral("新密码不能与旧密码相同。请输入另一个「新密码」");
 
 class PasswordChangeTest : public ShellTest {};
 
@@ -29,7 +30,8 @@ TEST_F(PasswordChangeTest, StoresTheNewPasswordHashedAndClearsTheFlagOrSaysWhyNo
         QString message;  // empty: none
     } cases[] = {
         {"a new password", "Old pw", "新的", "新的", PasswordChange::Changed, kChanged},
-        {"the same password again", "Old pw", "Old pw", "Old pw", PasswordChange::Changed, kChanged},
+        {"the same password again", "Old pw", "Old pw", "Old pw", PasswordChange::SameAsOld, kSameAsOld},
+        {"the same password but for a blank", "Old pw", "Old pw ", "Old pw ", PasswordChange::Changed, kChanged},
         {"blanks around it are kept", "Old pw", "  x  ", "  x  ", PasswordChange::Changed, kChanged},
         {"250 characters", "Old pw", longest, longest, PasswordChange::Changed, kChanged},
         {"old password in another case", "old pw", "n", "n", PasswordChange::WrongOldPassword, kWrongOld},

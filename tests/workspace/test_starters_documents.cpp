@@ -142,17 +142,20 @@ TEST_P(DocumentStarters, WithoutTheRightNothingIsMadeAndNoKindIsCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(PurchaseAndStock, DocumentStarters, ::testing::ValuesIn(kDocumentKinds), CaseName());
 
-// After a posting the starter runs with its kind still current: a new key, and neither a right
-// check nor a new arrangement of the panes the user has moved.
-TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) {
+// After a posting the starter runs with its kind still current: a new key, and no new
+// arrangement of the panes the user has moved. The right is asked as on every way into the kind:
+// taken away meanwhile, it refuses the next document.
+TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndAsksTheRightAgain) {
     press(4);
     ASSERT_EQ(testsupport::session().workspace().currentTaskKey(), QStringLiteral("JHD00000001"));
     const bool functionPanel = window->paneVisible(3);
     window->setPaneVisible(3, !functionPanel);
-    setRights(QStringLiteral("查询;"));
     // What the posting leaves: the list row and the working table gone, the kind current.
-    sys(QStringLiteral("Delete From WorkStatus"));
-    dataDb().TableDefs().Delete(QStringLiteral("JHD00000001"));
+    const auto posted = [&](const QString& key) {
+        sys(QStringLiteral("Delete From WorkStatus"));
+        dataDb().TableDefs().Delete(key);
+    };
+    posted(QStringLiteral("JHD00000001"));
 
     ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
     settle();
@@ -164,6 +167,16 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
     EXPECT_EQ(barGrid().Rows(), 20);
     EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: JHD00000002"));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), QStringLiteral("JHD00000002")), allTraces());
+
+    setRights(QStringLiteral("查询;"));
+    posted(QStringLiteral("JHD00000002"));
+    ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
+    settle();
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
+    EXPECT_TRUE(testsupport::session().workspace().currentKind().name.isEmpty());
+    EXPECT_EQ(traces(QStringLiteral("购进制单"), QStringLiteral("JHD00000003")), noTraces());
+    EXPECT_EQ(headerRows(QStringLiteral("购进制单")), 2);
 }
 
 // A start that fails half-way (here: a displayed-field setting naming a column the working table
