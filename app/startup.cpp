@@ -44,11 +44,11 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
         } catch (const std::exception&) {
             number = -1;
         }
-        switch (number) {
-        case 3008:
-        case 3262:
+        if (dao::isBusyError(number)) {
             systemMessage(kBusyMessage, 0);
             continue;
+        }
+        switch (number) {
         case 3024:
             systemMessage(QStringLiteral("没有找到Only.mdb 。"), platform::vbInformation);
             break;

@@ -106,6 +106,10 @@ private:
 
 // Jet's description for an error number.
 QString jetErrorDescription(int number);
+// True for the errors of a lock that another connection (another station, another program) holds
+// for a moment: 3008 (a table opened exclusively), 3262 (a table locked), 3260 (a record locked).
+// Each is met the same way wherever it comes: the busy message, then the step again.
+bool isBusyError(int number);
 [[noreturn]] void raiseDao(int number, const QString& statement = QString());
 
 // ---------------------------------------------------------------- SQL text helpers

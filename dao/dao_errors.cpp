@@ -98,6 +98,8 @@ QString jetErrorDescription(int number) {
     }
 }
 
+bool isBusyError(int number) { return number == 3008 || number == 3262 || number == 3260; }
+
 void raiseDao(int number, const QString& statement) {
     throw DaoError(number, jetErrorDescription(number), statement);
 }

@@ -189,7 +189,11 @@ void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, co
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) raiseWith(3343, {path}, statement);
     if (primary == SQLITE_READONLY) raiseWith(3027, {}, statement);
     if (primary == SQLITE_CANTOPEN) raiseWith(3024, {path}, statement);
-    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) raiseWith(3043, {}, statement);
+    // Jet has one number for both; the description says which it was and names the file.
+    if (primary == SQLITE_FULL)
+        throw DaoError(3043, jetErrorDescription(3043) + QStringLiteral(" The disk holding '%1' is full.").arg(QDir::toNativeSeparators(path)), statement);
+    if (primary == SQLITE_IOERR)
+        throw DaoError(3043, jetErrorDescription(3043) + QStringLiteral(" '%1' could not be read or written.").arg(QDir::toNativeSeparators(path)), statement);
     static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.*)$"));
     static const QRegularExpression noColumn(QStringLiteral("no such column: (.*)$"));
     static const QRegularExpression noFunction(QStringLiteral("no such function: (.*)$"));

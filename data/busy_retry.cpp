@@ -1,20 +1,46 @@
 #include "data/busy_retry.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
+#include "platform/platform.h"
+#include "runtime/variant.h"
 
 namespace biz {
 
-void retryWhileBusy(const std::function<void()>& step) {
+void showBusyMessage() { platform::MsgBox(kBusyMessage, platform::vbOKOnly); }
+
+bool retryWhileBusy(const std::function<void()>& step, const OtherErrorAction& otherError) {
     for (;;) {
+        bool busy = false;
         try {
             step();
-            return;
+            return true;
         } catch (const dao::DaoError& e) {
-            if (!isBusyError(e.number())) throw;
+            busy = dao::isBusyError(e.number());
+            // Asked inside the handler, so that the action can pass the error on with `throw;`.
+            if (!busy && !otherError({e.number(), e.description()})) return false;
+        } catch (const runtime::RuntimeError& e) {
+            busy = dao::isBusyError(e.number());
+            if (!busy && !otherError({e.number(), e.description()})) return false;
         }
-        showBusyMessage();
+        if (busy) showBusyMessage();
     }
+}
+
+void retryWhileBusy(const std::function<void()>& step) {
+    retryWhileBusy(step, [](const StepError&) -> bool { throw; });
+}
+
+QString taggedErrorText(const QString& tag, const StepError& error) {
+    QString text = tag + QString::number(error.number);
+    if (!error.description.isEmpty()) text += QStringLiteral("\r\n\r\n") + error.description;
+    return text;
+}
+
+void runDatabaseStep(const QString& tag, const std::function<void()>& step, int exitCode) {
+    retryWhileBusy(step, [&](const StepError& error) -> bool {
+        platform::MsgBox(taggedErrorText(tag, error), platform::vbOKOnly);
+        platform::EndProgram(exitCode);
+    });
 }
 
 }  // namespace biz

@@ -211,7 +211,14 @@ public:
     explicit OpeningRun(AppState& state) : state_(state) {}
 
     // Performs one operation: retried, skipped or ended by the error table.
-    void operator()(const std::function<void()>& operation) {
+    void operator()(const std::function<void()>& operation) { perform(QString(), operation); }
+    // Performs the opening of the program's own file at `path` (SysNC.mdb, Temp.mdb). The table's
+    // messages name that file rather than the business database, and as no other file can stand
+    // in for it, an error that would redirect the business database ends the program instead.
+    void opening(const QString& path, const std::function<void()>& operation) { perform(path, operation); }
+
+private:
+    void perform(const QString& ownFile, const std::function<void()>& operation) {
         for (;;) {
             int number = 0;
             QString description;
@@ -225,11 +232,32 @@ public:
                 number = e.number();
                 description = e.description();
             }
+            if (!ownFile.isEmpty()) endForOwnFile(ownFile, number, description);
             if (!retryAfter(number, description)) return;
         }
     }
 
-private:
+    // The errors of the opening of the program's own file that leave the business database alone.
+    void endForOwnFile(const QString& path, int number, const QString& description) {
+        const QString named = QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+        switch (number) {
+        case 3031:
+        case 3356:
+        case 70:
+            return;  // as the table says: they name no file
+        case 3343:
+            platform::MsgBox(QStringLiteral("不可识别的数据库格式，请尝试进行修复。") + named, platform::vbOKOnly,
+                             platform::identity::productName());
+            break;
+        default:
+            platform::MsgBox(description + QStringLiteral("    ") + QString::number(number), platform::vbOKOnly);
+            platform::MsgBox(QStringLiteral("数据库或网络指向错误，系统无法打开数据库。") + named, platform::vbOKOnly,
+                             platform::identity::productName());
+            break;
+        }
+        platform::EndProgram(1);
+    }
+
     // True: perform the failed operation again; false: skip it.
     bool retryAfter(int number, const QString& description) {
         AppState& s = state_;
@@ -292,11 +320,10 @@ dao::DatabasePtr lockForRecreation(const QString& path, const QString& password)
     try {
         return dao::DBEngine::OpenDatabase(path, true, false, QStringLiteral(";pwd=") + password);
     } catch (const dao::DaoError& e) {
+        if (dao::isBusyError(e.number())) runtime::raise(70);
         switch (e.number()) {
         case 3045:  // in use by others
         case 3356:  // held exclusively by another
-        case 3008:
-        case 3262:
         case 3050:  // could not lock
             runtime::raise(70);
         default:
@@ -412,8 +439,8 @@ bool OpenDatabasesWhile(DataSession& data, const std::function<void()>& meanwhil
     // opening is left running then.
     settings.wait();
     temp.wait();
-    run([&] { held(kSettingsDbKey) = settings.takeSettings(); });
-    run([&] { held(kTempDbKey) = temp.take(); });
+    run.opening(programPath(s, kSettingsDbKey), [&] { held(kSettingsDbKey) = settings.takeSettings(); });
+    run.opening(programPath(s, kTempDbKey), [&] { held(kTempDbKey) = temp.take(); });
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
         rs = data.settingsDatabase()->OpenRecordset(kDataPathQuery);

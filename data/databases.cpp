@@ -12,30 +12,6 @@
 
 namespace biz {
 
-bool isBusyError(int number) { return number == 3008 || number == 3262; }
-
-void showBusyMessage() { platform::MsgBox(kBusyMessage, platform::vbOKOnly); }
-
-void runDatabaseStep(const QString& tag, const std::function<void()>& step, int exitCode) {
-    for (;;) {
-        int number = 0;
-        try {
-            step();
-            return;
-        } catch (const dao::DaoError& e) {
-            number = e.number();
-        } catch (const runtime::RuntimeError& e) {
-            number = e.number();
-        }
-        if (isBusyError(number)) {
-            showBusyMessage();
-            continue;
-        }
-        platform::MsgBox(tag + QString::number(number), platform::vbOKOnly);
-        platform::EndProgram(exitCode);
-    }
-}
-
 bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     // One spelling is one file, whether it exists or not: no need to ask the file system.

@@ -3,6 +3,7 @@
 // once with their passwords, held for the whole run and handed out by file name.
 
 #include "data/app_state.h"
+#include "data/busy_retry.h"
 #include "dao/dao.h"
 
 #include <QString>
@@ -16,19 +17,6 @@ enum class HeldDatabase { Settings, Temp, Business };
 // How the re-creation of the business database moves the old file and its companions aside;
 // the session holds it (DataSession::setDatabaseFileRenamer), an empty one means QFile::rename.
 using DatabaseFileRenamer = std::function<bool(const QString& from, const QString& to)>;
-
-// The errors of a database that another station holds for a moment (3008: a table opened
-// exclusively, 3262: a table locked). Callers show kBusyMessage and try again after OK.
-inline const QString kBusyMessage = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
-bool isBusyError(int number);
-// Shows kBusyMessage (OK only).
-void showBusyMessage();
-
-// Runs one step of a procedure that handles its own errors. A busy error shows kBusyMessage and
-// runs the step again; any other database or runtime error shows `tag` followed by its number
-// (OK only) and ends the program with `exitCode`. Other exceptions pass.
-void runDatabaseStep(const QString& tag, const std::function<void()>& step, int exitCode = 0);
-
 
 // True when two paths name the same file (links, "." and ".." and other spellings resolved).
 bool sameFile(const QString& a, const QString& b);

@@ -2,7 +2,6 @@
 
 #include "data/busy_retry.h"
 #include "data/data_session.h"
-#include "data/databases.h"
 #include "data/field_dictionary.h"
 
 #include <functional>
@@ -19,21 +18,14 @@ void createTable(dao::Database& db, const QString& tableName, const std::functio
         def = define();
         for (const dao::FieldDef& f : extraFields) def.AppendField(f);
     });
-    for (;;) {
-        try {
-            db.TableDefs().Append(def);
-            return;
-        } catch (const dao::DaoError& e) {
-            if (e.number() == 3010) {
-                retryWhileBusy([&] {
-                    if (db.TableDefs().Exists(tableName)) db.TableDefs().Delete(tableName);
-                });
-                continue;
-            }
-            if (!isBusyError(e.number())) throw;
-        }
-        showBusyMessage();
-    }
+    retryWhileBusy([&] { db.TableDefs().Append(def); }, [&](const StepError& error) -> bool {
+        if (error.number != 3010) throw;
+        // A table left under the name (a half-made one) goes, and the new one takes its place.
+        retryWhileBusy([&] {
+            if (db.TableDefs().Exists(tableName)) db.TableDefs().Delete(tableName);
+        });
+        return true;
+    });
 }
 
 }  // namespace

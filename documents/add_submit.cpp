@@ -739,15 +739,15 @@ PressOutcome AddOrSubmitDocument(DocumentSession& docs, int index) {
     const AddSubmitKind* row = docs.workspace().currentKind().addSubmit;
     if (!row) return PressOutcome::None;
     // Errors outside the database steps end the press as the steps' own do.
-    int number = 0;
+    StepError error;
     try {
         return run(docs, *row, index);
     } catch (const dao::DaoError& e) {
-        number = e.number();
+        error = {e.number(), e.description()};
     } catch (const runtime::RuntimeError& e) {
-        number = e.number();
+        error = {e.number(), e.description()};
     }
-    platform::MsgBox(kAddSubmitErrorTag + QString::number(number), platform::vbOKOnly);
+    platform::MsgBox(taggedErrorText(kAddSubmitErrorTag, error), platform::vbOKOnly);
     return PressOutcome::Failed;
 }
 

@@ -45,9 +45,9 @@ const QString kNonVat = QStringLiteral("非增值税");
 // CloseCurrentTask: whatever the posting wrote has been rolled back when it is thrown. The
 // document stays as it was, current and listed with its lines.
 struct CloseFailed {
-    int number = 0;
+    StepError error;
 };
-[[noreturn]] void failClose(int number) { throw CloseFailed{number}; }
+[[noreturn]] void failClose(const PostingAborted& e) { throw CloseFailed{e.error()}; }
 
 // Runs a step under the close's handling of errors: busy errors retried, any other fails the
 // close.
@@ -55,7 +55,7 @@ void closingStep(const std::function<void()>& step) {
     try {
         retrying(step);
     } catch (const PostingAborted& e) {
-        failClose(e.number());
+        failClose(e);
     }
 }
 
@@ -71,7 +71,7 @@ void cleanupStep(const std::function<void()>& step, int alsoDone = 0) {
         retrying(step);
     } catch (const PostingAborted& e) {
         if (e.number() == kTableMissing || e.number() == kRecordDeleted || (alsoDone && e.number() == alsoDone)) return;
-        failClose(e.number());
+        failClose(e);
     }
 }
 
@@ -643,7 +643,7 @@ Outcome postInTransaction(WorkspaceSession& workspace, PlaceLookupCache& stock, 
         ignoringErrors([&] {
             if (db.TableDefs().Exists(key)) posting::bindLineGridTo(workspace.data(), workspace.lineGridView(), key);
         });
-        failClose(e.number());
+        failClose(e);
     }
     if (outcome == Outcome::Refused) {
         platform::MsgBox(refusal, platform::vbOKOnly | platform::vbExclamation, kind.name);
@@ -710,7 +710,7 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
         retrying([&] { hasLines = CheckTaskHasLines(docs.workspace()); });
     } catch (const PostingAborted& e) {
         // Another station posted the document between the look above and this read.
-        if (e.number() != kTableMissing) failClose(e.number());
+        if (e.number() != kTableMissing) failClose(e);
         alreadyPosted(docs.workspace(), kind, key);
         return Outcome::AlreadyPosted;
     }
@@ -807,7 +807,7 @@ CloseOutcome CloseCurrentTask(DocumentSession& docs) {
             for (CloseStep step : closed.closeSteps) runCloseStep(docs, step, closed, closedKey);
         }
     } catch (const CloseFailed& failure) {
-        platform::MsgBox(posting::kFailureTag + QString::number(failure.number), platform::vbOKOnly);
+        platform::MsgBox(taggedErrorText(posting::kFailureTag, failure.error), platform::vbOKOnly);
         return CloseOutcome::Failed;
     }
 

@@ -62,11 +62,6 @@ QList<LineAmount> amountsOf(const DataSession& data, const PropertyValues& rows,
 
 bool isGoneRow(int number) { return number == 3159 || number == 3167 || number == 3021; }
 
-int numberOf(const std::exception& e) {
-    const int n = docdb::errorNumber(e);
-    return n;
-}
-
 enum class WriteOutcome { Written, Gone, Refused, Failed };
 
 // The bar and the amounts into the remembered line, in one transaction. A busy database is
@@ -75,54 +70,49 @@ WriteOutcome writeLine(WorkspaceSession& workspace, const EditedLine& line, cons
     dao::DatabasePtr db = workspace.lineGridState().data().database();
     if (!db) return WriteOutcome::Gone;
     PropertyValues& bar = workspace.propertyBar().values();
-    for (;;) {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    retryWhileBusy([&] { outcome = [&] {
+        dao::Transaction transaction(*db);
+        auto rs = db->OpenRecordset(line.recordSource, dao::dbOpenDynaset);
         try {
-            dao::Transaction transaction(*db);
-            auto rs = db->OpenRecordset(line.recordSource, dao::dbOpenDynaset);
-            try {
-                rs->SetBookmark(line.rowKey);
-            } catch (const dao::DaoError& e) {
-                if (isGoneRow(e.number())) return WriteOutcome::Gone;
-                throw;
-            }
-            QStringList fields;
-            for (const QString& f : rs->FieldNames()) fields << f.toUpper();
-            rs->Edit();
-            for (int r = 0; r < bar.rowCount(); ++r) {
-                const QString caption = bar.captionAt(r);
-                const QString code = runtime::Trim(FieldCode(workspace.data(), caption));
-                // A row that names no column of the line (a caption the dictionary lacks) is
-                // passed over, as the Add passes it over.
-                if (code.isEmpty() || !fields.contains(code.toUpper())) continue;
-                try {
-                    rs->SetValue(code, Variant(bar.value(Variant(caption))));
-                } catch (const std::exception& e) {
-                    if (!docdb::errorNumber(e)) throw;
-                    rs->CancelUpdate();
-                    platform::Beep();
-                    workspace.propertyBar().setMessage(QStringLiteral("错误！") + runtime::Trim(caption) + QStringLiteral("非法，请重新录入。"));
-                    bar.setCurrentRow(r);
-                    bar.setCurrentColumn(1);
-                    return WriteOutcome::Refused;
-                }
-            }
-            for (const LineAmount& a : amounts)
-                if (fields.contains(a.code.toUpper())) rs->SetValue(a.code, Variant(a.value));
-            rs->Update();
-            rs->Close();
-            transaction.commit();
-            return WriteOutcome::Written;
-        } catch (const std::exception& e) {
-            const int number = numberOf(e);
-            if (!number) throw;
-            if (isBusyError(number)) {
-                showBusyMessage();
-                continue;
-            }
-            workspace.propertyBar().setMessage(editNotSavedMessage(number));
-            return WriteOutcome::Failed;
+            rs->SetBookmark(line.rowKey);
+        } catch (const dao::DaoError& e) {
+            if (isGoneRow(e.number())) return WriteOutcome::Gone;
+            throw;
         }
-    }
+        QStringList fields;
+        for (const QString& f : rs->FieldNames()) fields << f.toUpper();
+        rs->Edit();
+        for (int r = 0; r < bar.rowCount(); ++r) {
+            const QString caption = bar.captionAt(r);
+            const QString code = runtime::Trim(FieldCode(workspace.data(), caption));
+            // A row that names no column of the line (a caption the dictionary lacks) is
+            // passed over, as the Add passes it over.
+            if (code.isEmpty() || !fields.contains(code.toUpper())) continue;
+            try {
+                rs->SetValue(code, Variant(bar.value(Variant(caption))));
+            } catch (const std::exception& e) {
+                if (!docdb::errorNumber(e)) throw;
+                rs->CancelUpdate();
+                platform::Beep();
+                workspace.propertyBar().setMessage(QStringLiteral("错误！") + runtime::Trim(caption) + QStringLiteral("非法，请重新录入。"));
+                bar.setCurrentRow(r);
+                bar.setCurrentColumn(1);
+                return WriteOutcome::Refused;
+            }
+        }
+        for (const LineAmount& a : amounts)
+            if (fields.contains(a.code.toUpper())) rs->SetValue(a.code, Variant(a.value));
+        rs->Update();
+        rs->Close();
+        transaction.commit();
+        return WriteOutcome::Written;
+    }(); }, [&](const StepError& error) {
+        workspace.propertyBar().setMessage(editNotSavedMessage(error.number));
+        outcome = WriteOutcome::Failed;
+        return false;
+    });
+    return outcome;
 }
 
 // The line grid read again, as the kind leaves it.

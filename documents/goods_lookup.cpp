@@ -118,11 +118,11 @@ void purgeHandlingErrors(const DatabaseGetter& settings, const DatabaseGetter& b
     try {
         purge(settings, business);
     } catch (const dao::DaoError& e) {
-        if (isBusyError(e.number())) return;  // what was deleted stays deleted; the next change tries again
-        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
+        if (dao::isBusyError(e.number())) return;  // what was deleted stays deleted; the next change tries again
+        platform::MsgBox(taggedErrorText(kPurgeTag, {e.number(), e.description()}), platform::vbOKOnly);
         platform::EndProgram(0);
     } catch (const runtime::RuntimeError& e) {
-        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
+        platform::MsgBox(taggedErrorText(kPurgeTag, {e.number(), e.description()}), platform::vbOKOnly);
         platform::EndProgram(0);
     }
 }

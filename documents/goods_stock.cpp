@@ -310,18 +310,18 @@ namespace {
 void recalcHandlingErrors(const std::function<dao::DatabasePtr()>& business, const std::function<void(dao::Database&)>& recalc) {
     BusyPointer pointer;
     for (int busy = 0;;) {
-        int number = 0;
+        StepError error;
         try {
             recalc(*business());
             return;
         } catch (const dao::DaoError& e) {
-            number = e.number();
+            error = {e.number(), e.description()};
         } catch (const runtime::RuntimeError& e) {
-            number = e.number();
+            error = {e.number(), e.description()};
         }
-        if (!isBusyError(number)) {
+        if (!dao::isBusyError(error.number)) {
             // Errors that no retry mends (a missing place table, an empty quantity): told once.
-            platform::MsgBox(kRecalcTag + QString::number(number), platform::vbOKOnly);
+            platform::MsgBox(taggedErrorText(kRecalcTag, error), platform::vbOKOnly);
             return;
         }
         if (++busy > kBusyRetryLimit) {

@@ -12,22 +12,8 @@
 
 namespace biz::posting {
 
-bool isBusy(int number) { return number == 3008 || number == 3262 || number == 3260; }
-
 void retrying(const std::function<void()>& statement) {
-    for (;;) {
-        int number = 0;
-        try {
-            statement();
-            return;
-        } catch (const dao::DaoError& e) {
-            number = e.number();
-        } catch (const runtime::RuntimeError& e) {
-            number = e.number();
-        }
-        if (!isBusy(number)) throw PostingAborted(number);
-        platform::MsgBox(kBusyMessage, platform::vbOKOnly);
-    }
+    retryWhileBusy(statement, [](const StepError& error) -> bool { throw PostingAborted(error.number, error.description); });
 }
 
 std::optional<double> averageCost(double cost, double stock, std::optional<double> price, double quantity,

@@ -6,6 +6,7 @@
 // the posting (PostingAborted) so that the transaction is rolled back before anything is said.
 
 #include "dao/dao.h"
+#include "data/busy_retry.h"
 
 #include <QHash>
 #include <QString>
@@ -25,23 +26,25 @@ namespace biz::posting {
 // by the error number.
 inline const QString kFailureTag = QStringLiteral("Menu.bjfadel   ");
 
-// A database or runtime error other than a busy one, met while posting; carries its number.
+// A database or runtime error other than a busy one, met while posting; carries its number and
+// the engine's description of it (Jet's text for the number when none is given).
 class PostingAborted : public std::exception {
 public:
-    explicit PostingAborted(int number) : number_(number) {}
+    explicit PostingAborted(int number, const QString& description = QString())
+        : number_(number), description_(description.isEmpty() ? dao::jetErrorDescription(number) : description) {}
     const char* what() const noexcept override { return "posting aborted"; }
     int number() const { return number_; }
+    QString description() const { return description_; }
+    StepError error() const { return {number_, description_}; }
 
 private:
     int number_;
+    QString description_;
 };
 
-// The errors of a table or record that another station holds for a moment: 3008, 3262, 3260.
-bool isBusy(int number);
-
-// Runs one statement (or a call that has no handling of its own). A busy error shows
-// "数据库被占用，稍候请按确定重新尝试。" and runs it again after OK, for as long as it comes back;
-// any other database or runtime error throws PostingAborted with its number.
+// Runs one statement (or a call that has no handling of its own) as retryWhileBusy does: a busy
+// error shows "数据库被占用，稍候请按确定重新尝试。" and runs it again after OK, for as long as it
+// comes back; any other database or runtime error throws PostingAborted with its number.
 void retrying(const std::function<void()>& statement);
 
 template <typename T>

@@ -138,7 +138,7 @@ MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, Transfe
         }
     } catch (const PostingAborted& e) {
         // Rolled back when the transaction went out of scope.
-        platform::MsgBox(kTransferErrorTag + QString::number(e.number()), platform::vbOKOnly);
+        platform::MsgBox(taggedErrorText(kTransferErrorTag, e.error()), platform::vbOKOnly);
         return MoveResult::Failed;
     }
     platform::Beep();

@@ -19,7 +19,7 @@ const QString kPollTag = QStringLiteral("form4.timer2.timer    ");
 // still reported missing after it was made: the action then gives up instead of going round.
 bool createMissingTable(const DataSession& data, bool& alreadyTried, const QString& tag) {
     if (alreadyTried) {
-        platform::MsgBox(tag + QString::number(3078), platform::vbOKOnly);
+        platform::MsgBox(taggedErrorText(tag, {3078, dao::jetErrorDescription(3078)}), platform::vbOKOnly);
         return false;
     }
     alreadyTried = true;
@@ -27,9 +27,9 @@ bool createMissingTable(const DataSession& data, bool& alreadyTried, const QStri
         CreateBoardTable(*data.businessDatabase());
         return true;
     } catch (const dao::DaoError& e) {
-        platform::MsgBox(tag + QString::number(e.number()), platform::vbOKOnly);
+        platform::MsgBox(taggedErrorText(tag, {e.number(), e.description()}), platform::vbOKOnly);
     } catch (const runtime::RuntimeError& e) {
-        platform::MsgBox(tag + QString::number(e.number()), platform::vbOKOnly);
+        platform::MsgBox(taggedErrorText(tag, {e.number(), e.description()}), platform::vbOKOnly);
     }
     return false;
 }
@@ -66,7 +66,9 @@ bool PostBoardMessage(const DataSession& data, const QString& name, const QStrin
             rs->Close();
             return true;
         } catch (const dao::DaoError& e) {
-            if (isBusyError(e.number())) {
+            // Another station holds the record: its lock is short, so the post goes on at once.
+            if (e.number() == 3260) continue;
+            if (dao::isBusyError(e.number())) {
                 showBusyMessage();
                 continue;
             }
@@ -74,12 +76,10 @@ bool PostBoardMessage(const DataSession& data, const QString& name, const QStrin
                 if (createMissingTable(data, tableMade, kPostTag)) continue;
                 return false;
             }
-            // Another station holds the table: its lock is short, so the post goes on at once.
-            if (e.number() == 3260) continue;
-            platform::MsgBox(kPostTag + QString::number(e.number()), platform::vbOKOnly);
+            platform::MsgBox(taggedErrorText(kPostTag, {e.number(), e.description()}), platform::vbOKOnly);
             return false;
         } catch (const runtime::RuntimeError& e) {
-            platform::MsgBox(kPostTag + QString::number(e.number()), platform::vbOKOnly);
+            platform::MsgBox(taggedErrorText(kPostTag, {e.number(), e.description()}), platform::vbOKOnly);
             return false;
         }
     }
@@ -116,10 +116,10 @@ BoardPoll PollBoard(const DataSession& data, qint32 after) {
                 if (createMissingTable(data, tableMade, kPollTag)) continue;
                 return failedPoll();
             }
-            platform::MsgBox(kPollTag + QString::number(e.number()), platform::vbOKOnly);
+            platform::MsgBox(taggedErrorText(kPollTag, {e.number(), e.description()}), platform::vbOKOnly);
             return failedPoll();
         } catch (const runtime::RuntimeError& e) {
-            platform::MsgBox(kPollTag + QString::number(e.number()), platform::vbOKOnly);
+            platform::MsgBox(taggedErrorText(kPollTag, {e.number(), e.description()}), platform::vbOKOnly);
             return failedPoll();
         }
     }

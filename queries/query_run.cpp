@@ -87,21 +87,10 @@ void reportRunError(const QString& tag, int number, const QString& said = QStrin
 // Runs `step` again after the busy message while the database is busy; any other error shows
 // `tag` and its number. False when the step failed.
 bool runReported(const QString& tag, const std::function<void()>& step) {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const dao::DaoError& e) {
-            if (isBusyError(e.number())) {
-                showBusyMessage();
-                continue;
-            }
-            reportRunError(tag, e.number());
-        } catch (const runtime::RuntimeError& e) {
-            reportRunError(tag, e.number(), e.description());
-        }
+    return retryWhileBusy(step, [&](const StepError& error) {
+        reportRunError(tag, error.number, error.description);
         return false;
-    }
+    });
 }
 
 QString columnList(const QStringList& codes) {

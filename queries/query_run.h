@@ -9,7 +9,7 @@
 // are quoted. A pattern typed with * ? # [ matches those characters themselves.
 //
 // A run writes its result table in one transaction: a run that fails keeps the last result. The
-// busy errors 3008 and 3262 show "数据库被占用，稍候请按确定重新尝试。" and the run starts again;
+// busy errors (dao::isBusyError) show "数据库被占用，稍候请按确定重新尝试。" and the run starts again;
 // any other error shows the procedure's tag and the error number, and the task stays usable.
 
 #include "queries/query_catalogue.h"

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "runtime/variant.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,18 +82,29 @@ void compact(const RunFile& f, const FileMoves& moves) {
     held->Close();
 }
 
-int errorNumber(const std::function<void()>& step) {
+// The number of the error `step` raised (0 when none), its description into `description`.
+int errorNumber(const std::function<void()>& step, QString* description) {
     try {
         step();
         return 0;
     } catch (const dao::DaoError& e) {
+        *description = e.description();
         return e.number();
     } catch (const runtime::RuntimeError& e) {
+        *description = e.description();
         return e.number();
     }
 }
 
 void stopWith(const QString& text) { platform::MsgBox(text, platform::vbOKOnly); }
+
+// The number, as the run has always told it, then what the error is and the file it met (unless
+// the description names it already).
+QString numberedErrorText(int number, const QString& description, const QString& file) {
+    const QString text = taggedErrorText(QString(), {number, description});
+    const QString named = QDir::toNativeSeparators(file);
+    return text.contains(named) ? text : text + QStringLiteral("\r\n") + named;
+}
 
 }  // namespace
 
@@ -136,12 +148,14 @@ bool runCompaction(DataSession& data, CompactionKind kind, const CompactionChoic
         if (!choice.otherFile.trimmed().isEmpty()) files << kOtherFile;
         for (int index : files) {
             int number = 0;
+            QString description, source;
             for (;;) {
                 const RunFile f = runFile(data, index, choice.otherFile, typedPassword);
+                source = f.source;
                 number = errorNumber([&] {
                     if (kind == CompactionKind::Repair) dao::DBEngine::RepairDatabase(f.source);
                     else compact(f, moves);
-                });
+                }, &description);
                 if (number != 3001 || passwordAsked) break;
                 passwordAsked = true;
                 const QString answer = platform::InputBox(QStringLiteral("请输入密码："), QStringLiteral("密码"));
@@ -152,7 +166,7 @@ bool runCompaction(DataSession& data, CompactionKind kind, const CompactionChoic
             ok = false;
             if (number == 3001) stopWith(QStringLiteral("密码错误，终止"));
             else if (number == 3343) stopWith(QStringLiteral("不可识别的数据库格式"));
-            else stopWith(QString::number(number));
+            else stopWith(numberedErrorText(number, description, source));
             break;
         }
     }

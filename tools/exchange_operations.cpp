@@ -79,7 +79,7 @@ public:
             business_.Execute(statement_, dao::dbFailOnError, values);
             return true;
         } catch (const DaoError& e) {
-            if (isBusyError(e.number())) throw;
+            if (dao::isBusyError(e.number())) throw;
             rejected_ << place + QStringLiteral("：") + QStringLiteral("错误 %1 %2").arg(e.number()).arg(e.description());
         } catch (const runtime::RuntimeError& e) {
             rejected_ << place + QStringLiteral("：") + QStringLiteral("错误 %1").arg(e.number());

@@ -1,6 +1,7 @@
 #include "workspace/task_model.h"
 
 #include "dao/dao.h"
+#include "data/busy_retry.h"
 #include "data/user_rights.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -144,7 +145,7 @@ void NewTask(WorkspaceSession& ws, const std::function<void()>& alongWithTheKey)
 
     int failures = 0;
     for (;;) {
-        int number = 0;
+        StepError error;
         std::exception_ptr failure;
         try {
             reserveKey(ws, kind, alongWithTheKey);
@@ -153,18 +154,19 @@ void NewTask(WorkspaceSession& ws, const std::function<void()>& alongWithTheKey)
             ws.setCurrentTask({kind.id, QString()});
             std::rethrow_exception(along.error);
         } catch (const dao::DaoError& e) {
-            number = e.number();
+            error = {e.number(), e.description()};
             failure = std::current_exception();
         } catch (const runtime::RuntimeError& e) {
-            number = e.number();
+            error = {e.number(), e.description()};
             failure = std::current_exception();
         }
-        if (number == 3260) continue;
-        if (isBusyError(number)) {
+        // A record lock is short: the reservation starts over at once, without a word.
+        if (error.number == 3260) continue;
+        if (dao::isBusyError(error.number)) {
             showBusyMessage();
             continue;
         }
-        platform::MsgBox(QStringLiteral("GoSub_84  ") + QString::number(number), platform::vbOKOnly);
+        platform::MsgBox(taggedErrorText(QStringLiteral("GoSub_84  "), error), platform::vbOKOnly);
         // Counted over the whole call: errors that take turns, or that come between busy
         // spells, hold the user no longer than one error that keeps coming back.
         if (++failures >= kRepeatedErrorLimit) {

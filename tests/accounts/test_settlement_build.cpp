@@ -9,6 +9,7 @@
 #include "data/program_settings.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
 
@@ -258,7 +259,7 @@ TEST_F(SettlementBuildTest, AnErrorAtAnyStatementWritesNothing) {
             build();
         } catch (const platform::ProgramEnded&) {
             session().dao().atStatement(0, nullptr);
-            EXPECT_EQ(ui().messages().last().text, "Menu.bjfadel   3051");
+            EXPECT_EQ(testsupport::firstLine(ui().messages().last().text), "Menu.bjfadel   3051");
             ASSERT_EQ(snapshot(dataDb()), before);
             continue;
         }

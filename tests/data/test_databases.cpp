@@ -29,6 +29,7 @@ const QString kCannotOpen = QStringLiteral("数据库或网络指向错误，系
 const QString kFinal = QStringLiteral("数据库重新定向为'.\\DataVOV.mdb'时失败，请您尝试重新启动或，重新安装系统。");
 const QString kBadPassword = QStringLiteral("数据库密码无效，清尝试从新运行或安装程序。");
 const QString kForeign = QStringLiteral("不可识别的数据库格式，请尝试进行修复。数据库将指向为 .\\DataVOV.mdb");
+const QString kDamaged = QStringLiteral("不可识别的数据库格式，请尝试进行修复。");
 
 class Databases : public DatabaseTest {
 public:
@@ -44,16 +45,30 @@ public:
         if (data) data->Close();
         data.reset();
     }
-    // Messages shown, each as "text" or, for an engine error, "<error n>" when it ends with n.
+    // Messages shown, each as "text" or, for an engine error, "<error n>" when it ends with n;
+    // the program folder in a text as "<folder>".
     QStringList shown() const {
         QStringList out;
         for (const platform::ShownMessage& m : const_cast<Databases*>(this)->ui().messages()) {
             const int gap = m.text.lastIndexOf(QStringLiteral("    "));
             bool number = false;
             if (gap > 0) m.text.mid(gap + 4).toInt(&number);
-            out << (number ? QStringLiteral("<error %1>").arg(m.text.mid(gap + 4)) : m.text);
+            QString text = m.text;
+            out << (number ? QStringLiteral("<error %1>").arg(m.text.mid(gap + 4))
+                           : text.replace(QDir::toNativeSeparators(folder()), QStringLiteral("<folder>")));
         }
         return out;
+    }
+    // Lets go of one of the program's own files and leaves in its place a damaged one, or none.
+    void damageOwnFile(const QString& key, bool remove) {
+        dao::DatabasePtr& db = testsupport::session().data().state().databases[key];
+        if (db) db->Close();
+        db.reset();
+        ASSERT_TRUE(removeDatabaseFile(path(key)));
+        if (remove) return;
+        QFile f(path(key));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
     }
     bool openEnds() {
         try {
@@ -162,7 +177,10 @@ class OpeningFailures : public Databases, public ::testing::WithParamInterface<F
 TEST_P(OpeningFailures, FollowTheErrorTable) {
     const FailureCase& c = GetParam();
     c.arrange(*this);
-    const QString stored = setting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"));
+    // (A case that takes SysNC.mdb away ends the program, and this stays unread.)
+    const QString stored = dataPart().databaseIsOpen(HeldDatabase::Settings)
+                               ? setting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"))
+                               : QString();
     ui().clear();
     const bool ended = openEnds();
     EXPECT_EQ(shown(), c.messages);
@@ -240,6 +258,17 @@ INSTANTIATE_TEST_SUITE_P(
                         testsupport::session().data().state().dataPassword = QStringLiteral("not the password");
                     },
                     {kBadPassword}, true, {}},
+        // The program's own files: no other file stands in for them, and the messages name the
+        // file at fault, never the business database.
+        FailureCase{"DamagedSettingsFileIsNamedAndEnds",
+                    [](Databases& t) { t.damageOwnFile(kSettingsDbKey, false); },
+                    {kDamaged + QStringLiteral("\r\n<folder>SysNC.mdb")}, true, {}},
+        FailureCase{"DamagedTempFileIsNamedAndEnds",
+                    [](Databases& t) { t.damageOwnFile(kTempDbKey, false); },
+                    {kDamaged + QStringLiteral("\r\n<folder>Temp.mdb")}, true, {}},
+        FailureCase{"MissingTempFileIsNamedAndEnds",
+                    [](Databases& t) { t.damageOwnFile(kTempDbKey, true); },
+                    {QStringLiteral("<error 3024>"), kCannotOpen + QStringLiteral("\r\n<folder>Temp.mdb")}, true, {}},
         FailureCase{"MissingPathRowEnds",
                     [](Databases& t) {
                         t.sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '资料数据库位置'"));

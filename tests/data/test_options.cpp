@@ -4,6 +4,7 @@
 #include "data/databases.h"
 #include "data/options.h"
 #include "data/session_events.h"
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/recording_ledger_balances.h"
@@ -351,7 +352,7 @@ TEST_F(OptionsTest, ClearingTheLogAndTheMessageBoard) {
 TEST_F(OptionsTest, MessageBoardFailureEndsWithItsTag) {
     dataDb().TableDefs().Delete(QStringLiteral("BBS"));
     EXPECT_THROW(window().Command3_Click(), platform::ProgramEnded);
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3078")});
+    EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), QStringList{QStringLiteral("Menu.bjfadel   3078")});
 }
 
 TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {

@@ -3,6 +3,7 @@
 // after the Submit; the rows stored as dates; refusals; the question before a goods line is
 // replaced; a busy database and a failing one.
 
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/documents/add_submit_fixture.h"
 
@@ -338,7 +339,7 @@ TEST_F(AddSubmitTest, TheSameGoodsAgainIsReplacedOnlyWhenTheUserSaysYes) {
     ui().clear();
     ui().answer(platform::vbYes);
     EXPECT_THROW(press(0), platform::ProgramEnded);
-    EXPECT_EQ(ui().messageTexts(), (QStringList{biz::kReplaceSameGoods, QStringLiteral("Menu.bjfadel   3163")}));
+    EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), (QStringList{biz::kReplaceSameGoods, QStringLiteral("Menu.bjfadel   3163")}));
     EXPECT_EQ(lines(QStringLiteral("T5,T10")), QStringList{QStringLiteral("G1|旧名")});
 
     // Yes: one line of the goods, with the new values; another code is another line.
@@ -377,7 +378,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     // A value the engine refuses: the number under the command's tag, the end, no line.
     type({{"T22", "一号库"}, {"T5", "G2"}, {"T10", "长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名"}});
     EXPECT_THROW(press(0), platform::ProgramEnded);
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3163")});
+    EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), QStringList{QStringLiteral("Menu.bjfadel   3163")});
     EXPECT_TRUE(ui().ended());
     EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
 }

@@ -251,7 +251,7 @@ TEST_F(AccountBookTest, AFailureBetweenAnEntryAndItsCounterEntryLeavesNeither) {
         ++failures;
         EXPECT_TRUE(ended);
         EXPECT_EQ(after, before);
-        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043")});
+        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error.")});
     }
     EXPECT_TRUE(written);
     EXPECT_GT(failures, 0);

@@ -266,7 +266,7 @@ TEST_F(ReturnsTest, AFailureAnywhereInTheSubmitLeavesNoHalfWrittenLines) {
             testsupport::session().dao().atStatement(failing, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             EXPECT_THROW(press(1), platform::ProgramEnded);
             testsupport::session().dao().atStatement(0, nullptr);
-            EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043")});
+            EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error.")});
             const QStringList left = lines(QStringLiteral("T5,T104,T52"));
             EXPECT_TRUE(left == before || left == after) << left.join(QLatin1Char(';')).toStdString();
         }

@@ -305,7 +305,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
         }
         EXPECT_TRUE(ended);
         EXPECT_EQ(everything(), before);
-        EXPECT_EQ(ui().messageTexts().last(), QStringLiteral("Menu.bjfadel   3043"));
+        EXPECT_EQ(ui().messageTexts().last(), QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error."));
         EXPECT_EQ(listed(key), 1);
     }
     EXPECT_GT(total, 30);

@@ -8,6 +8,7 @@
 #include "data/upgrade.h"
 #include "documents/doc_values.h"
 #include "documents/ui/line_grid_pane.h"
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 
@@ -139,7 +140,7 @@ TEST_F(DocValuesTest, AWriteThatFailsStoresNothingAndEndsTheProgram) {
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}, {"T96", "表中没有此字段"}});
     EXPECT_THROW(biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr")),
                  platform::ProgramEnded);
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3265")});
+    EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), QStringList{QStringLiteral("Menu.bjfadel   3265")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("<Null>"));
 }
 
@@ -154,7 +155,7 @@ TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
         QStringList messages;
         QStringList stored;
     } cases[] = {
-        {3043, true, {"Menu.bjfadel   3043"}, {"<Null>", "<Null>"}},
+        {3043, true, {"Menu.bjfadel   3043\r\n\r\nDisk or network error."}, {"<Null>", "<Null>"}},
         {3008, false, {"数据库被占用，稍候请按确定重新尝试。"}, {"张三", "备注"}},
     };
     for (const auto& c : cases) {

@@ -333,7 +333,7 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
             break;
         }
         ASSERT_TRUE(ended);
-        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043")});
+        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error.")});
         EXPECT_EQ(snapshot(dataDb()), before);
     }
     EXPECT_EQ(rowsOf("Jie2Suan4_All"), 1);

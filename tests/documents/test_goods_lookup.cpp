@@ -9,6 +9,7 @@
 #include "platform/settings_store.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_model.h"
@@ -214,5 +215,5 @@ TEST_F(GoodsTest, PurgeEndsQuietlyOnABusyDatabaseAndEndsTheProgramOnOtherErrors)
 
     testsupport::session().dao().failNextStatement(3044);
     EXPECT_THROW(biz::PurgeUnfinishedGoods(testsupport::session().data()), platform::ProgramEnded);
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3044")});
+    EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), QStringList{QStringLiteral("Menu.bjfadel   3044")});
 }

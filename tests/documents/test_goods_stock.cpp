@@ -3,6 +3,7 @@
 
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
 #include "documents/doc_db.h"
@@ -194,7 +195,7 @@ TEST_F(StockTest, RecomputeWithACodeShowsTheTotalInTheBarOnly) {
 TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
     place(9, false);
     biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("GoSub_88  3078")});
+    EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), QStringList{QStringLiteral("GoSub_88  3078")});
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
     EXPECT_FALSE(ui().ended());
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
@@ -270,7 +271,7 @@ TEST_F(StockTest, StockWarningRecomputesItsGoodsItemAsTheFullRecomputeWould) {
     place(9, false);
     ui().clear();
     biz::StockWarning(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), QStringLiteral("A1"), 1);
-    EXPECT_EQ(ui().messageTexts().value(0), QStringLiteral("GoSub_88  3078"));
+    EXPECT_EQ(testsupport::firstLine(ui().messageTexts().value(0)), QStringLiteral("GoSub_88  3078"));
     EXPECT_EQ(totals().value(0), QStringLiteral("A1=99"));
 }
 

@@ -6,6 +6,7 @@
 #include "documents/number_pad.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
@@ -197,7 +198,7 @@ TEST_F(StockTransferTest, AFailureAtAnyStatementLeavesEverythingAsItWas) {
                 break;
             }
             EXPECT_TRUE(ui().ended()) << n;
-            EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3051")) << n;
+            EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("Menu.bjfadel   3051")) << n;
             EXPECT_EQ(stock("Huo4Wei4_1"), QStringList{QStringLiteral("G001/螺丝钉/5")}) << n;
             EXPECT_EQ(stock("Huo4Wei4_2"), QStringList{QStringLiteral("G001/螺丝钉/1")}) << n;
             EXPECT_TRUE(journal().isEmpty()) << n;

@@ -6,6 +6,7 @@
 #include "masters/record_lists.h"
 #include "platform/identity.h"
 #include "runtime/datetime.h"
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/fake_property_bar_pane.h"
@@ -237,13 +238,13 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
                 // The add was whole and showing the new record failed afterwards: a step of
                 // its own, which takes nothing back.
                 if (kind(id).showsNewItem && list().count() == 1) {
-                    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3010"));
+                    EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("Menu.bjfadel   3010"));
                     break;
                 }
                 ++failures;
                 EXPECT_EQ(snapshot(dataDb()), before) << n;
                 EXPECT_EQ(list().count(), 0);
-                EXPECT_EQ(ui().lastMessage().text, kind(id).addTag + QStringLiteral("3010"));
+                EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), kind(id).addTag + QStringLiteral("3010"));
             }
         }
         session().dao().atStatement(0, nullptr);
@@ -354,9 +355,9 @@ TEST_F(RecordListTest, AFailingDeleteIsReportedAndNothingGoes) {
     data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90) Values('BJD00000001','一')"));
     data(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5) Values('BJD00000001','G1')"));
     open(TaskKindId::QuotationPlans);
-    session().dao().failNextStatements({0, 3260});
+    session().dao().failNextStatements({0, 3043});
     EXPECT_THROW(lists.remove(kind(TaskKindId::QuotationPlans)), platform::ProgramEnded);
-    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3260"));
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error."));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Biao4Jia4Dan1")), 1);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Biao4Jia4Dan1_All")), 1);
 }

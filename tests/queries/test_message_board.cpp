@@ -1,6 +1,7 @@
 #include "data/data_session.h"
 #include "queries/message_board.h"
 
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/queries/display_pane_fixture.h"
 #include "tests/support/database_fixture.h"
@@ -131,7 +132,7 @@ TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
     testsupport::session().dao().failNextStatement(3051);
     p.Command1_Click();
     ASSERT_EQ(ui().messages().size(), 1);
-    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.command1_chick   3051"));
+    EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("form4.command1_chick   3051"));
     EXPECT_FALSE(ui().ended());
     EXPECT_EQ(p.probe().message->text(), QStringLiteral("发不出去"));
     EXPECT_TRUE(board().isEmpty());
@@ -216,7 +217,7 @@ TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
     testsupport::session().dao().failNextStatement(3008);
     p.Timer2_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
-    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.timer2.timer    3008"));
+    EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("form4.timer2.timer    3008"));
     EXPECT_FALSE(ui().ended());
     EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
     p.Timer2_Timer();
@@ -240,7 +241,7 @@ TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
     p.Timer2_Timer();
     testsupport::session().platform().setServices(&ui());
     // Only the first poll ran: one message, and the tick behind it read nothing.
-    EXPECT_EQ(services.messageTexts(), QStringList{QStringLiteral("form4.timer2.timer    3008")});
+    EXPECT_EQ(testsupport::firstLines(services.messageTexts()), QStringList{QStringLiteral("form4.timer2.timer    3008")});
     EXPECT_TRUE(p.probe().board->toPlainText().isEmpty());
     EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
     // Once the message is closed the next tick polls as usual.

@@ -238,7 +238,11 @@ TEST_F(CompactionTest, ASwapThatFailsPutsTheSourceBack) {
         CompactionChoice choice;
         choice.ticked[3] = true;
         EXPECT_FALSE(runCompaction(session().data(), CompactionKind::Compact, choice, moves));
-        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("75")}) << failing;
+        // The number, what it means and the file it met.
+        EXPECT_EQ(ui().messageTexts(),
+                  QStringList{QStringLiteral("75\r\n\r\nPath/File access error\r\n") +
+                              QDir::toNativeSeparators(session().data().dataFilePath())})
+            << failing;
         EXPECT_EQ(snapshot(dataDb()), before) << failing;
         EXPECT_EQ(leftovers(), QStringList{}) << failing;
         EXPECT_FALSE(QFile::exists(session().data().dataFilePath() + QStringLiteral(".old"))) << failing;

@@ -1,6 +1,7 @@
 // New task keys: the smallest free number of the kind, eight digits after the prefix, reserved at
 // once by a header row so that no other connection or process gets it.
 
+#include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
 #include "tests/workspace/workspace_fixture.h"
@@ -170,7 +171,7 @@ TEST_F(TaskKeyTest, BusyAndLockedAttemptsStartOver) {
         EXPECT_EQ(newTask(QStringLiteral("盘点")), biz::numberedKey(QStringLiteral("PDD"), ++expected)) << c.error;
         if (c.message) {
             ASSERT_EQ(ui().messages().size(), 1) << c.error;
-            EXPECT_EQ(ui().lastMessage().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QString::fromUtf8(c.message));
             EXPECT_EQ(ui().lastMessage().buttons, platform::vbOKOnly);
         } else {
             EXPECT_TRUE(ui().messages().isEmpty()) << c.error;
@@ -188,7 +189,7 @@ TEST_F(TaskKeyTest, AnErrorThatEveryAttemptMeetsReachesTheCallerAfterThreeMessag
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3078);
     }
-    EXPECT_EQ(ui().messageTexts(), QStringList(3, QStringLiteral("GoSub_84  3078")));
+    EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), QStringList(3, QStringLiteral("GoSub_84  3078")));
     EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
 }
 
@@ -219,7 +220,7 @@ TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
             EXPECT_EQ(e.number(), c.reaching);
         }
         testsupport::session().dao().failNextStatements({});
-        EXPECT_EQ(ui().messageTexts(), c.messages);
+        EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), c.messages);
         EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     }
     EXPECT_TRUE(column(dataDb(), QStringLiteral("Sun3Yi4Dan1"), QStringLiteral("T162")).isEmpty());
