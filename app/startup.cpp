@@ -99,10 +99,9 @@ void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhi
 }
 
 void PrepareDatabasesForLogIn(Session& session) {
-    runEndingOnError([&session] { UpgradeDatabases(session.data()); });
-    // Units saved before the units editor kept their counts of smallest units; a business database
-    // another station holds is mended at a later start.
-    ignoringErrors([&session] { StoreAllUnitCounts(*session.data().businessDatabase()); });
+    // Units saved before the units editor kept their counts of smallest units are mended once, with
+    // the upgrade; a business database another station holds is mended at a later start.
+    runEndingOnError([&session] { UpgradeDatabases(session.data(), StoreAllUnitCounts); });
     RemoveHalfMadeTasks(session.workspace());
 }
 

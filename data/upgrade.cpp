@@ -649,7 +649,7 @@ void temporaryUserChangesSeededPassword(const DataSession& data) {
     });
 }
 
-void runSteps(const DataSession& data) {
+void runSteps(const DataSession& data, const std::function<void(Database&)>& mendBusiness) {
     // The steps run in their order; those of a database already at this release's level are
     // passed by, so that a second start reads two rows instead of rewriting tables.
     settingsSteps = {};
@@ -750,6 +750,7 @@ void runSteps(const DataSession& data) {
     });
     businessStep([&] { businessLookupIndexes(data); });
     businessStep([&] { temporaryUserChangesSeededPassword(data); });
+    if (mendBusiness) businessStep([&] { passOver([&] { mendBusiness(*business); }); });
 
     // A level that cannot be written leaves the steps to run again at the next start.
     if (settingsSteps.due && !settingsSteps.passedOver)
@@ -760,8 +761,8 @@ void runSteps(const DataSession& data) {
 
 }  // namespace
 
-void UpgradeDatabases(const DataSession& data) {
-    runEndingOnError([&data] { runSteps(data); });
+void UpgradeDatabases(const DataSession& data, const std::function<void(Database&)>& mendBusiness) {
+    runEndingOnError([&] { runSteps(data, mendBusiness); });
 }
 
 }  // namespace biz

@@ -1,6 +1,12 @@
 #pragma once
 // Bringing the databases of an older release up to the fields, rows and settings of this one.
 
+#include <functional>
+
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 class DataSession;
@@ -17,6 +23,10 @@ class DataSession;
 // Unlike older releases, the upgrade leaves alone what users change later: a function-panel
 // icon path is rewritten only when it leads to no picture, and pane-layout rows are deleted by
 // number only while they are rows of the old layout (no task kind recorded).
-void UpgradeDatabases(const DataSession& data);
+//
+// `mendBusiness` is a last step of the business database that needs a later folder's logic (the
+// start-up hands it over); it runs with the others, only while the level is not reached, and an
+// error of it is passed over, so that the next start tries it again.
+void UpgradeDatabases(const DataSession& data, const std::function<void(dao::Database&)>& mendBusiness = {});
 
 }  // namespace biz

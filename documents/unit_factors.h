@@ -50,7 +50,7 @@ double GetUnitFactorValue(dao::Database& business, const QString& goodsCode, con
 // formula. Written in the caller's transaction.
 void StoreUnitCounts(dao::Database& business, const QString& goodsCode, const QString& savedUnit);
 // Every goods item, in a transaction of its own: the rows an earlier editor saved with its
-// default count of 1 are mended at start-up.
+// default count of 1 are mended by the start-up's upgrade.
 void StoreAllUnitCounts(dao::Database& business);
 
 // Arithmetic over numbers, "+ - * /" and parentheses: products and quotients first, then sums,

@@ -166,6 +166,10 @@ TEST_F(StartupTest, UnitsStoredWithoutTheirCountsAreMendedAtTheStart) {
             dataPart().businessDatabase()->Execute(
                 QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318,T99) Values(?,?,?,?)"), 0,
                 {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]).toDouble()});
+        // As a file of an older release: its upgrade level not yet reached.
+        dataPart().businessDatabase()->Execute(
+            QStringLiteral("Delete From SysIniS Where Index = ? And Name = ?"), dao::dbFailOnError,
+            {QStringLiteral("系统参数"), QStringLiteral("数据库升级")});
         session().resetState();
     }
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
