@@ -71,8 +71,12 @@ public:
     // is read as, and the columns whose whole numbers are kept as Double (a column of an
     // expression that gave a fraction somewhere).
     Lease rowsStmt;
-    // The error of a row that could not be read: the rows stop before it, and reading on raises it.
-    std::unique_ptr<DaoError> readError;
+    // The held values that their field cannot hold (a Date or Currency out of the type's range,
+    // written by another program), by row and column (`unreadableAt`): each is kept as the
+    // engine holds it and raises 3349 when it is read, so that it stops neither the set nor
+    // a walk over its row.
+    std::unordered_set<qint64> unreadable;
+    qint64 unreadableAt(long i, size_t c) const { return qint64(i) * qint64(rowTypes.size()) + qint64(c); }
     std::vector<int> rowTypes;
     std::vector<char> widened;
     // The number of a query's rows, counted without reading them (-1: not counted).
@@ -85,6 +89,21 @@ public:
     Variant rowValue(long i, size_t c) const {
         if (i < rowsBase) raiseDao(3219);
         if (rawRows) return rawValue(rowCells[size_t(i - rowsBase) * rowTypes.size() + c], rowTypes[c]);
+        if (!unreadable.empty() && unreadable.count(unreadableAt(i, c))) raiseDao(3349);
+        return rows[size_t(i - rowsBase)][c];
+    }
+    // The same, a value its field cannot hold given as the engine holds it: what a search
+    // compares, which reads no field for the caller.
+    Variant heldValue(long i, size_t c) const {
+        if (i < rowsBase) raiseDao(3219);
+        if (rawRows) {
+            const Cell& cell = rowCells[size_t(i - rowsBase) * rowTypes.size() + c];
+            try {
+                return rawValue(cell, rowTypes[c]);
+            } catch (const DaoError&) {
+                return rawValue(cell, 0);
+            }
+        }
         return rows[size_t(i - rowsBase)][c];
     }
 
@@ -468,7 +487,6 @@ public:
     // place of the rows held, which the walk has passed.
     void readRows(long count, bool replace = false) {
         if (complete) return;
-        if (readError) throw *readError;
         sqlite3_stmt* st = rowsStmt.get();
         const int n = int(rowTypes.size());
         int rc = SQLITE_ROW;
@@ -495,23 +513,19 @@ public:
                 rows.emplace_back();
                 rows.back().reserve(size_t(n));
             }
-            std::vector<Variant>& row = rows[at++];
+            std::vector<Variant>& row = rows[at];
             row.resize(size_t(n));
-            try {
-                for (int c = 0; c < n; ++c) {
+            for (int c = 0; c < n; ++c) {
+                try {
                     row[size_t(c)] = columnValue(st, c, rowTypes[size_t(c)]);
-                    if (widened[size_t(c)] && row[size_t(c)].type() == runtime::VarType::Long)
-                        row[size_t(c)] = Variant(row[size_t(c)].toDouble());
+                } catch (const DaoError&) {
+                    row[size_t(c)] = columnValue(st, c, 0);
+                    unreadable.insert(unreadableAt(rowsBase + long(at), size_t(c)));
                 }
-            } catch (const DaoError& e) {
-                // A stored value the field cannot hold: the set keeps the whole rows before it,
-                // and the walk meets the error when it reaches the row, not before.
-                rows.resize(--at);
-                readError = std::make_unique<DaoError>(e);
-                rowsStmt = Lease();
-                --db->pendingReads;
-                return;
+                if (widened[size_t(c)] && row[size_t(c)].type() == runtime::VarType::Long)
+                    row[size_t(c)] = Variant(row[size_t(c)].toDouble());
             }
+            ++at;
         }
         if (replace && !rawRows) rows.resize(at);
         if (rc == SQLITE_ROW) return;
@@ -528,7 +542,7 @@ public:
 
     void loadRows() {
         stopReading();
-        readError.reset();
+        unreadable.clear();
         rows.clear();
         rowCells.clear();
         rowArena.clear();
@@ -1106,7 +1120,7 @@ public:
             if (!st) db->fail(st.prepareRc(), criteria, 3008);
             for (long i = from; i >= 0 && i < size(); i += dir) {
                 sqlite3_reset(st.get());
-                for (size_t c = 0; c < cols.size(); ++c) bindValue(st.get(), int(c + 1), rowValue(i, c));
+                for (size_t c = 0; c < cols.size(); ++c) bindValue(st.get(), int(c + 1), heldValue(i, c));
                 const int rc = sqlite3_step(st.get());
                 if (rc != SQLITE_ROW) db->fail(rc, criteria, 3008);
                 if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL && sqlite3_column_double(st.get(), 0) != 0) {
@@ -1238,7 +1252,7 @@ void DatabaseImpl::finishPendingReads(const QString& written) {
                !tr->whereSql.contains(QLatin1String("select"), Qt::CaseInsensitive);
     };
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets))
-        if (!rs->keyset && !rs->complete && !rs->readError && !apart(*rs)) rs->completeKeys();
+        if (!rs->keyset && !rs->complete && !apart(*rs)) rs->completeKeys();
 }
 }  // namespace detail
 
@@ -1512,8 +1526,7 @@ Variant Field::Value() const {
     // The same for a query's rows: a current row is one the set holds.
     if (!r.keyset && r.editMode == dbEditNone && !r.currentGone && !r.bof && !r.eof && r.db && r.pos >= r.rowsBase &&
         r.pos < r.loaded())
-        return r.rawRows ? r.rawValue(r.rowCells[size_t(r.pos - r.rowsBase) * r.rowTypes.size() + c], r.rowTypes[c])
-                         : r.rows[size_t(r.pos - r.rowsBase)][c];
+        return r.rowValue(r.pos, c);
     r.checkOpen();
     if (r.editMode != dbEditNone) return r.buffer[size_t(index_)];
     return r.currentValue(size_t(index_));

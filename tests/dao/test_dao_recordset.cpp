@@ -129,35 +129,88 @@ TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
     }
 }
 
-// A stored value its field cannot hold (a Currency beyond its range, here in a later block of the
-// walk) raises a DaoError where the walk reads it, in every kind of set; the rows before it read
-// whole, no set keeps a half-read row, and a write meanwhile is not refused for it.
-TEST_F(Rs, AValueTheFieldCannotHoldRaisesWhereItIsRead) {
-    addTable(*db, QStringLiteral("V"), {field(QStringLiteral("X"), dbText, 10), field(QStringLiteral("C"), dbCurrency)});
-    QList<QList<Variant>> values;
-    for (int i = 0; i < 300; ++i) values << QList<Variant>{Variant(QStringLiteral("r%1").arg(i)), Variant(double(i))};
-    db->ExecuteForRows(QStringLiteral("Insert Into V (X, C) Values %1"), values, dbFailOnError);
+// A stored value its field cannot hold (a Date or a Currency beyond its type's range, written by
+// another program) raises 3349 where that field is read, and nowhere else: every kind of set,
+// over one table or a join, gives every row, a walk that does not read the field passes it, and
+// after the error the set is still at the row, whose other fields read, and moves on as before.
+// A first row holding one opens like any other.
+TEST_F(Rs, AValueTheFieldCannotHoldRaisesOnlyWhereThatFieldIsRead) {
+    addTable(*db, QStringLiteral("V"),
+             {field(QStringLiteral("K"), dbLong), field(QStringLiteral("X"), dbText, 10),
+              field(QStringLiteral("D"), dbDate), field(QStringLiteral("C"), dbCurrency)});
+    addTable(*db, QStringLiteral("J"), {field(QStringLiteral("K"), dbLong), field(QStringLiteral("Name"), dbText, 10)});
+    QList<QList<Variant>> values, names;
+    for (int k = 1; k <= 10; ++k) {
+        values << QList<Variant>{Variant(k), Variant(QStringLiteral("r%1").arg(k)), Variant::date(38000 + k), Variant(double(k))};
+        names << QList<Variant>{Variant(k), Variant(QStringLiteral("n%1").arg(k))};
+    }
+    db->ExecuteForRows(QStringLiteral("Insert Into V (K, X, D, C) Values %1"), values, dbFailOnError);
+    db->ExecuteForRows(QStringLiteral("Insert Into J (K, Name) Values %1"), names, dbFailOnError);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(db->Name().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "UPDATE V SET C = 1e16 WHERE rowid = 281", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE V SET D = 1e10 WHERE K = 5; UPDATE V SET C = 1e16 WHERE K = 7", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
     sqlite3_close_v2(raw);
-    for (int type : {int(dbOpenTable), int(dbOpenDynaset), int(dbOpenSnapshot), int(dbOpenForwardOnly)}) {
-        SCOPED_TRACE(type);
-        auto rs = db->OpenRecordset(type == dbOpenTable ? QStringLiteral("V") : QStringLiteral("Select * From V"), type);
-        int whole = 0, error = 0;
-        try {
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const QString x = rs->Value(QStringLiteral("X")).toString();
-                rs->Value(QStringLiteral("C"));
-                EXPECT_EQ(x, QStringLiteral("r%1").arg(whole));
-                ++whole;
-                if (whole == 5) db->Execute(QStringLiteral("Update T Set T14 = 0 Where T5 = 'zz'"), dbFailOnError);
+
+    const QString join = QStringLiteral("Select V.K, V.X, V.D, V.C, J.Name From V Inner Join J On V.K = J.K Order By V.K");
+    const struct {
+        QString source;
+        int type;
+    } sets[] = {
+        {QStringLiteral("V"), dbOpenTable},
+        {QStringLiteral("Select * From V"), dbOpenDynaset},
+        {QStringLiteral("Select * From V"), dbOpenSnapshot},
+        {QStringLiteral("Select * From V"), dbOpenForwardOnly},
+        {join, dbOpenDynaset},
+        {join, dbOpenSnapshot},
+        {join, dbOpenForwardOnly},
+    };
+    for (const auto& s : sets) {
+        SCOPED_TRACE((s.source + QStringLiteral(" / ") + QString::number(s.type)).toStdString());
+        // A walk that reads other fields passes the rows.
+        QStringList keys;
+        auto rs = db->OpenRecordset(s.source, s.type);
+        for (; !rs->Eof(); rs->MoveNext()) keys << rs->Value(QStringLiteral("X")).toString();
+        EXPECT_EQ(keys, (QStringList{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}));
+        // A walk that reads every field meets the error at the field, and goes on.
+        QStringList read;
+        rs = db->OpenRecordset(s.source, s.type);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QString row = rs->Value(QStringLiteral("K")).toString();
+            for (const char* f : {"D", "C"}) {
+                const int error = errorOf([&] { rs->Value(QString::fromLatin1(f)); });
+                if (error) row += QStringLiteral(" %1:%2").arg(QString::fromLatin1(f)).arg(error);
             }
-        } catch (const DaoError& e) {
-            error = e.number();
+            EXPECT_FALSE(rs->Bof());
+            row += QLatin1Char(' ') + rs->Value(QStringLiteral("X")).toString();
+            read << row;
         }
-        EXPECT_EQ(whole, 280);
-        EXPECT_EQ(error, 3349);
+        EXPECT_EQ(read, (QStringList{"1 r1", "2 r2", "3 r3", "4 r4", "5 D:3349 r5", "6 r6", "7 C:3349 r7", "8 r8",
+                                     "9 r9", "10 r10"}));
+        EXPECT_TRUE(rs->Eof());
+        if (s.type != dbOpenForwardOnly) {
+            rs->MoveLast();
+            rs->MovePrevious();
+            rs->MovePrevious();
+            rs->MovePrevious();
+            EXPECT_EQ(rs->Value(QStringLiteral("K")).toLong(), 7);
+            EXPECT_EQ(errorOf([&] { rs->Value(QStringLiteral("C")); }), 3349);
+            rs->MovePrevious();
+            EXPECT_EQ(rs->Value(QStringLiteral("K")).toLong(), 6);
+            rs->FindFirst(QStringLiteral("X = 'r8'"));
+            EXPECT_FALSE(rs->NoMatch());
+            EXPECT_EQ(rs->Value(QStringLiteral("K")).toLong(), 8);
+            EXPECT_EQ(rs->RecordCount(), 10);
+        }
+    }
+    // The first row holds one.
+    for (int type : {int(dbOpenDynaset), int(dbOpenSnapshot), int(dbOpenForwardOnly)}) {
+        auto rs = db->OpenRecordset(QStringLiteral("Select D, X From V Where K >= 5 Order By K"), type);
+        EXPECT_EQ(rs->Value(QStringLiteral("X")).toString(), QStringLiteral("r5")) << type;
+        EXPECT_EQ(errorOf([&] { rs->Value(QStringLiteral("D")); }), 3349) << type;
+        rs->MoveNext();
+        EXPECT_EQ(rs->Value(QStringLiteral("D")).toDouble(), 38006.0) << type;
     }
 }
 
