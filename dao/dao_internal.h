@@ -122,12 +122,13 @@ struct Translation {
     // its rows in `sql` and `columns`, the table it makes in `target`.
     std::shared_ptr<const Crosstab> crosstab;
     // A lone "?" given to a typed column is converted by the column's rules in the statement
-    // (jet_text, jet_to). `plainSql` is `sql` without those conversions; it runs instead, each
+    // (jet_to). `plainSql` is `sql` without those conversions; it runs instead, each
     // such value converted before it is bound (convertForField, which knows the value's own
     // type where the engine sees a number), which also spares the engine a call per value.
     struct Converted {
         int parameter;  // 0-based
         int type;       // the column's
+        int size;       // the column's, as checkedSize gives it
         QString call;   // as written into `sql`
     };
     std::vector<Converted> converted;
@@ -259,11 +260,22 @@ void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters);
 // (convertForField): jet_text and jet_to hand such a value back unchanged.
 bool conversionKeeps(int engineType, qint64 whole, double real, int type);
 // Whether a value bound by bindValue comes back unchanged from the conversion to a column of
-// `type` (jet_text for a text column, jet_to for the others).
-bool keptByConversion(const Variant& v, int type);
+// `type` and `size` (a text's, 0 when the table checks it).
+bool keptByConversion(const Variant& v, int type, int size = 0);
 // Converts a value for a field as Jet does on assignment; raises 13 (cannot convert),
-// 6 (overflow), 3163 (too long).
+// 6 (overflow), 3163 (too long). The one conversion of every value written: SetValue, a bound
+// value, a literal and an expression of a statement (writtenValue, jet_to).
 Variant convertForField(const Variant& v, const FieldDef& f);
+// A value a statement writes into field `f`: as convertForField converts it. A value the field
+// refuses sets `refused` (Null, or 3464 with dbFailOnError); a text too long is given as the
+// table's own size check counts it, which leaves its row out or refuses it with 3163, as it
+// does every row that breaks a rule.
+Variant writtenValue(const Variant& v, const FieldDef& f, bool* refused);
+// A value as the SQL literal of its value: a text quoted, bytes as X'..', a number, a date its
+// serial, a Yes/No -1 or 0.
+QString sqlLiteral(const Variant& v);
+// The size a statement's conversion checks of a field: a text's, 0 for the others.
+inline int checkedSize(const FieldDef& f) { return (f.Type == dbText || f.Type == dbChar) && f.Size > 0 ? f.Size : 0; }
 
 class Stmt {
 public:

@@ -840,17 +840,14 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
     QList<Variant> converted;
     for (size_t k = 0; plain && k < tr.converted.size(); ++k) {
         const auto& c = tr.converted[k];
-        if (keptByConversion(parameters[c.parameter], c.type)) continue;
+        if (keptByConversion(parameters[c.parameter], c.type, c.size)) continue;
         if (converted.isEmpty()) converted = parameters;
         FieldDef f;
-        f.Type = c.type;  // a text's size is the table's to check
-        try {
-            converted[c.parameter] = convertForField(parameters[c.parameter], f);
-        } catch (const std::exception&) {
-            if (!failOnError) {
-                converted[c.parameter] = Variant::null();
-                continue;
-            }
+        f.Type = c.type;
+        f.Size = c.size;
+        bool refused = false;
+        converted[c.parameter] = writtenValue(parameters[c.parameter], f, &refused);
+        if (refused && failOnError) {
             if (undoneStepReturns) return false;
             raiseWith(3464, {sql}, sql);
         }

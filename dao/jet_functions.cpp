@@ -20,6 +20,7 @@ namespace dao::detail {
 // (convertForField), so that a value goes in one way whichever way it is written.
 bool conversionKeeps(int engineType, qint64 whole, double real, int type) {
     if (engineType == SQLITE_NULL) return true;
+    if (type == dbGUID) return false;  // a text is a GUID only once it is read as one
     if (isTextType(type)) return engineType == SQLITE_TEXT || engineType == SQLITE_INTEGER;
     if (storageOf(type) == Storage::Blob) return engineType == SQLITE_BLOB;
     if (engineType == SQLITE_INTEGER) return isIntegralType(type) && type != dbBoolean && fitsIntegral(type, double(whole));
@@ -179,25 +180,59 @@ void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 // ---------------------------------------------------------------- writing typed columns
-// jet_to(value, daoType, failOnError): the value converted for a column of that type; a value
-// that does not convert is Null (Execute without fail-on-error) or error 3464.
-void jetTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// Whether a value of the Jet type `source` reads as the engine's value alone reads it, as far as
+// a field of `target` is concerned: a Yes/No, a Single, a Currency or a date is a number to the
+// engine, and written into a text it is written as what it is ("True", "197.316", "2004-2-29").
+bool readsAsStored(int source, int target) {
+    if (source == dbBoolean || source == dbSingle || source == dbCurrency || isDateType(source)) return !isTextType(target);
+    return true;
+}
+
+// jet_to(value, daoType, size, failOnError, sourceType): `value`, of the Jet type `sourceType`
+// (0 when only its values tell), written into a field of `daoType` and `size`: as the field
+// takes it on assignment (writtenValue). A value the field refuses is Null (Execute without
+// fail-on-error) or error 3464; a text too long is left to the table's size check.
+// The form of three arguments (value, daoType, failOnError) is the same of an unknown type.
+void jetTo(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const bool full = argc == 5;
     const int type = sqlite3_value_int(argv[1]);
-    const bool fail = sqlite3_value_int(argv[2]) != 0;
-    const int vt = sqlite3_value_type(argv[0]);
-    if (conversionKeeps(vt, vt == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : 0,
-                        vt == SQLITE_FLOAT ? sqlite3_value_double(argv[0]) : 0, type)) {
-        sqlite3_result_value(ctx, argv[0]);
+    const int size = full ? sqlite3_value_int(argv[2]) : 0;
+    const bool fail = sqlite3_value_int(argv[full ? 3 : 2]) != 0;
+    const int source = full ? sqlite3_value_int(argv[4]) : 0;
+    sqlite3_value* v = argv[0];
+    const int vt = sqlite3_value_type(v);
+    if (readsAsStored(source, type) &&
+        conversionKeeps(vt, vt == SQLITE_INTEGER ? sqlite3_value_int64(v) : 0, vt == SQLITE_FLOAT ? sqlite3_value_double(v) : 0,
+                        type) &&
+        // A text within the size in bytes is within it in characters.
+        !(vt == SQLITE_TEXT && size > 0 && sqlite3_value_bytes(v) > size)) {
+        sqlite3_result_value(ctx, v);
         return;
     }
     FieldDef f;
     f.Type = type;
+    f.Size = size;
+    bool refused = false;
+    Variant written;
     try {
-        setResult(ctx, convertForField(fromValue(argv[0]), f));
-    } catch (const std::exception&) {
-        if (fail) setError(ctx, 3464);
-        else sqlite3_result_null(ctx);
+        switch (vt) {
+        case SQLITE_INTEGER: written = storedValue(vt, sqlite3_value_int64(v), 0, nullptr, 0, source); break;
+        case SQLITE_FLOAT: written = storedValue(vt, 0, sqlite3_value_double(v), nullptr, 0, source); break;
+        case SQLITE_TEXT:
+            written = storedValue(vt, 0, 0, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), source);
+            break;
+        case SQLITE_BLOB:
+            written = storedValue(vt, 0, 0, static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v), source);
+            break;
+        default: break;
+        }
+        written = writtenValue(written, f, &refused);
+    } catch (const DaoError&) {
+        refused = true;  // a stored value its own type cannot hold
     }
+    if (!refused) setResult(ctx, written);
+    else if (fail) setError(ctx, 3464);
+    else sqlite3_result_null(ctx);
 }
 
 // jet_text(value): a value as Jet writes it into a text column: a number as CStr writes it
@@ -359,6 +394,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "like", 2, det, nullptr, jetLike, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, det, nullptr, jetLike, nullptr, nullptr);
     sqlite3_create_function(db, "jet_to", 3, det, nullptr, jetTo, nullptr, nullptr);
+    sqlite3_create_function(db, "jet_to", 5, det, nullptr, jetTo, nullptr, nullptr);
     sqlite3_create_function(db, "jet_text", 1, det, nullptr, jetText, nullptr, nullptr);
     sqlite3_create_function(db, "jet_first", 1, det, nullptr, nullptr, firstStep, firstLastFinal);
     sqlite3_create_function(db, "jet_last", 1, det, nullptr, nullptr, lastStep, firstLastFinal);
@@ -410,23 +446,66 @@ void bindValue(sqlite3_stmt* st, int idx, const Variant& v) {
     }
 }
 
-bool keptByConversion(const Variant& v, int type) {
+bool keptByConversion(const Variant& v, int type, int size) {
     using runtime::VarType;
     // The engine's type of the value as bindValue binds it. A Boolean is bound as a number, which
     // a text column would keep as its digits: it is written "True" or "False".
     switch (v.type()) {
     case VarType::Empty:
     case VarType::Null: return conversionKeeps(SQLITE_NULL, 0, 0, type);
-    case VarType::String: return conversionKeeps(SQLITE_TEXT, 0, 0, type);
+    case VarType::String: return conversionKeeps(SQLITE_TEXT, 0, 0, type) && !(size > 0 && v.rawString().size() > size);
     case VarType::Binary: return conversionKeeps(SQLITE_BLOB, 0, 0, type);
     case VarType::Boolean: return !isTextType(type) && conversionKeeps(SQLITE_INTEGER, qint64(v.rawNumber()), 0, type);
     case VarType::Integer:
     case VarType::Long:
     case VarType::Byte: return conversionKeeps(SQLITE_INTEGER, qint64(v.rawNumber()), 0, type);
-    case VarType::Currency: return conversionKeeps(SQLITE_FLOAT, 0, v.toDouble(), type);
+    case VarType::Currency:
+    case VarType::Single:
+    case VarType::Date: return !isTextType(type) && conversionKeeps(SQLITE_FLOAT, 0, v.toDouble(), type);
     default: return conversionKeeps(SQLITE_FLOAT, 0, v.rawNumber(), type);
     }
 }
+
+QString sqlLiteral(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QStringLiteral("NULL");
+    if (v.isString()) return SqlQuote(v.rawString());
+    if (v.type() == runtime::VarType::Binary) return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.toBinary().toHex()));
+    return QString::number(v.toDouble(), 'g', 17);
+}
+
+Variant writtenValue(const Variant& v, const FieldDef& f, bool* refused) {
+    *refused = false;
+    try {
+        return convertForField(v, f);
+    } catch (const DaoError& e) {
+        if (e.number() != 3163) throw;
+        // Given as the table's check counts it: a NUL would end the text there.
+        QString s = v.type() == runtime::VarType::String ? v.rawString() : runtime::CStr(v);
+        s.replace(QChar(0), QLatin1Char(' '));
+        return Variant(s);
+    } catch (const runtime::RuntimeError&) {
+        *refused = true;
+        return Variant::null();
+    }
+}
+
+namespace {
+
+// The text of a GUID as Jet shows it ("{6B29FC40-CA47-1067-B31D-00DD010662DA}"), from that
+// text with or without its braces; a null text when `s` is no GUID.
+QString guidText(const QString& s) {
+    QStringView g = QStringView(s).trimmed();
+    if (g.size() == 38 && g.front() == QLatin1Char('{') && g.back() == QLatin1Char('}')) g = g.mid(1, 36);
+    if (g.size() != 36) return QString();
+    for (qsizetype i = 0; i < 36; ++i) {
+        const QChar c = g[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != QLatin1Char('-') : !isxdigit(c.unicode() < 128 ? c.unicode() : 0)) return QString();
+    }
+    return QLatin1Char('{') + g.toString().toUpper() + QLatin1Char('}');
+}
+
+}  // namespace
 
 void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters) {
     const int held = sqlite3_bind_parameter_count(st);
@@ -437,6 +516,11 @@ Variant convertForField(const Variant& v, const FieldDef& f) {
     using runtime::VarType;
     if (v.isNull() || v.isEmpty()) return Variant::null();
     const int t = f.Type;
+    if (t == dbGUID) {
+        const QString g = v.type() == VarType::String ? guidText(v.rawString()) : QString();
+        if (g.isNull()) runtime::raise(13);
+        return Variant(g);
+    }
     if (isTextType(t)) {
         QString s = v.type() == VarType::String ? v.rawString() : runtime::CStr(v);
         // A text field's size counts characters, as the table's own check counts them (a

@@ -361,21 +361,6 @@ void rewriteOrChains(Toks& t) {
     t.swap(out);
 }
 
-// ---------------------------------------------------------------- value conversion on write
-// Text of a number as Jet stores it in a text column: 15 significant digits, no ".0".
-QString numberText(double v) {
-    if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
-    return QString::number(v, 'g', 15);
-}
-
-bool parseNumber(const QString& s, double* v) {
-    bool ok = false;
-    const QString t = s.trimmed();
-    if (t.isEmpty()) return false;
-    *v = t.toDouble(&ok);
-    return ok;
-}
-
 struct Translator {
     SchemaLookup& schema;
     TranslateOptions opt;
@@ -384,87 +369,6 @@ struct Translator {
     int exprCounter = 1000;
 
     Translator(SchemaLookup& s, const TranslateOptions& o) : schema(s), opt(o) {}
-
-    // The SQLite text of one value written into column f.
-    QString valueFor(size_t a, size_t b, const FieldDef* f, const OutColumn* src) {
-        QString plain;
-        if (b > a + 1) {
-            Toks jet;
-            jetTruth(a, b, jet);
-            plain = render(jet, 0, jet.size());
-        } else {
-            plain = render(t, a, b);
-        }
-        if (!f || a >= b) return plain;
-        const bool single = b == a + 1;
-        const bool negNum = b == a + 2 && t[a].op("-") && t[a + 1].k == Tok::Num;
-        const int type = f->Type;
-        const bool lone = single && t[a].k == Tok::Param;
-        const auto call = [&](const QString& text) {
-            if (lone) out.converted.push_back({t[a].t.toInt() - 1, type, text});
-            return text;
-        };
-        if (isTextType(type)) {
-            if (single && (t[a].k == Tok::Str || t[a].is("NULL"))) return plain;
-            if (single && t[a].k == Tok::Num) return SqlQuote(numberText(t[a].t.toDouble()));
-            if (negNum) return SqlQuote(numberText(-t[a + 1].t.toDouble()));
-            // A date or a truth value is written as the field takes it on assignment.
-            if (single && t[a].k == Tok::Date) return SqlQuote(Variant::date(t[a].t.toDouble()).toString());
-            if (single && (t[a].is("TRUE") || t[a].is("FALSE"))) return SqlQuote(Variant(t[a].is("TRUE")).toString());
-            if (src && src->type && isTextType(src->type)) return plain;
-            return call(QStringLiteral("jet_text(%1)").arg(plain));
-        }
-        const QString converted = QStringLiteral("jet_to(%1, %2, %3)").arg(plain).arg(type).arg(opt.failOnError ? 1 : 0);
-        if (storageOf(type) == Storage::Blob) {
-            if (single && t[a].is("NULL")) return plain;
-            if (src && src->type && storageOf(src->type) == Storage::Blob) return plain;
-            return call(converted);
-        }
-        // A number written as it is when the field keeps it so (a Currency of four decimals
-        // within its range, a Single's own value, a date of the years 100 to 9999).
-        const auto keeps = [&](double v) { return isIntegralType(type) ? fitsIntegral(type, v) : conversionKeeps(SQLITE_FLOAT, 0, v, type); };
-        // A whole-number column takes a literal as it is only when it fits; a fraction or a value
-        // out of range is converted by the column's rules instead of being stored raw.
-        const bool wholeColumn = isIntegralType(type) && type != dbBoolean;
-        if (single && t[a].k == Tok::Str) {
-            double v = 0;
-            bool ok;
-            if (isDateType(type)) ok = runtime::parseDateLiteral(t[a].t, &v) || parseNumber(t[a].t, &v);
-            else if (type == dbBoolean) {
-                const QString s = t[a].t.trimmed();
-                ok = true;
-                if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-                    s.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) v = -1;
-                else if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
-                         s.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0) v = 0;
-                else if ((ok = parseNumber(s, &v))) v = v != 0 ? -1 : 0;
-            } else ok = parseNumber(t[a].t, &v);
-            if (!ok) {
-                if (opt.failOnError) syntaxError(3464, t[a].t);
-                return QStringLiteral("NULL");
-            }
-            if ((wholeColumn || !isIntegralType(type)) && !keeps(v)) return converted;
-            return QString::number(v, 'g', 17);
-        }
-        if (single && (t[a].k == Tok::Num || t[a].k == Tok::Date || t[a].is("NULL"))) {
-            if (type == dbBoolean && t[a].k == Tok::Num) return t[a].t.toDouble() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
-            if (!t[a].is("NULL") && (wholeColumn || !isIntegralType(type)) && !keeps(t[a].t.toDouble())) return converted;
-            return plain;
-        }
-        if (single && (t[a].is("TRUE") || t[a].is("FALSE"))) return plain;
-        if (negNum && type != dbBoolean) {
-            if ((wholeColumn || !isIntegralType(type)) && !keeps(-t[a + 1].t.toDouble())) return converted;
-            return plain;
-        }
-        // Another column's values as they are, when every value of its type is one this field
-        // keeps: a wider whole number, the same type, any number into a Double.
-        if (src && src->type && !isTextType(src->type) && storageOf(src->type) != Storage::Blob &&
-            (isIntegralType(type) == isIntegralType(src->type)) && type != dbBoolean &&
-            (wholeColumn ? integralWidens(src->type, type)
-                         : src->type == type || type == dbDouble || (isDateType(type) && isDateType(src->type))))
-            return plain;
-        return call(converted);
-    }
 
     // `plainSql`: each conversion of a lone value replaced by the value itself. A call's text
     // names its parameter's number, so it stands once in the statement; should the text also
@@ -1012,6 +916,100 @@ struct Translator {
                (p.tail.isEmpty() ? QString() : QLatin1Char(' ') + p.tail);
     }
 
+    // ------------------------------------------------------------ values written
+    // The value of the literal [a,b): a text, a number (with its sign), a date, True or False,
+    // Null. False when [a,b) is no literal.
+    bool literalValue(size_t a, size_t b, Variant* v) const {
+        if (b == a + 2 && t[a].op("-") && t[a + 1].k == Tok::Num) {
+            *v = Variant(-t[a + 1].t.toDouble());
+            return true;
+        }
+        if (b != a + 1) return false;
+        switch (t[a].k) {
+        case Tok::Str: *v = Variant(t[a].t); return true;
+        case Tok::Num: *v = Variant(t[a].t.toDouble()); return true;
+        case Tok::Date: *v = Variant::date(t[a].t.toDouble()); return true;
+        default: break;
+        }
+        if (t[a].is("NULL")) *v = Variant::null();
+        else if (t[a].is("TRUE") || t[a].is("FALSE")) *v = Variant(t[a].is("TRUE"));
+        else return false;
+        return true;
+    }
+
+    // Whether every value of the Jet type `source` (of `sourceSize`) goes into field f as it is:
+    // a text into a text it fits, bytes into bytes, a whole number into one as wide or wider,
+    // a number into its own type, any number into a Double, a date into a date.
+    static bool keptAsItIs(int source, int sourceSize, const FieldDef& f) {
+        const int type = f.Type;
+        if (!source) return false;
+        if (type == dbGUID) return source == dbGUID;
+        if (isTextType(type)) {
+            if (!isTextType(source)) return false;
+            const int size = checkedSize(f);
+            return size == 0 || ((source == dbText || source == dbChar) && sourceSize > 0 && sourceSize <= size);
+        }
+        if (storageOf(type) == Storage::Blob) return storageOf(source) == Storage::Blob;
+        if (isTextType(source) || storageOf(source) == Storage::Blob || type == dbBoolean) return false;
+        if (isIntegralType(type) != isIntegralType(source)) return false;
+        if (isIntegralType(type)) return integralWidens(source, type);
+        return source == type || type == dbDouble || (isDateType(type) && isDateType(source));
+    }
+
+    // The SQLite text `sql`, an expression of the Jet type `source` (0 when its values tell),
+    // written into field f: through the one conversion of a value written (jet_to), unless it
+    // would keep every value as it is.
+    QString written(const QString& sql, const FieldDef& f, int source, int sourceSize) const {
+        if (keptAsItIs(source, sourceSize, f)) return sql;
+        return QStringLiteral("jet_to(%1, %2, %3, %4, %5)")
+            .arg(sql)
+            .arg(f.Type)
+            .arg(checkedSize(f))
+            .arg(opt.failOnError ? 1 : 0)
+            .arg(source);
+    }
+
+    // The clauses of a statement that reads the one table `info` (an Update's): what the types
+    // of its expressions are worked out over.
+    static Clauses tableClauses(const TableInfo* info) {
+        Clauses c{};
+        if (info) c.fromItems.push_back({info->name, QString(), info, false});
+        c.fromOk = c.allKnown = info != nullptr;
+        return c;
+    }
+
+    // The SQLite text of the value [a,b) written into column f; `c`: what its names read. A
+    // literal is converted here, once, as the field takes it on assignment; a lone "?" where the
+    // statement runs (Translation::converted); any other expression by its type.
+    QString valueFor(size_t a, size_t b, const FieldDef* f, const Clauses& c) {
+        QString plain;
+        if (b > a + 1) {
+            Toks jet;
+            jetTruth(a, b, jet);
+            plain = render(jet, 0, jet.size());
+        } else {
+            plain = render(t, a, b);
+        }
+        if (!f || a >= b) return plain;
+        Variant literal;
+        if (literalValue(a, b, &literal)) {
+            if (literal.isNull()) return plain;
+            bool refused = false;
+            const Variant v = writtenValue(literal, *f, &refused);
+            if (!refused) return sqlLiteral(v);
+            if (opt.failOnError) syntaxError(3464, render(t, a, b));
+            return QStringLiteral("NULL");
+        }
+        if (b == a + 1 && t[a].k == Tok::Param) {
+            const QString call = written(plain, *f, 0, 0);
+            out.converted.push_back({t[a].t.toInt() - 1, f->Type, checkedSize(*f), call});
+            return call;
+        }
+        int size = 0;
+        const int source = typeOf(a, b, c, &size);
+        return written(plain, *f, source, size);
+    }
+
     // ------------------------------------------------------------ SELECT ... INTO
     // A make-table query: the table named after INTO is made from the rows the rest selects (the
     // database does that when it runs, see makeTable). Only a table of this file is made: a
@@ -1186,8 +1184,9 @@ struct Translator {
                 auto vals = splitCommas(t, open + 1, close);
                 if (!cols.empty() && cols.size() != vals.size()) syntaxError(3134, render(t, 0, t.size()));
                 QStringList v;
+                const Clauses none = tableClauses(nullptr);
                 for (size_t k = 0; k < vals.size(); ++k)
-                    v << valueFor(vals[k].first, vals[k].second, cols.empty() ? nullptr : fieldFor(cols[k]), nullptr);
+                    v << valueFor(vals[k].first, vals[k].second, cols.empty() ? nullptr : fieldFor(cols[k]), none);
                 rows << QLatin1Char('(') + v.join(QStringLiteral(", ")) + QLatin1Char(')');
                 if (close + 1 >= t.size() || t[close + 1].k != Tok::Comma) break;
                 open = close + 2;
@@ -1217,23 +1216,12 @@ struct Translator {
             }
         }
         if (cols.size() == p.items.size() && info) {
+            // Each selected value goes in as a value of its type written into the field, the
+            // same way as an Update's.
             for (size_t k = 0; k < p.items.size(); ++k) {
                 const FieldDef* f = fieldFor(cols[k]);
-                if (!f) continue;
-                const OutColumn& src = p.cols[k];
-                if (src.type && isTextType(f->Type) == isTextType(src.type) &&
-                    (isTextType(f->Type) || (storageOf(f->Type) == storageOf(src.type) && f->Type != dbBoolean)))
-                    continue;
-                if (src.type == 0 && isTextType(f->Type)) {
-                    p.items[k] = QStringLiteral("jet_text(%1)").arg(stripAlias(p.items[k]));
-                    continue;
-                }
-                if (isTextType(f->Type)) p.items[k] = QStringLiteral("jet_text(%1)").arg(stripAlias(p.items[k]));
-                else if (storageOf(f->Type) != Storage::Blob)
-                    p.items[k] = QStringLiteral("jet_to(%1, %2, %3)")
-                                     .arg(stripAlias(p.items[k]))
-                                     .arg(f->Type)
-                                     .arg(opt.failOnError ? 1 : 0);
+                if (!f || keptAsItIs(p.cols[k].type, p.cols[k].size, *f)) continue;
+                p.items[k] = written(stripAlias(p.items[k]), *f, p.cols[k].type, p.cols[k].size);
             }
         }
         return verb + quoteIdent(info ? info->name : target) + (cols.empty() ? QString() : colList(cols)) +
@@ -1254,6 +1242,7 @@ struct Translator {
         const size_t set = findWord(t, 2, t.size(), {"SET"});
         if (set != 2) syntaxError(3144, render(t, 0, t.size()));
         const size_t where = findWord(t, set, t.size(), {"WHERE"});
+        const Clauses c = tableClauses(info);
         QStringList assigns;
         for (auto [a, b] : splitCommas(t, set + 1, where)) {
             size_t eq = a;
@@ -1265,20 +1254,7 @@ struct Translator {
                 const int k = info->find(col);
                 if (k >= 0) f = &info->fields[size_t(k)];
             }
-            OutColumn src;
-            const OutColumn* srcp = nullptr;
-            if (info) {
-                size_t ea = eq + 1;
-                QString c;
-                if (b == ea + 1 && t[ea].name() && !isKeyword(t[ea])) c = t[ea].t;
-                else if (b == ea + 3 && t[ea].name() && t[ea + 1].k == Tok::Dot && t[ea + 2].name()) c = t[ea + 2].t;
-                const int k = c.isEmpty() ? -1 : info->find(c);
-                if (k >= 0) {
-                    src.type = info->fields[size_t(k)].Type;
-                    srcp = &src;
-                }
-            }
-            assigns << quoteIdent(f ? f->Name : col) + QStringLiteral(" = ") + valueFor(eq + 1, b, f, srcp);
+            assigns << quoteIdent(f ? f->Name : col) + QStringLiteral(" = ") + valueFor(eq + 1, b, f, c);
         }
         QString sql = (opt.failOnError ? QStringLiteral("UPDATE ") : QStringLiteral("UPDATE OR IGNORE ")) +
                       quoteIdent(info ? info->name : target) + QStringLiteral(" SET ") +

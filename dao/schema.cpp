@@ -146,13 +146,6 @@ QString sqlType(int type) {
     }
 }
 
-QString literal(const Variant& v) {
-    if (v.isNull()) return QStringLiteral("NULL");
-    if (v.isString()) return SqlQuote(v.rawString());
-    if (v.type() == runtime::VarType::Binary) return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.toBinary().toHex()));
-    return QString::number(v.toDouble(), 'g', 17);
-}
-
 bool validType(int t) {
     return (t >= dbBoolean && t <= dbMemo) || (t >= dbGUID && t <= dbTimeStamp);
 }
@@ -164,7 +157,7 @@ QString columnDdl(const QString& table, const FieldDef& f, SchemaLookup& schema,
     bool constant = true;
     QString expr;
     const Variant def = evaluateDefault(f.DefaultValue, f.Type, &constant, &expr, schema);
-    if (constant && !def.isNull()) ddl += QStringLiteral(" DEFAULT ") + literal(def);
+    if (constant && !def.isNull()) ddl += QStringLiteral(" DEFAULT ") + sqlLiteral(def);
     else if (!constant && !adding) ddl += QStringLiteral(" DEFAULT ") + expr;
     const QString where = table + QLatin1Char('.') + f.Name;
     if (f.Required) {
