@@ -61,6 +61,13 @@ public:
         Q_UNUSED(name);
         return QString();
     }
+    // The column headings of a crosstab without parameters, as its rows read now; false when
+    // they cannot be read here.
+    virtual bool crosstabHeadings(const struct Translation& crosstab, QList<Variant>* headings) {
+        Q_UNUSED(crosstab);
+        Q_UNUSED(headings);
+        return false;
+    }
 };
 
 // ---------------------------------------------------------------- SQL translation
@@ -145,6 +152,9 @@ struct Translation {
     // The saved queries the statement reads, by name, with the text each had when translated:
     // the translation holds while they keep it.
     std::vector<std::pair<QString, QString>> sources;
+    // It reads a saved crosstab, whose columns are the headings its rows had when translated:
+    // the translation holds for one run.
+    bool readsHeadings = false;
 };
 
 struct TranslateOptions {
@@ -168,7 +178,10 @@ Variant evaluateDefault(const QString& expr, int daoType, bool* isConstant, QStr
 QString quoteIdent(const QString& name);
 // The SELECT of a crosstab's rows for its column headings, in their order: a translation of its
 // own, the headings bound as the values after the statement's own.
-std::shared_ptr<const Translation> crosstabSelect(const Translation& crosstab, const QList<Variant>& headings);
+// With `literal`, the headings are written into the text instead (a crosstab read by another
+// statement).
+std::shared_ptr<const Translation> crosstabSelect(const Translation& crosstab, const QList<Variant>& headings,
+                                                  bool literal = false);
 // The column a crosstab's heading gives: the value as text, Null as "<>".
 QString headingName(const Variant& heading);
 
@@ -392,6 +405,7 @@ public:
 
     const TableInfo* table(const QString& name) override;
     QString savedQuery(const QString& name) override;  // query_defs.cpp
+    bool crosstabHeadings(const Translation& crosstab, QList<Variant>* headings) override;  // query_kinds.cpp
     std::shared_ptr<TableInfo> tableShared(const QString& name);
     const TableInfo* requireTable(const QString& name);  // 3078 when missing
     void checkSchema();      // drops the caches when another connection changed the schema

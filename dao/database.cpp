@@ -370,7 +370,9 @@ std::shared_ptr<const Translation> DatabaseImpl::translation(const QString& sql,
     opt.failOnError = failOnError;
     auto tr = std::make_shared<Translation>(translate(sql, *this, opt));
     if (cache.size() >= kTranslationCacheLimit) cache.clear();
-    if (sql.size() > 4000) {  // long generated lists: not worth keeping
+    // Long generated lists are not worth keeping; a statement over a crosstab's headings holds
+    // for this run only.
+    if (sql.size() > 4000 || tr->readsHeadings) {
         lastTranslation_ = tr;
         return tr;
     }

@@ -280,6 +280,29 @@ void firstLastFinal(sqlite3_context* ctx) {
     }
 }
 
+// ---------------------------------------------------------------- Sum of Currency values
+// Each value taken as the Currency it is (four decimals) and added as a whole number of ten
+// thousandths, so that the sum is exact; Null without values, 6 beyond the Currency range.
+struct CurrencySum {
+    qint64 scaled;
+    bool seen;
+    bool overflow;
+};
+void currencySumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, sizeof(CurrencySum)));
+    if (!s || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    s->seen = true;
+    const double d = sqlite3_value_double(argv[0]);
+    if (!(std::fabs(d * 10000.0) < 9.2e18) || __builtin_add_overflow(s->scaled, runtime::Currency::fromDouble(d).scaled, &s->scaled))
+        s->overflow = true;
+}
+void currencySumFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->overflow) setError(ctx, 6);
+    else if (s && s->seen) sqlite3_result_double(ctx, runtime::Currency{s->scaled}.toDouble());
+    else sqlite3_result_null(ctx);
+}
+
 // ---------------------------------------------------------------- the Jet function library
 struct FnDef {
     const char* name;
@@ -397,6 +420,7 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "jet_to", 5, det, nullptr, jetTo, nullptr, nullptr);
     sqlite3_create_function(db, "jet_text", 1, det, nullptr, jetText, nullptr, nullptr);
     sqlite3_create_function(db, "jet_first", 1, det, nullptr, nullptr, firstStep, firstLastFinal);
+    sqlite3_create_function(db, "jet_cursum", 1, det, nullptr, nullptr, currencySumStep, currencySumFinal);
     sqlite3_create_function(db, "jet_last", 1, det, nullptr, nullptr, lastStep, firstLastFinal);
     for (const auto& d : library()) {
         const QByteArray name = QByteArray("jet_") + d.name;

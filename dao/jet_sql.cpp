@@ -466,8 +466,18 @@ struct Translator {
         jet.remove(parametersClause);
         TranslateOptions inner = opt;
         inner.nesting = opt.nesting + 1;
-        const Translation q = translate(jet, schema, inner);
+        Translation q = translate(jet, schema, inner);
+        if (q.kind == StatementKind::Crosstab && q.parameters == 0) {
+            // A crosstab is read as the select of its rows under the headings it has now.
+            QList<Variant> headings;
+            if (!schema.crosstabHeadings(q, &headings)) return false;
+            Translation rows = *crosstabSelect(q, headings, true);
+            rows.sources = std::move(q.sources);
+            q = std::move(rows);
+            out.readsHeadings = true;
+        }
         if (q.kind != StatementKind::Select || q.parameters > 0) return false;
+        out.readsHeadings = out.readsHeadings || q.readsHeadings;
         SavedSource src;
         src.name = name;
         if (q.columnsKnown) {
@@ -683,11 +693,55 @@ struct Translator {
                 return typeOf(a + 2, b - 1, c, size);
             if (fn == QLatin1String("sum")) {
                 int inner = 0;
-                return isDateType(typeOf(a + 2, b - 1, c, &inner)) ? dbDate : 0;
+                const int summed = typeOf(a + 2, b - 1, c, &inner);
+                return isDateType(summed) ? dbDate : summed == dbCurrency ? dbCurrency : 0;
             }
             return 0;
         }
-        return dateArithmeticType(a, b, c);
+        if (const int date = dateArithmeticType(a, b, c)) return date;
+        return currencyArithmeticType(a, b, c);
+    }
+
+    // A Currency for terms added, taken away and multiplied of which one is a Currency and each
+    // other a Currency or a whole number (a field of a whole-number type, a Yes/No, a literal
+    // without a fraction), as Jet types them; 0 otherwise (a Double among them makes a Double).
+    int currencyArithmeticType(size_t a, size_t b, const Clauses& c) const {
+        bool currency = false;
+        const auto term = [&](size_t x, size_t y) {
+            if (x < y && t[x].op("-")) ++x;  // a sign
+            if (x >= y) return false;
+            if (y == x + 1 && t[x].k == Tok::Num)
+                return !t[x].t.contains(QLatin1Char('.')) && !t[x].t.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+            int size = 0;
+            const int type = typeOf(x, y, c, &size);
+            if (type == dbCurrency) currency = true;
+            return type == dbCurrency || (isIntegralType(type) && type != dbBigInt);
+        };
+        int depth = 0;
+        size_t start = a;
+        for (size_t i = a; i < b; ++i) {
+            if (t[i].k == Tok::LP) ++depth;
+            else if (t[i].k == Tok::RP) --depth;
+            else if (depth == 0 && (t[i].k == Tok::Op || isKeyword(t[i]))) {
+                if (i == start && t[i].op("-")) continue;  // a sign
+                if (!(t[i].op("+") || t[i].op("-") || t[i].op("*"))) return 0;
+                if (!term(start, i)) return 0;
+                start = i + 1;
+            }
+        }
+        if (start == a || !term(start, b)) return 0;
+        return currency ? dbCurrency : 0;
+    }
+
+    // Each Sum of Currency values in [a,b) adds them as Currency, exactly (jet_cursum), not as
+    // fractions that drift at the fourth decimal.
+    void exactCurrencySums(size_t a, size_t b, const Clauses& c) {
+        for (size_t k = a; k + 1 < b; ++k) {
+            if (!t[k].is("SUM") || t[k + 1].k != Tok::LP) continue;
+            const size_t close = matchParen(t, k + 1);
+            int size = 0;
+            if (close < b && typeOf(k + 2, close, c, &size) == dbCurrency) t[k] = {Tok::Raw, QStringLiteral("jet_cursum")};
+        }
     }
 
     // A Date for terms added and taken away of which one, added, is a date; 0 otherwise.
@@ -787,6 +841,7 @@ struct Translator {
             t[ia + 2].k = Tok::Ident;
         } else {
             expressionType(ia, exprEnd, c, &oc, aggregate);
+            exactCurrencySums(ia, exprEnd, c);
             if (alias.isEmpty()) alias = QStringLiteral("Expr%1").arg(exprCounter++);
         }
         if (!alias.isEmpty()) oc.name = alias;
@@ -1453,19 +1508,19 @@ QString headingName(const Variant& heading) {
     return heading.isNull() ? QStringLiteral("<>") : heading.toString();
 }
 
-std::shared_ptr<const Translation> crosstabSelect(const Translation& crosstab, const QList<Variant>& headings) {
+std::shared_ptr<const Translation> crosstabSelect(const Translation& crosstab, const QList<Variant>& headings, bool literal) {
     const Crosstab& x = *crosstab.crosstab;
     // The engine's limit of fields in a set.
     if (x.columns.size() + size_t(headings.size()) > 255) raiseDao(3190);
     auto out = std::make_shared<Translation>();
     out->kind = StatementKind::Select;
-    out->parameters = crosstab.parameters + int(headings.size());
+    out->parameters = crosstab.parameters + (literal ? 0 : int(headings.size()));
     out->columns = x.columns;
     out->columnsKnown = x.columnsKnown;
     QString sql = x.head;
     for (qsizetype k = 0; k < headings.size(); ++k) {
         const Variant& heading = headings[k];
-        const QString value = QLatin1Char('?') + QString::number(crosstab.parameters + k + 1);
+        const QString value = literal ? sqlLiteral(heading) : QLatin1Char('?') + QString::number(crosstab.parameters + k + 1);
         QString rows;
         if (heading.isNull()) rows = x.pivotSql + QStringLiteral(" IS NULL");
         // A text heading of a pivot whose type is not known (an expression) meets the pivot's

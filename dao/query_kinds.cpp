@@ -8,20 +8,35 @@
 
 namespace dao::detail {
 
-std::shared_ptr<const Translation> openCrosstab(DatabaseImpl& d, const Translation& crosstab, QList<Variant>* parameters,
-                                                const QString& statement) {
-    const Crosstab& x = *crosstab.crosstab;
+namespace {
+
+// A crosstab's column headings: its In list, or the values its rows have now.
+QList<Variant> headingsOf(DatabaseImpl& d, const Crosstab& x, const QList<Variant>& parameters, const QString& statement) {
     QList<Variant> headings(x.fixedHeadings.begin(), x.fixedHeadings.end());
     if (!x.headingsSql.isEmpty()) {
         Lease st = d.lease(x.headingsSql, statement);
-        bindParameters(st.get(), *parameters);
+        bindParameters(st.get(), parameters);
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) headings << columnValue(st.get(), 0, x.pivotType);
         if (rc != SQLITE_DONE) d.fail(rc, statement);
     }
+    return headings;
+}
+
+}  // namespace
+
+std::shared_ptr<const Translation> openCrosstab(DatabaseImpl& d, const Translation& crosstab, QList<Variant>* parameters,
+                                                const QString& statement) {
+    const QList<Variant> headings = headingsOf(d, *crosstab.crosstab, *parameters, statement);
     std::shared_ptr<const Translation> rows = crosstabSelect(crosstab, headings);
     *parameters += headings;
     return rows;
+}
+
+bool DatabaseImpl::crosstabHeadings(const Translation& crosstab, QList<Variant>* headings) {
+    if (!crosstab.crosstab || crosstab.parameters > 0) return false;
+    *headings = headingsOf(*this, *crosstab.crosstab, {}, crosstab.crosstab->headingsSql);
+    return true;
 }
 
 namespace {

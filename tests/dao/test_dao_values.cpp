@@ -1,6 +1,7 @@
 // Values as they go into a field and come out of one, each stated as the value the file holds or
 // the set reads: every way a value is written (assigned to a field, bound to a statement, a
 // literal, an expression of other fields) and every kind of set that reads it.
+#include "dao/query_defs.h"
 #include "dao_test_util.h"
 
 #include <sqlite3.h>
@@ -191,6 +192,91 @@ TEST_F(Values, EveryWayOfWritingStoresWhatTheFieldTakes) {
                       {}, "selected");
         }
     }
+}
+
+// The type Jet gives an expression over Currency values, stated with its value, in a select, a
+// make-table query and a select over a saved query: a Currency added, taken away or multiplied
+// with Currency values and whole numbers stays a Currency, exact at four decimals (ten rows of
+// 0.1 sum to 1, not 0.99999999999999989); a Double or a division among them makes a Double.
+TEST_F(Values, ExpressionsOverCurrencyKeepJetsType) {
+    addTable(*db, QStringLiteral("P"),
+             {field(QStringLiteral("K"), dbText, 5), field(QStringLiteral("P"), dbCurrency),
+              field(QStringLiteral("Q"), dbLong), field(QStringLiteral("R"), dbDouble)});
+    QList<QList<Variant>> rows;
+    for (int i = 0; i < 10; ++i)
+        rows << QList<Variant>{Variant(QStringLiteral("k%1").arg(i % 2)), Variant(runtime::Currency::fromDouble(0.1)), Variant(3),
+                               Variant(0.5)};
+    db->ExecuteForRows(QStringLiteral("Insert Into P (K, P, Q, R) Values %1"), rows, dbFailOnError);
+    const auto currency = [](qint64 scaled) { return Variant(runtime::Currency{scaled}); };
+    const struct {
+        const char* expression;
+        const char* tail;  // after From P
+        Variant value;     // of the first row
+    } cases[] = {
+        {"Sum(P)", "", currency(10000)},
+        {"Sum(P * Q)", "", currency(30000)},
+        {"Sum(P * 2)", "", currency(20000)},
+        {"Sum(P) - 1", "", currency(0)},
+        {"Sum(P)", " Group By K", currency(5000)},
+        {"P * Q", "", currency(3000)},
+        {"P * 2", "", currency(2000)},
+        {"-P * Q + P", "", currency(-2000)},
+        {"(P + P) * Q", "", currency(6000)},
+        {"P * R", "", Variant(0.05)},
+        {"P / 2", "", Variant(0.05)},
+        {"P * 1.5", "", Variant(0.1 * 1.5)},
+        {"Sum(R)", "", Variant(5.0)},
+    };
+    QueryDefs(*db).Create(QStringLiteral("Q0"), QStringLiteral("Select K, P, Q, R From P"));
+    int made = 0;
+    for (const auto& c : cases) {
+        const QString expression = QString::fromUtf8(c.expression);
+        SCOPED_TRACE(c.expression);
+        const QString tail = QString::fromUtf8(c.tail);
+        const QString select = QStringLiteral("Select %1 As V From %2") + tail;
+        for (const QString& from : {QStringLiteral("P"), QStringLiteral("Q0")}) {
+            auto rs = db->OpenRecordset(select.arg(expression, from), dbOpenSnapshot);
+            EXPECT_EQ(rs->Fields(0).Type(), c.value.type() == runtime::VarType::Currency ? int(dbCurrency) : int(dbDouble));
+            const Variant v = rs->Value(QStringLiteral("V"));
+            EXPECT_EQ(int(v.type()), int(c.value.type())) << from.toStdString();
+            EXPECT_TRUE(v == c.value) << from.toStdString() << " " << v.displayText().toStdString();
+        }
+        const QString table = QStringLiteral("M%1").arg(made++);
+        db->Execute(QStringLiteral("Select %1 As V Into %2 From P").arg(expression, table) + tail, dbFailOnError);
+        auto rs = db->OpenRecordset(table, dbOpenTable);
+        EXPECT_EQ(rs->Fields(0).Type(), c.value.type() == runtime::VarType::Currency ? int(dbCurrency) : int(dbDouble));
+        EXPECT_TRUE(rs->Value(QStringLiteral("V")) == c.value) << rs->Value(QStringLiteral("V")).displayText().toStdString();
+    }
+    // Exact where adding the fractions one by one drifts at the fourth decimal (to .0012).
+    addTable(*db, QStringLiteral("Big"), {field(QStringLiteral("P"), dbCurrency)});
+    QList<QList<Variant>> big{{Variant(runtime::Currency::fromDouble(3e11))}};
+    for (int i = 0; i < 10; ++i) big << QList<Variant>{Variant(runtime::Currency::fromDouble(0.0001))};
+    db->ExecuteForRows(QStringLiteral("Insert Into Big (P) Values %1"), big, dbFailOnError);
+    auto sum = db->OpenRecordset(QStringLiteral("Select Sum(P) As V From Big"), dbOpenSnapshot);
+    EXPECT_TRUE(sum->Value(QStringLiteral("V")) == currency(3000000000000010)) << sum->Value(QStringLiteral("V")).displayText().toStdString();
+}
+
+// A saved crosstab is a query like any other: opened by its name, read by Select * From and in a
+// join, the source of a make-table query; its columns are the headings its rows have when it
+// is read.
+TEST_F(Values, ASavedCrosstabReadsAsATable) {
+    addTable(*db, QStringLiteral("P"),
+             {field(QStringLiteral("K"), dbText, 5), field(QStringLiteral("G"), dbText, 5), field(QStringLiteral("P"), dbCurrency)});
+    db->Execute(QStringLiteral("Insert Into P (K, G, P) Values ('a', 'x', 1.25), ('a', 'y', 2), ('b', 'x', 3), ('a', 'x', 0.5)"));
+    QueryDefs(*db).Create(QStringLiteral("XT"), QStringLiteral("Transform Sum(P) Select K From P Group By K Pivot G"));
+    const QStringList want = {"a|1.75|2", "b|3|<null>"};
+    auto rs = db->OpenRecordset(QStringLiteral("XT"), dbOpenSnapshot);
+    EXPECT_EQ(rs->FieldNames(), (QStringList{"K", "x", "y"}));
+    EXPECT_EQ(rs->Fields(1).Type(), int(dbCurrency));
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("XT")), want);
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select * From XT")), want);
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select XT.K, XT.y, P.P From XT Inner Join P On XT.K = P.K Where P.G = 'y'")),
+              QStringList{"a|2|2"});
+    db->Execute(QStringLiteral("Select * Into N From XT"), dbFailOnError);
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("N")), want);
+    // A new heading is a new column the next time the crosstab is read.
+    db->Execute(QStringLiteral("Insert Into P (K, G, P) Values ('b', 'z', 4)"));
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select * From XT")), (QStringList{"a|1.75|2|<null>", "b|3|<null>|4"}));
 }
 
 }  // namespace
