@@ -279,4 +279,101 @@ TEST_F(Values, ASavedCrosstabReadsAsATable) {
     EXPECT_EQ(rowsOf(*db, QStringLiteral("Select * From XT")), (QStringList{"a|1.75|2|<null>", "b|3|<null>|4"}));
 }
 
+// What each kind of set reads of a value the file holds, stated per field type: a text as it is,
+// a number in a text as CStr writes it (15 significant digits), a fraction in a whole-number
+// field cut toward zero, a date of the years 100 to 9999 and a Currency within its range as
+// such, and one beyond them raising 3349 where it is read. Written beside the layer, as another
+// program writes them.
+TEST_F(Values, EveryKindOfSetReadsAStoredValueAsItsFieldHoldsIt) {
+    addTable(*db, QStringLiteral("R"),
+             {field(QStringLiteral("K"), dbLong), field(QStringLiteral("X"), dbText, 20), field(QStringLiteral("D"), dbDate),
+              field(QStringLiteral("C"), dbCurrency), field(QStringLiteral("L"), dbLong), field(QStringLiteral("G"), dbBigInt),
+              field(QStringLiteral("B"), dbBoolean), field(QStringLiteral("S"), dbSingle), field(QStringLiteral("Y"), dbByte)});
+    const struct {
+        const char* column;
+        const char* stored;  // SQL
+        const char* read;    // "<type>:<CStr>", or the error
+    } cases[] = {
+        // a number written into a text field is held as the engine's text of it
+        {"X", "0.30000000000000004", "String:0.3"},
+        {"X", "197.316", "String:197.316"},
+        {"X", "1e20", "String:1.0e+20"},
+        {"X", "12", "String:12"},
+        {"X", "'12.50'", "String:12.50"},
+        {"D", "38046.5", "Date:2004-2-29 12:00:00"},
+        {"D", "-657434", "Date:100-1-1"},
+        {"D", "-657435", "3349"},
+        {"D", "2958465.5", "Date:9999-12-31 12:00:00"},
+        {"D", "2958466", "3349"},
+        {"D", "1e10", "3349"},
+        {"C", "12.3456", "Currency:12.3456"},
+        {"C", "0.30000000000000004", "Currency:0.3"},
+        {"C", "1e16", "3349"},
+        {"L", "2.7", "Long:2"},
+        {"L", "-2.7", "Long:-2"},
+        {"G", "2.5", "Long:2"},
+        {"B", "5", "Boolean:True"},
+        {"S", "0.1", "Single:0.1"},
+        {"Y", "200", "Byte:200"},
+    };
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db->Name().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QStringList want;
+    int k = 0;
+    for (const auto& c : cases) {
+        const QByteArray sql = QStringLiteral("INSERT INTO R (K, %1) VALUES (%2, %3)")
+                                   .arg(QString::fromLatin1(c.column))
+                                   .arg(k++)
+                                   .arg(QString::fromLatin1(c.stored))
+                                   .toUtf8();
+        ASSERT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.constData();
+        want << QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(c.column), QString::fromLatin1(c.stored),
+                                               QString::fromLatin1(c.read));
+    }
+    sqlite3_close_v2(raw);
+    const auto typeName = [](runtime::VarType t) {
+        switch (t) {
+        case runtime::VarType::String: return "String";
+        case runtime::VarType::Date: return "Date";
+        case runtime::VarType::Currency: return "Currency";
+        case runtime::VarType::Long: return "Long";
+        case runtime::VarType::Boolean: return "Boolean";
+        case runtime::VarType::Single: return "Single";
+        case runtime::VarType::Byte: return "Byte";
+        case runtime::VarType::Double: return "Double";
+        default: return "other";
+        }
+    };
+    for (int type : {int(dbOpenTable), int(dbOpenDynaset), int(dbOpenSnapshot), int(dbOpenForwardOnly)}) {
+        SCOPED_TRACE(type);
+        auto rs = db->OpenRecordset(type == dbOpenTable ? QStringLiteral("R") : QStringLiteral("Select * From R Order By K"), type);
+        QStringList got;
+        for (const auto& c : cases) {
+            const QString column = QString::fromLatin1(c.column);
+            QString read;
+            try {
+                const Variant v = rs->Value(column);
+                read = QString::fromLatin1(typeName(v.type())) + QLatin1Char(':') + v.toString();
+            } catch (const DaoError& e) {
+                read = QString::number(e.number());
+            }
+            got << QStringLiteral("%1 %2 %3").arg(column, QString::fromLatin1(c.stored), read);
+            rs->MoveNext();
+        }
+        EXPECT_TRUE(rs->Eof());
+        EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString());
+    }
+    // Numbers the engine gives a text column of a query (the rows a union adds to a text field's):
+    // as CStr writes them.
+    for (int type : {int(dbOpenDynaset), int(dbOpenSnapshot), int(dbOpenForwardOnly)}) {
+        auto rs = db->OpenRecordset(QStringLiteral("Select X From R Where K = 3 Union All Select 0.1 + 0.2 From R Where K = 3 "
+                                                   "Union All Select 1e20 * 1 From R Where K = 3 Union All Select 197.316 From R Where K = 3"),
+                                    type);
+        EXPECT_EQ(rs->Fields(0).Type(), int(dbText));
+        QStringList got;
+        for (; !rs->Eof(); rs->MoveNext()) got << rs->Fields(0).Value().toString();
+        EXPECT_EQ(got, (QStringList{"12", "0.3", "1E+20", "197.316"})) << type;
+    }
+}
+
 }  // namespace
