@@ -101,7 +101,8 @@ void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhi
 void PrepareDatabasesForLogIn(Session& session) {
     // Units saved before the units editor kept their counts of smallest units are mended once, with
     // the upgrade; a business database another station holds is mended at a later start.
-    runEndingOnError([&session] { UpgradeDatabases(session.data(), StoreAllUnitCounts); });
+    session.data().setUpgradeMend(StoreAllUnitCounts);
+    runEndingOnError([&session] { UpgradeDatabases(session.data()); });
     RemoveHalfMadeTasks(session.workspace());
 }
 
