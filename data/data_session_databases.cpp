@@ -1,5 +1,6 @@
 // The data part's databases: opening, handing out and closing the files the run holds.
 #include "data/data_session.h"
+#include "data/busy_retry.h"
 
 #include "dao/adodata.h"
 #include "data/database_opening.h"
@@ -219,22 +220,10 @@ public:
 
 private:
     void perform(const QString& ownFile, const std::function<void()>& operation) {
-        for (;;) {
-            int number = 0;
-            QString description;
-            try {
-                operation();
-                return;
-            } catch (const dao::DaoError& e) {
-                number = e.number();
-                description = e.description();
-            } catch (const runtime::RuntimeError& e) {
-                number = e.number();
-                description = e.description();
-            }
-            if (!ownFile.isEmpty()) endForOwnFile(ownFile, number, description);
-            if (!retryAfter(number, description)) return;
-        }
+        retryWhileBusy(operation, [&](const StepError& error) {
+            if (!ownFile.isEmpty()) endForOwnFile(ownFile, error.number, error.description);
+            return retryAfter(error.number, error.description);
+        });
     }
 
     // The errors of the opening of the program's own file that leave the business database alone.
@@ -272,7 +261,11 @@ private:
             s.dataPath = kFallbackDataPath;
             return spendRetry();
         case 3356:
-            return false;
+            // Held exclusively by another station: a compaction or a repair, which ends. Skipping
+            // the open would leave the start without the file.
+            if (dao::waitForOtherConnection()) return true;
+            platform::MsgBox(QStringLiteral("数据库正在被其他工作站压缩或修复，请稍后重新启动程序。"), platform::vbOKOnly);
+            platform::EndProgram(1);
         case 70:
             platform::MsgBox(QStringLiteral("新建数据库时DataVOV.mdb被其他程序占用，导致退出，请您尝试重新启动WINDOWS。"),
                              platform::vbOKOnly);

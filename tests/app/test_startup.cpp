@@ -390,8 +390,8 @@ TEST_F(StartupTest, LockDatabaseErrorTable) {
         bool ends;
     } cases[] = {
         {{}, {}, 0, false},
-        {{3008}, {busy}, platform::vbSystemModal, false},
-        {{3262, 3008, 3262}, {busy, busy, busy}, platform::vbSystemModal, false},
+        {{3008}, {busy}, platform::vbOKOnly, false},
+        {{3262, 3008, 3262}, {busy, busy, busy}, platform::vbOKOnly, false},
         {{3024}, {QStringLiteral("没有找到Only.mdb 。")}, platform::vbInformation | platform::vbSystemModal, true},
         {{3008, 3356}, {busy, QStringLiteral("Only.mdb已经打开。")},
          platform::vbInformation | platform::vbSystemModal, true},
