@@ -32,35 +32,30 @@ void systemMessage(const QString& text, int icon) {
 }  // namespace
 
 dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open) {
-    for (;;) {
-        int number = 0;
-        try {
-            if (dao::DatabasePtr db = open()) return db;
-            number = -1;
-        } catch (const dao::DaoError& e) {
-            number = e.number();
-        } catch (const platform::ProgramEnded&) {
-            throw;
-        } catch (const std::exception&) {
-            number = -1;
-        }
-        if (dao::isBusyError(number)) {
-            systemMessage(kBusyMessage, 0);
-            continue;
-        }
-        switch (number) {
-        case 3024:
-            systemMessage(QStringLiteral("没有找到Only.mdb 。"), platform::vbInformation);
-            break;
-        case 3356:
-            systemMessage(QStringLiteral("Only.mdb已经打开。"), platform::vbInformation);
-            break;
-        default:
-            systemMessage(QStringLiteral("打开Only.mdb时发生异常错误，导致退出应用程序。"), 0);
-            break;
-        }
-        platform::EndProgram();
+    dao::DatabasePtr db;
+    int number = -1;
+    try {
+        retryWhileBusy([&] { db = open(); }, [&](const StepError& error) {
+            number = error.number;
+            return false;
+        });
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const std::exception&) {
     }
+    if (db) return db;
+    switch (number) {
+    case 3024:
+        systemMessage(QStringLiteral("没有找到Only.mdb 。"), platform::vbInformation);
+        break;
+    case 3356:
+        systemMessage(QStringLiteral("Only.mdb已经打开。"), platform::vbInformation);
+        break;
+    default:
+        systemMessage(QStringLiteral("打开Only.mdb时发生异常错误，导致退出应用程序。"), 0);
+        break;
+    }
+    platform::EndProgram();
 }
 
 QString singleInstanceName(const Session& session) {
@@ -101,7 +96,8 @@ void OpenProgramDatabases(Session& session, const std::function<void()>& meanwhi
 void PrepareDatabasesForLogIn(Session& session) {
     // Units saved before the units editor kept their counts of smallest units are mended once, with
     // the upgrade; a business database another station holds is mended at a later start.
-    runEndingOnError([&session] { UpgradeDatabases(session.data(), StoreAllUnitCounts); });
+    session.data().setUpgradeMend(StoreAllUnitCounts);
+    runEndingOnError([&session] { UpgradeDatabases(session.data()); });
     RemoveHalfMadeTasks(session.workspace());
 }
 

@@ -658,8 +658,7 @@ bool AdoTableModel::setData(const QModelIndex& index, const QVariant& value, int
     try {
         writeValue(index.row(), index.column(), Variant(value.toString()));
         return true;
-    } catch (const DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return false;
 }

@@ -91,16 +91,12 @@ inline const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
 // ---------------------------------------------------------------- errors
 // An engine error with Jet's number (3008, 3262, 3024, 3031, 3078, ...) and description.
-class DaoError : public std::runtime_error {
+class DaoError : public runtime::NumberedError {
 public:
     DaoError(int number, const QString& description, const QString& statement = QString());
-    int number() const { return number_; }
-    QString description() const { return description_; }
     QString statement() const { return statement_; }
 
 private:
-    int number_;
-    QString description_;
     QString statement_;
 };
 
@@ -110,6 +106,15 @@ QString jetErrorDescription(int number);
 // for a moment: 3008 (a table opened exclusively), 3262 (a table locked), 3260 (a record locked).
 // Each is met the same way wherever it comes: the busy message, then the step again.
 bool isBusyError(int number);
+// The one way a step meets a busy lock. True when `error` is a busy error and the session waited
+// for the lock (DaoSession::setBusyWait: the busy message, then OK): the step runs again. False
+// for any other error, and where the session has no wait; the error is then the caller's.
+// Every step of Database, Recordset and TableDefs that can run again whole goes through it
+// before its busy error reaches the caller.
+bool waitWhileBusy(const runtime::NumberedError& error);
+// The session's wait itself, for a file that another program holds in a way the caller knows to
+// pass (a compaction's exclusive hold met at an open). False where the session has no wait.
+bool waitForOtherConnection();
 [[noreturn]] void raiseDao(int number, const QString& statement = QString());
 
 // ---------------------------------------------------------------- SQL text helpers
@@ -423,6 +428,8 @@ private:
     explicit Database(std::unique_ptr<DatabaseImpl> impl);
     std::shared_ptr<const void> keptWhileUnchanged(const QString& key,
                                                    const std::function<std::shared_ptr<const void>()>& build);
+    std::unique_ptr<Recordset> openRecordsetOnce(const QString& source, int type, int options,
+                                                 const QList<Variant>& parameters);
     std::unique_ptr<DatabaseImpl> impl_;
 };
 

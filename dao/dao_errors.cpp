@@ -8,9 +8,7 @@
 namespace dao {
 
 DaoError::DaoError(int number, const QString& description, const QString& statement)
-    : std::runtime_error(QStringLiteral("%1 %2").arg(number).arg(description).toStdString()),
-      number_(number),
-      description_(description),
+    : runtime::NumberedError(number, description, QStringLiteral("%1 %2").arg(number).arg(description).toStdString()),
       statement_(statement) {}
 
 QString jetErrorDescription(int number) {

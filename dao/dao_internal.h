@@ -447,6 +447,21 @@ public:
     void checkTransaction() const;                            // the lost transaction's error
     void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write, lost transaction
     void injected();                                          // the test switch
+    // Runs a step of the caller's that the engine undoes whole when it meets a busy lock: while
+    // no transaction of the caller's is open, a busy error waits as the session says
+    // (waitWhileBusy) and the step runs again. Inside a transaction the error goes to the caller,
+    // whose whole transaction is what can run again.
+    template <class Step>
+    auto retryingWhileBusy(Step&& step) -> decltype(step()) {
+        for (;;) {
+            const bool outside = transDepth == 0;
+            try {
+                return step();
+            } catch (const DaoError& e) {
+                if (!outside || !waitWhileBusy(e)) throw;
+            }
+        }
+    }
     // False when the file alone does not hold every commit made through this connection: the
     // checkpoint before the close could not finish (another connection reads an older state).
     bool close();
@@ -537,6 +552,10 @@ QString passwordFrom(const QString& text, bool* present);
 int takeInjectedFailure(const QString& path);  // 0 when none pending; `path`: the statement's database
 
 QString lastErrorText(sqlite3* db);
+
+// The engine's answer to a step that met a lock another connection holds: SQLite's busy and
+// locked results, with or without their extended codes.
+inline bool isBusyCode(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
 }  // namespace dao::detail
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace dao {
@@ -51,6 +52,14 @@ public:
     void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
     StatementFaults& statementFaults() { return statementFaults_; }
 
+    // How a database step of this session waits for a lock that another connection (another
+    // station, another program) holds past the busy timeout: the program shows the busy message
+    // and returns after OK, and the step runs again (waitWhileBusy in dao/dao.h). It is asked
+    // only on the thread that set it; without it the step reports its busy error.
+    void setBusyWait(std::function<void()> wait);
+    // The wait for the calling thread; empty when there is none.
+    std::function<void()> busyWait() const;
+
     // What a test makes this session's statements do. The next statement executed or row
     // written anywhere fails once with this error number (3008, 3262, 3260, ...): lets tests
     // drive the callers' busy-retry loops.
@@ -79,6 +88,8 @@ public:
 private:
     AdoDatabaseProvider adoProvider_;
     int busyTimeoutMs_ = 2000;
+    std::function<void()> busyWait_;
+    std::thread::id busyWaitThread_;
     StatementFaults statementFaults_;
     std::vector<SharedDatabase> sharedDatabases_;
 };

@@ -154,7 +154,7 @@ void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, co
             raiseWith(n, {statement}, statement);
         }
     }
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    if (isBusyCode(rc))
         raiseWith(busyNumber, {tableName.isEmpty() ? QFileInfo(path).fileName() : tableName}, statement);
     if (primary == SQLITE_CONSTRAINT) {
         static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: [^.]*\\.(.*)$"));
@@ -558,8 +558,6 @@ int setInfo(sqlite3* db, const char* name, const QString& value) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
-
 // The stored password hash, for the check at opening. Whatever keeps it from being read refuses
 // the open: the busy error while another connection holds the file, 3343 for a damaged file,
 // 3031 for anything else. An open never goes ahead unchecked.
@@ -567,7 +565,7 @@ QString storedPassword(DatabaseImpl& impl) {
     QString stored;
     const int rc = readInfo(impl.db, "Password", &stored);
     if (rc == SQLITE_OK) return stored;
-    if (isBusy(rc)) raiseWith(3008, {QFileInfo(impl.path).fileName()});
+    if (isBusyCode(rc)) raiseWith(3008, {QFileInfo(impl.path).fileName()});
     if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) raiseWith(3343, {impl.path});
     raiseWith(3031, {});
 }
@@ -578,7 +576,7 @@ int refusalOf(sqlite3* db, const QString& path, const QString& connect) {
     // What the engine answers when the file cannot be read: a refusal when what it read is not a
     // file of ours, else not a judgement of the file at all.
     const auto unread = [&](int rc) {
-        if (isBusy(rc)) raiseWith(3008, {QFileInfo(path).fileName()});
+        if (isBusyCode(rc)) raiseWith(3008, {QFileInfo(path).fileName()});
         return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB ? 3343 : -1;
     };
     {
@@ -764,7 +762,7 @@ void Database::ExecuteForRows(const QString& sql, const QList<QList<Variant>>& r
         QList<Variant> values;
         values.reserve(n * width);
         for (qsizetype r = from; r < from + n; ++r) values += rows.at(r);
-        if (!runAction(*impl_, statement(n), options, values, n > 1)) {
+        if (!impl_->retryingWhileBusy([&] { return runAction(*impl_, statement(n), options, values, n > 1); })) {
             // A row of the statement failed and the engine undid the statement: the rows are run
             // one by one, so that those before the failing one stay and its error is the one told.
             for (qsizetype r = from; r < from + n; ++r) {
@@ -780,7 +778,7 @@ void Database::ExecuteForRows(const QString& sql, const QList<QList<Variant>>& r
 }
 
 void Database::Execute(const QString& sql, int options, const QList<Variant>& parameters) {
-    runAction(*impl_, sql, options, parameters, false);
+    impl_->retryingWhileBusy([&] { return runAction(*impl_, sql, options, parameters, false); });
 }
 
 namespace detail {
@@ -861,9 +859,8 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
         sqlite3_reset(st.get());
         // The engine undoes a failed statement's own changes; after a busy file, or when it gave
         // up the whole transaction, nothing is to be gained by running the statement again.
-        const int primary = rc & 0xFF;
         const bool transactionLost = d.transDepth > 0 && sqlite3_get_autocommit(d.db);
-        if (undoneStepReturns && primary != SQLITE_BUSY && primary != SQLITE_LOCKED && !transactionLost) return false;
+        if (undoneStepReturns && !isBusyCode(rc) && !transactionLost) return false;
         d.fail(rc, sql, 3262, tr.target);
     }
     d.recordsAffected = long(sqlite3_changes(d.db));
@@ -896,7 +893,7 @@ void Database::BeginTrans(int options) {
         d.setLazyFlush(options & dbLazyFlush);
         d.doubtSchema();
         try {
-            d.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            d.retryingWhileBusy([&] { d.exec(QStringLiteral("BEGIN IMMEDIATE")); });
         } catch (...) {
             d.endOfTransaction();
             throw;

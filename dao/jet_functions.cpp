@@ -89,9 +89,7 @@ void callFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i) args.push_back(fromValue(argv[i]));
     try {
         setResult(ctx, (*fn)(args));
-    } catch (const runtime::RuntimeError& e) {
-        setError(ctx, e.number());
-    } catch (const DaoError& e) {
+    } catch (const runtime::NumberedError& e) {
         setError(ctx, e.number());
     } catch (const std::exception&) {
         setError(ctx, 5);

@@ -1150,6 +1150,11 @@ public:
 // ---------------------------------------------------------------- Database::OpenRecordset
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options,
                                                    const QList<Variant>& parameters) {
+    return impl_->retryingWhileBusy([&] { return openRecordsetOnce(source, type, options, parameters); });
+}
+
+std::unique_ptr<Recordset> Database::openRecordsetOnce(const QString& source, int type, int options,
+                                                       const QList<Variant>& parameters) {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     d.injected();
@@ -1485,7 +1490,10 @@ void Recordset::Edit() {
     r.editMode = dbEditInProgress;
 }
 
-void Recordset::Update() { impl_->update(); }
+void Recordset::Update() {
+    if (DatabaseImpl* d = impl_->db) d->retryingWhileBusy([this] { impl_->update(); });
+    else impl_->update();
+}
 
 void Recordset::CancelUpdate() {
     RecordsetImpl& r = *impl_;
@@ -1494,7 +1502,10 @@ void Recordset::CancelUpdate() {
     r.cancelEdit();
 }
 
-void Recordset::Delete() { impl_->remove(); }
+void Recordset::Delete() {
+    if (DatabaseImpl* d = impl_->db) d->retryingWhileBusy([this] { impl_->remove(); });
+    else impl_->remove();
+}
 
 int Recordset::EditMode() const { return impl_->editMode; }
 

@@ -162,7 +162,7 @@ private:
 
     // A failure that is no damage of the file (the new file's disk full, say) stops the repair.
     [[noreturn]] void raise(int rc) const {
-        raiseWith((rc & 0xFF) == SQLITE_BUSY ? 3008 : 3049, {table_});
+        raiseWith(isBusyCode(rc) ? 3008 : 3049, {table_});
     }
 
     // Reads rows in order from `*from` on, moving it past each row read. SQLITE_DONE at the

@@ -92,37 +92,45 @@ TableDef TableDefs::Item(const QString& name) const {
 
 void Database::EnsureLookupIndex(const QString& table, const QString& field) {
     DatabaseImpl* d = impl();
-    d->checkOpen();
-    d->injected();
-    d->checkSchema();
-    d->ensureLookupIndex(table, QStringList{field});
+    d->retryingWhileBusy([&] {
+        d->checkOpen();
+        d->injected();
+        d->checkSchema();
+        d->ensureLookupIndex(table, QStringList{field});
+    });
 }
 
 void Database::EnsureLookupIndex(const QString& table, const QStringList& fields) {
     DatabaseImpl* d = impl();
-    d->checkOpen();
-    d->injected();
-    d->checkSchema();
-    if (fields.isEmpty()) raiseDao(3265);
-    d->ensureLookupIndex(table, fields);
+    d->retryingWhileBusy([&] {
+        d->checkOpen();
+        d->injected();
+        d->checkSchema();
+        if (fields.isEmpty()) raiseDao(3265);
+        d->ensureLookupIndex(table, fields);
+    });
 }
 
 void TableDefs::Append(const TableDef& def) {
     DatabaseImpl* d = db_->impl();
-    d->checkOpen();
-    d->injected();
-    d->checkSchema();
-    d->createTable(def);
+    d->retryingWhileBusy([&] {
+        d->checkOpen();
+        d->injected();
+        d->checkSchema();
+        d->createTable(def);
+    });
 }
 
 void TableDefs::Delete(const QString& name) {
     DatabaseImpl* d = db_->impl();
-    d->checkOpen();
-    d->injected();
-    d->checkSchema();
-    const TableInfo* t = d->table(name);
-    if (!t) raiseDao(3265);
-    d->dropTable(t->name);
+    d->retryingWhileBusy([&] {
+        d->checkOpen();
+        d->injected();
+        d->checkSchema();
+        const TableInfo* t = d->table(name);
+        if (!t) raiseDao(3265);
+        d->dropTable(t->name);
+    });
 }
 
 namespace detail {

@@ -10,19 +10,14 @@ void showBusyMessage() { platform::MsgBox(kBusyMessage, platform::vbOKOnly); }
 
 bool retryWhileBusy(const std::function<void()>& step, const OtherErrorAction& otherError) {
     for (;;) {
-        bool busy = false;
         try {
             step();
             return true;
-        } catch (const dao::DaoError& e) {
-            busy = dao::isBusyError(e.number());
-            // Asked inside the handler, so that the action can pass the error on with `throw;`.
-            if (!busy && !otherError({e.number(), e.description()})) return false;
-        } catch (const runtime::RuntimeError& e) {
-            busy = dao::isBusyError(e.number());
-            if (!busy && !otherError({e.number(), e.description()})) return false;
+        } catch (const runtime::NumberedError& e) {
+            // The layer's one wait (the busy message, then OK); asked inside the handler, so
+            // that the action can pass any other error on with `throw;`.
+            if (!dao::waitWhileBusy(e) && !otherError({e.number(), e.description()})) return false;
         }
-        if (busy) showBusyMessage();
     }
 }
 

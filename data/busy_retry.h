@@ -10,6 +10,8 @@
 namespace biz {
 
 inline const QString kBusyMessage = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
+// The tag with which the procedures of the menus and the panes tell an error (taggedErrorText).
+inline const QString kMenuErrorTag = QStringLiteral("Menu.bjfadel   ");
 // Shows kBusyMessage (OK only).
 void showBusyMessage();
 
@@ -24,9 +26,11 @@ struct StepError {
 // true runs the step again, false gives the step up.
 using OtherErrorAction = std::function<bool(const StepError&)>;
 
-// Runs `step`; for as long as it fails with a busy error (dao::isBusyError) the busy message is
-// shown and the step runs again after OK. Any other engine or runtime error goes to
-// `otherError`; exceptions that carry no error number pass. True when the step ran through.
+// Runs `step`; for as long as it fails with a busy error the layer's wait (dao::waitWhileBusy:
+// the busy message, then OK, as the data session sets it) runs and the step runs again. Any
+// other engine or runtime error goes to `otherError`; exceptions that carry no error number pass.
+// True when the step ran through. The steps of the database layer already wait this way
+// outside a transaction; this is for a step that holds one, which runs again whole.
 bool retryWhileBusy(const std::function<void()>& step, const OtherErrorAction& otherError);
 // As above, every error other than a busy one passing on to the caller.
 void retryWhileBusy(const std::function<void()>& step);

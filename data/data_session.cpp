@@ -1,5 +1,6 @@
 #include "data/data_session.h"
 
+#include "data/busy_retry.h"
 #include "data/databases.h"
 
 #include <QtGlobal>
@@ -17,7 +18,11 @@ struct NoLogOnChecks : LogOnChecks {
 }  // namespace
 
 DataSession::DataSession(const Refs& lower)
-    : LowerParts(lower), logOnChecks_(std::in_place_type<NoLogOnChecks>) {}
+    : LowerParts(lower), logOnChecks_(std::in_place_type<NoLogOnChecks>) {
+    // Every database step of the session that meets another station's lock waits with the busy
+    // message, whatever procedure runs it.
+    dao().setBusyWait(&showBusyMessage);
+}
 
 DataSession::~DataSession() { closeDatabases(); }
 

@@ -36,6 +36,12 @@ public:
     void setDatabaseFileRenamer(DatabaseFileRenamer rename) { databaseFileRenamer_ = std::move(rename); }
     const DatabaseFileRenamer& databaseFileRenamer() const { return databaseFileRenamer_; }
 
+    // The last step of the business database's upgrade, which needs a later folder's logic: the
+    // start-up hands it over once, so that every road to the upgrade (the start, 选项 确定) runs
+    // it. Without one the business database's level is not recorded.
+    void setUpgradeMend(std::function<void(dao::Database&)> mend) { upgradeMend_ = std::move(mend); }
+    const std::function<void(dao::Database&)>& upgradeMend() const { return upgradeMend_; }
+
     // Opens SysNC.mdb and Temp.mdb in the program folder and the business database at the path
     // the setting 系统参数/资料数据库位置 gives (after the re-creation check), replacing the held
     // objects. Errors are handled here by their number: a wrong password or a file held by another
@@ -109,6 +115,7 @@ private:
     OperationLogEcho operationLogEcho_;
     runtime::Held<LogOnChecks> logOnChecks_;
     DatabaseFileRenamer databaseFileRenamer_;
+    std::function<void(dao::Database&)> upgradeMend_;
 };
 
 }  // namespace biz

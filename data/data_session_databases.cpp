@@ -1,5 +1,6 @@
 // The data part's databases: opening, handing out and closing the files the run holds.
 #include "data/data_session.h"
+#include "data/busy_retry.h"
 
 #include "dao/adodata.h"
 #include "data/database_opening.h"
@@ -219,22 +220,10 @@ public:
 
 private:
     void perform(const QString& ownFile, const std::function<void()>& operation) {
-        for (;;) {
-            int number = 0;
-            QString description;
-            try {
-                operation();
-                return;
-            } catch (const dao::DaoError& e) {
-                number = e.number();
-                description = e.description();
-            } catch (const runtime::RuntimeError& e) {
-                number = e.number();
-                description = e.description();
-            }
-            if (!ownFile.isEmpty()) endForOwnFile(ownFile, number, description);
-            if (!retryAfter(number, description)) return;
-        }
+        retryWhileBusy(operation, [&](const StepError& error) {
+            if (!ownFile.isEmpty()) endForOwnFile(ownFile, error.number, error.description);
+            return retryAfter(error.number, error.description);
+        });
     }
 
     // The errors of the opening of the program's own file that leave the business database alone.
@@ -272,7 +261,11 @@ private:
             s.dataPath = kFallbackDataPath;
             return spendRetry();
         case 3356:
-            return false;
+            // Held exclusively by another station: a compaction or a repair, which ends. Skipping
+            // the open would leave the start without the file.
+            if (dao::waitForOtherConnection()) return true;
+            platform::MsgBox(QStringLiteral("数据库正在被其他工作站压缩或修复，请稍后重新启动程序。"), platform::vbOKOnly);
+            platform::EndProgram(1);
         case 70:
             platform::MsgBox(QStringLiteral("新建数据库时DataVOV.mdb被其他程序占用，导致退出，请您尝试重新启动WINDOWS。"),
                              platform::vbOKOnly);
@@ -332,6 +325,23 @@ dao::DatabasePtr lockForRecreation(const QString& path, const QString& password)
     }
 }
 
+// A business database of the program: the tables every one of them is made with.
+bool holdsBusinessTables(dao::Database& db) {
+    dao::TableDefs tables = db.TableDefs();
+    return tables.Exists(QStringLiteral("SysIniS")) && tables.Exists(QStringLiteral("Zhu")) &&
+           tables.Exists(QStringLiteral("Zhi2Yuan2"));
+}
+
+// Asked before a business database is replaced by a new one: yes moves it to `backup`.
+bool userReplacesBusinessFile(const QString& path, const QString& backup) {
+    const QString text = QStringLiteral("%1 中已有本程序的业务数据（例如从别的电脑放回的数据库）。\r\n\r\n"
+                                        "要把它改名保存为 %2，另建一个空的数据库吗？\r\n"
+                                        "选“否”将继续使用这个文件。")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup));
+    return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+                            platform::identity::productName()) == platform::vbYes;
+}
+
 // The re-creation check as operations of the opening run. `creationFailed` lets the steps after
 // a failed creation stand aside: the trigger row stays for the next start, nothing is seeded.
 void recreationOperations(DataSession& session, OpeningRun& run, SettingsAndBusinessAside& opened) {
@@ -339,6 +349,7 @@ void recreationOperations(DataSession& session, OpeningRun& run, SettingsAndBusi
     auto held = [&s](const QString& key) -> dao::DatabasePtr& { return s.databases[key]; };
     bool triggered = false;
     bool created = false;
+    bool keptOwnFile = false;
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
         rs = session.settingsDatabase()->OpenRecordset(kTriggerQuery);
@@ -361,14 +372,28 @@ void recreationOperations(DataSession& session, OpeningRun& run, SettingsAndBusi
         // lock, and a file in use is a file held by another program.
         const dao::DatabasePtr lock = lockForRecreation(path, s.dataPassword);
         const QString backup = recreationBackupPath(path);
+        // The request may come with the shipped settings, laid beside a shop's own file (a
+        // restore onto a new computer): a file that holds the program's tables goes aside only
+        // when the user says so.
+        if (lock && holdsBusinessTables(*lock) && !userReplacesBusinessFile(path, backup)) {
+            lock->Close();
+            keptOwnFile = true;
+            return;
+        }
         if (!fileRenamer(session)(path, backup)) runtime::raise(70);
         for (const char* suffix : kDatabaseCompanionSuffixes) {
             const QString companion = path + QLatin1String(suffix);
             if (QFileInfo::exists(companion)) fileRenamer(session)(companion, backup + QLatin1String(suffix));
         }
         if (lock) lock->Close();
-        qInfo("business database kept as %s before its re-creation", qUtf8Printable(backup));
+        platform::MsgBox(QStringLiteral("原来的数据库文件已改名保存为 %1。").arg(QDir::toNativeSeparators(backup)),
+                         platform::vbOKOnly | platform::vbInformation, platform::identity::productName());
     });
+    if (keptOwnFile) {
+        // The file stays the business database; the request is answered.
+        run([&] { session.settingsDatabase()->Execute(kTriggerDelete, 64); });
+        return;
+    }
     run([&] {
         created = CreateDataDatabase(session.dataFilePath(), s.dataPassword);
         // A half-made file is no business database: it goes, so the open that follows fails

@@ -24,7 +24,9 @@ bool sameFile(const QString& a, const QString& b);
 
 // Where the re-creation check of OpenDatabases keeps the previous business database (when
 // SysInIs holds 系统参数/创建数据库 = "Start", the business database is renamed to this path,
-// created anew, the trigger row deleted and the new database seeded): beside it, named
+// created anew, the trigger row deleted and the new database seeded; a file that holds the
+// program's tables is renamed only when the user answers yes, and the user is told where it
+// went; answered no, it stays the business database and the trigger row goes): beside it, named
 // after it with the moment ("DataVOV-备份-20240131-174501.mdb"); a free name is chosen when
 // that one is taken.
 QString recreationBackupPath(const QString& path);

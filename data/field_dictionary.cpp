@@ -82,8 +82,7 @@ QString FieldCaption(const DataSession& data, const QString& code) {
     if (isBlank(code)) return QString();
     try {
         return lookup(data, QStringLiteral("Index"), code, QStringLiteral("Name")).value_or(QString());
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return QString();
 }
@@ -98,8 +97,7 @@ QStringList FieldCaptions(const DataSession& data, const QStringList& codes) {
             }
             return captions;
         }
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     captions.clear();
     for (const QString& code : codes) captions << FieldCaption(data, code);
@@ -118,8 +116,7 @@ void LookupFieldPair(const DataSession& data, QString& caption, QString& code) {
         } else if (!isBlank(code)) {
             if (auto found = lookup(data, QStringLiteral("Index"), code, QStringLiteral("Name"))) caption = *found;
         }
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
 }
 

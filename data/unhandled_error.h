@@ -48,8 +48,7 @@ bool ignoringErrors(Step&& step) {
     try {
         step();
         return true;
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return false;
 }

@@ -751,6 +751,7 @@ void runSteps(const DataSession& data, const std::function<void(Database&)>& men
     businessStep([&] { businessLookupIndexes(data); });
     businessStep([&] { temporaryUserChangesSeededPassword(data); });
     if (mendBusiness) businessStep([&] { passOver([&] { mendBusiness(*business); }); });
+    else businessSteps.passedOver = true;
 
     // A level that cannot be written leaves the steps to run again at the next start.
     if (settingsSteps.due && !settingsSteps.passedOver)
@@ -761,8 +762,8 @@ void runSteps(const DataSession& data, const std::function<void(Database&)>& men
 
 }  // namespace
 
-void UpgradeDatabases(const DataSession& data, const std::function<void(Database&)>& mendBusiness) {
-    runEndingOnError([&] { runSteps(data, mendBusiness); });
+void UpgradeDatabases(const DataSession& data) {
+    runEndingOnError([&] { runSteps(data, data.upgradeMend()); });
 }
 
 }  // namespace biz

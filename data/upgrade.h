@@ -1,12 +1,6 @@
 #pragma once
 // Bringing the databases of an older release up to the fields, rows and settings of this one.
 
-#include <functional>
-
-namespace dao {
-class Database;
-}
-
 namespace biz {
 
 class DataSession;
@@ -24,9 +18,10 @@ class DataSession;
 // icon path is rewritten only when it leads to no picture, and pane-layout rows are deleted by
 // number only while they are rows of the old layout (no task kind recorded).
 //
-// `mendBusiness` is a last step of the business database that needs a later folder's logic (the
-// start-up hands it over); it runs with the others, only while the level is not reached, and an
-// error of it is passed over, so that the next start tries it again.
-void UpgradeDatabases(const DataSession& data, const std::function<void(dao::Database&)>& mendBusiness = {});
+// The session's upgrade mend (DataSession::upgradeMend) is the last step of the business database;
+// it runs with the others, only while the level is not reached, and an error of it is passed over,
+// so that the next start tries it again. A session without one leaves the business level
+// unrecorded: a level says that every step ran.
+void UpgradeDatabases(const DataSession& data);
 
 }  // namespace biz

@@ -742,9 +742,7 @@ PressOutcome AddOrSubmitDocument(DocumentSession& docs, int index) {
     StepError error;
     try {
         return run(docs, *row, index);
-    } catch (const dao::DaoError& e) {
-        error = {e.number(), e.description()};
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         error = {e.number(), e.description()};
     }
     platform::MsgBox(taggedErrorText(kAddSubmitErrorTag, error), platform::vbOKOnly);

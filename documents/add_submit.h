@@ -12,6 +12,7 @@
 // A value its column cannot hold (letters in a number row, no date in a date row) refuses the
 // Add with a beep and "错误！<caption>非法，请重新录入。", its row made current.
 
+#include "data/busy_retry.h"
 #include <QList>
 #include <QString>
 
@@ -50,7 +51,7 @@ struct LineAmount {
 QList<LineAmount> lineAmountsFromBar(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row);
 
 // The texts of the command.
-inline const QString kAddSubmitErrorTag = QStringLiteral("Menu.bjfadel   ");
+inline const QString kAddSubmitErrorTag = kMenuErrorTag;
 inline const QString kNoQuotationPlan =
     QStringLiteral("没有建立报价方案！请先在任务条内点击鼠标右键，建立报价方案后加入商品资料。");
 inline const QString kReplaceSameGoods = QStringLiteral("已经存在了一个相同纪录将，将已经存在的纪录删除吗？");

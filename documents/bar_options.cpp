@@ -71,8 +71,7 @@ void optionClick(DocumentSession& docs, int index, const std::function<void()>& 
             LoadLineIntoProperties(workspace, docs.editedLine());
         }
         if (lineGridShown(workspace.lineGridView())) workspace.lineGridState().updateCounter();
-    } catch (const runtime::RuntimeError&) {
-    } catch (const dao::DaoError&) {
+    } catch (const runtime::NumberedError&) {
     }
 }
 

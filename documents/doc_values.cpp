@@ -1,4 +1,5 @@
 #include "documents/doc_values.h"
+#include "data/busy_retry.h"
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -24,7 +25,7 @@ namespace {
 
 using runtime::Variant;
 
-const QString kWriteTag = QStringLiteral("Menu.bjfadel   ");
+const QString kWriteTag = kMenuErrorTag;
 
 bool isEmptyValue(const QString& value) { return runtime::Trim(value).isEmpty(); }
 
@@ -85,8 +86,7 @@ void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& edite
             try {
                 const Variant v = rs->Fields(i).Value();
                 bar.values().setValue(Variant(caption), v.isNull() ? Variant(QString()) : v);
-            } catch (const dao::DaoError&) {
-            } catch (const runtime::RuntimeError&) {
+            } catch (const runtime::NumberedError&) {
             }
         }
         editedLine.remember();

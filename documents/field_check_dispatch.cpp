@@ -37,9 +37,7 @@ CheckResult FieldCheckRegistry::dispatch(DocumentSession& docs, const TaskKind& 
     const FieldCheck check = *registered;
     try {
         return check(docs, preset, oldValue);
-    } catch (const dao::DaoError&) {
-        return {preset, oldValue, std::current_exception()};
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
         return {preset, oldValue, std::current_exception()};
     }
 }

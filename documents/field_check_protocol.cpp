@@ -46,10 +46,7 @@ CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, Documen
         if (rule && rule->step) rule->step(call);
         if (form.afterAccepted && !call.refused()) form.afterAccepted(call);
         if (form.after) form.after(call);
-    } catch (const dao::DaoError& e) {
-        WriteOperationLog(docs.data(), checkErrorLogText(kind, call.caption, e.number()));
-        return {call.verdict, call.oldValue, std::current_exception()};
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         WriteOperationLog(docs.data(), checkErrorLogText(kind, call.caption, e.number()));
         return {call.verdict, call.oldValue, std::current_exception()};
     }

@@ -1,4 +1,5 @@
 #include "documents/goods_lookup.h"
+#include "data/busy_retry.h"
 
 #include "dao/dao.h"
 #include "data/data_session.h"
@@ -30,7 +31,7 @@ const QString kSnapshotFields = QStringLiteral(
     "T5,T10,T17,T16,T23,T19,T15,T42,T52,T55,T57,T51,T70,T95,T96,T53,T54,T56,T58,T59,T60,T61,T71,T72,T73,T75,"
     "T76,T94,T97,T99,T100,T104,T187,T188,T242,T243");
 
-const QString kPurgeTag = QStringLiteral("Menu.bjfadel   ");
+const QString kPurgeTag = kMenuErrorTag;
 
 // `column` of the first goods row where `keyColumn` equals `value`; nothing without such a row.
 std::optional<QString> goodsField(dao::Database& business, const QString& keyColumn, const QString& value, const QString& column) {
@@ -115,16 +116,8 @@ void purge(const DatabaseGetter& settings, const DatabaseGetter& business) {
 }
 
 void purgeHandlingErrors(const DatabaseGetter& settings, const DatabaseGetter& business) {
-    try {
-        purge(settings, business);
-    } catch (const dao::DaoError& e) {
-        if (dao::isBusyError(e.number())) return;  // what was deleted stays deleted; the next change tries again
-        platform::MsgBox(taggedErrorText(kPurgeTag, {e.number(), e.description()}), platform::vbOKOnly);
-        platform::EndProgram(0);
-    } catch (const runtime::RuntimeError& e) {
-        platform::MsgBox(taggedErrorText(kPurgeTag, {e.number(), e.description()}), platform::vbOKOnly);
-        platform::EndProgram(0);
-    }
+    // A purge run again finds what is left: what was deleted stays deleted.
+    runDatabaseStep(kPurgeTag, [&] { purge(settings, business); });
 }
 
 }  // namespace

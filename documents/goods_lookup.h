@@ -43,8 +43,9 @@ QString NextGoodsCode(dao::Database& business, const QString& taskKey, const QSt
 // Deletes this workstation's unfinished goods records (smallest unit still blank or Null, or purchase
 // price 0, DeleteKey = StationKey()) with their unit rows; nothing while a 商品初装 or 购进制单
 // task is open. A goods item that any other table (document lines, working tables, stock tables,
-// snapshots...) refers to by its code is kept. Busy errors end the purge quietly; any other error
-// shows "Menu.bjfadel   " and its number and ends the program.
+// snapshots...) refers to by its code is kept. A busy database is waited for with the busy message
+// and the purge runs again; any other error shows "Menu.bjfadel   " and its number and ends the
+// program.
 void PurgeUnfinishedGoods(const DataSession& data);
 
 // The marker of this workstation, written into Shang1Pin3.DeleteKey of goods records created on

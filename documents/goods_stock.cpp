@@ -24,11 +24,7 @@ namespace {
 
 using runtime::Variant;
 
-// Busy failures of one recompute before it gives up: each is confirmed by the user, and a
-// database held busy for that long is not going to be free on the next press.
-constexpr int kBusyRetryLimit = 5;
 const QString kRecalcTag = QStringLiteral("GoSub_88  ");
-const QString kRecalcGivenUp = QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");
 
 // Restores the default pointer however the routine ends.
 struct BusyPointer {
@@ -303,33 +299,17 @@ double SumKnownGoodsStock(PlaceLookupCache& cache, dao::Database& db, const QStr
 
 namespace {
 
-// Runs a recompute with its error handling: busy errors are confirmed and retried a few times,
-// any other error is told once and ends it.
+// Runs a recompute with its error handling: busy errors wait with the busy message and the
+// recompute runs again, any other error is told once and ends it.
 // `business` gives the business database, asked inside the handling: a database not open is
 // one more error told.
 void recalcHandlingErrors(const std::function<dao::DatabasePtr()>& business, const std::function<void(dao::Database&)>& recalc) {
     BusyPointer pointer;
-    for (int busy = 0;;) {
-        StepError error;
-        try {
-            recalc(*business());
-            return;
-        } catch (const dao::DaoError& e) {
-            error = {e.number(), e.description()};
-        } catch (const runtime::RuntimeError& e) {
-            error = {e.number(), e.description()};
-        }
-        if (!dao::isBusyError(error.number)) {
-            // Errors that no retry mends (a missing place table, an empty quantity): told once.
-            platform::MsgBox(taggedErrorText(kRecalcTag, error), platform::vbOKOnly);
-            return;
-        }
-        if (++busy > kBusyRetryLimit) {
-            platform::MsgBox(kRecalcGivenUp, platform::vbOKOnly);
-            return;
-        }
-        showBusyMessage();
-    }
+    retryWhileBusy([&] { recalc(*business()); }, [](const StepError& error) {
+        // Errors that no retry mends (a missing place table, an empty quantity): told once.
+        platform::MsgBox(taggedErrorText(kRecalcTag, error), platform::vbOKOnly);
+        return false;
+    });
 }
 
 }  // namespace

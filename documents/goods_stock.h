@@ -44,9 +44,9 @@ double SumKnownGoodsStock(PlaceLookupCache& cache, dao::Database& business, cons
 // (Shang1Pin3 is not changed). With the empty text: writes the total into T55 of every goods row,
 // other users kept from writing goods rows meanwhile. A code that is no goods item, or no goods
 // at all, changes nothing; no storage place gives totals of 0.
-// Busy errors (dao::isBusyError) show "数据库被占用，稍候请按确定重新尝试。" and run the recompute again,
-// at most a few times, after which it gives up with a message; any other error shows "GoSub_88  "
-// and its number and ends the recompute.
+// Busy errors show "数据库被占用，稍候请按确定重新尝试。" and run the recompute again after OK, as
+// every database step does; any other error shows "GoSub_88  " and its number and ends the
+// recompute.
 void RecalcGoodsStock(const DataSession& data, PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode);
 
 // The warning when a sale of `quantity` smallest units takes the stock of a goods item above its

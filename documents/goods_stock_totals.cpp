@@ -11,8 +11,7 @@ GoodsStockTotals::GoodsStockTotals(const std::function<QHash<QString, runtime::V
     : lookup_(std::move(lookup)) {
     try {
         totals_ = read();
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
 }
 

@@ -113,8 +113,7 @@ void DbgrideText(WorkspaceSession& workspace, GridColumnsView& columns) {
     std::shared_ptr<const FieldDictionary> known;
     try {
         known = CurrentFieldDictionary(*dictionary);
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     captionColumns(columns, known ? lookupsOf(known) : lookupsOneByOne(data, *dictionary));
     columns.fitColumns();

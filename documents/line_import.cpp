@@ -1,4 +1,5 @@
 #include "documents/line_import.h"
+#include "data/busy_retry.h"
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -218,7 +219,7 @@ bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const
     header.reset();
     lines.reset();
 
-    runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [&] {
+    runDatabaseStep(kMenuErrorTag, [&] {
         dao::Transaction transaction(*db);
         auto out = db->OpenRecordset(target, dao::dbOpenTable);
         // A field the working table lacks has nowhere to go.

@@ -24,8 +24,7 @@ QString asIndexColumn(const DataSession& data, const QString& code) {
             QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenSnapshot, 0, {code});
         if (rs->Eof()) return QString();
         return runtime::Trim(rs->Value(QStringLiteral("AsIndex")).displayText());
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return QString();
 }
@@ -91,8 +90,7 @@ QStringList ListSourceValues(const DataSession& data, const TaskKind& kind, cons
             }
             rs->MoveNext();
         }
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return values;
 }
@@ -109,8 +107,7 @@ QStringList GoodsUnitNames(const DataSession& data, const QString& goodsCode) {
             if (!unit.isNull()) units << runtime::Trim(unit.displayText());
             rs->MoveNext();
         }
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return units;
 }

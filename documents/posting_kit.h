@@ -24,7 +24,7 @@ namespace biz::posting {
 
 // The tag of the message that ends the program after a failed close: the tag directly followed
 // by the error number.
-inline const QString kFailureTag = QStringLiteral("Menu.bjfadel   ");
+inline const QString kFailureTag = kMenuErrorTag;
 
 // A database or runtime error other than a busy one, met while posting; carries its number and
 // the engine's description of it (Jet's text for the number when none is given).

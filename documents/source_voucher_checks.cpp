@@ -168,11 +168,8 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     bool hadLines = false;
     try {
         hadLines = copyLines(*call.data().businessDatabase(), k, call.docs.workspace().currentTaskKey(), number);
-    } catch (const dao::DaoError& e) {
+    } catch (const runtime::NumberedError& e) {
         // Nothing of the voucher was kept: the number goes back, so that entering it again copies.
-        call.refuse(e.description());
-        throw;
-    } catch (const runtime::RuntimeError& e) {
         call.refuse(e.description());
         throw;
     }

@@ -7,6 +7,7 @@
 // TransferRules says so (which goods row counts, the order of the two places, a row brought to
 // 0, the name written, the journal row). Stock may go below zero, as a sale may take it.
 
+#include "data/busy_retry.h"
 #include <QString>
 
 namespace biz {
@@ -55,7 +56,7 @@ MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, Transfe
 // Any other button does nothing. False when the move failed: the caller ends the program.
 bool AddStockTransfer(WorkspaceSession& workspace, int index);
 
-inline const QString kTransferErrorTag = QStringLiteral("Menu.bjfadel   ");
+inline const QString kTransferErrorTag = kMenuErrorTag;
 QString unknownPlaceMessage(const QString& place);
 // The refusal of a quantity of 0 or less by "移库".
 QString transferQuantityMessage(const DataSession& data);

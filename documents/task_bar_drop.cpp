@@ -1,4 +1,5 @@
 #include "documents/task_bar_drop.h"
+#include "data/busy_retry.h"
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -18,7 +19,7 @@ namespace {
 
 using runtime::Variant;
 
-const QString kDropErrorTag = QStringLiteral("Menu.bjfadel   ");
+const QString kDropErrorTag = kMenuErrorTag;
 
 void refuse(PropertyBar& bar, const QString& text) {
     platform::Beep();

@@ -1,4 +1,5 @@
 #include "masters/record_lists.h"
+#include "data/busy_retry.h"
 
 #include "data/databases.h"
 #include "data/field_dictionary.h"
@@ -25,7 +26,7 @@ using runtime::Variant;
 namespace {
 
 const QString kInitialStore = QStringLiteral("All");
-const QString kViewTag = QStringLiteral("Menu.bjfadel   ");
+const QString kViewTag = kMenuErrorTag;
 
 QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
@@ -126,7 +127,7 @@ QList<RecordKind> makeKinds() {
     plans.addTag = QStringLiteral("Menu.AddBJFA   ");
     plans.deleteItem = QStringLiteral("删除");
     plans.entryTable = QStringLiteral("Biao4Jia4Dan1_All");
-    plans.deleteTag = QStringLiteral("Menu.bjfadel   ");
+    plans.deleteTag = kMenuErrorTag;
     plans.view = RecordView::PlanLines;
     kinds << plans;
 

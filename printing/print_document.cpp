@@ -39,9 +39,7 @@ void showPrintFailure(const QString& detail) {
 bool reportingPrintFailures(const std::function<bool()>& step) {
     try {
         return step();
-    } catch (const dao::DaoError& e) {
-        showPrintFailure(QString::number(e.number()) + QLatin1Char(' ') + e.description());
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         showPrintFailure(QString::number(e.number()) + QLatin1Char(' ') + e.description());
     } catch (const platform::ProgramEnded&) {
         throw;

@@ -132,9 +132,7 @@ bool PrintReceipt(PrintingSession& printing, const TaskKind& kind, const QString
             return false;
         }
         return true;
-    } catch (const dao::DaoError& e) {
-        showOk(receiptFailureMessage(e.number()));
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         showOk(receiptFailureMessage(e.number()));
     }
     return false;

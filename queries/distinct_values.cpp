@@ -21,8 +21,7 @@ QStringList ListDistinctValues(const DataSession& data, const QString& databaseF
         try {
             const runtime::Variant v = rs->Fields(0).Value();
             if (!v.isNull()) value = runtime::Trim(runtime::CStr(v));
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
+        } catch (const runtime::NumberedError&) {
         }
         if (value.isEmpty() || seen.contains(value)) continue;
         seen.insert(value);

@@ -26,9 +26,7 @@ bool createMissingTable(const DataSession& data, bool& alreadyTried, const QStri
     try {
         CreateBoardTable(*data.businessDatabase());
         return true;
-    } catch (const dao::DaoError& e) {
-        platform::MsgBox(taggedErrorText(tag, {e.number(), e.description()}), platform::vbOKOnly);
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         platform::MsgBox(taggedErrorText(tag, {e.number(), e.description()}), platform::vbOKOnly);
     }
     return false;
@@ -55,8 +53,8 @@ bool PostBoardMessage(const DataSession& data, const QString& name, const QStrin
     }
 
     bool tableMade = false;
-    for (;;) {
-        try {
+    return retryWhileBusy(
+        [&] {
             auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From BBS"), dao::dbOpenDynaset,
                                                              dao::dbDenyWrite);
             rs->AddNew();
@@ -64,25 +62,12 @@ bool PostBoardMessage(const DataSession& data, const QString& name, const QStrin
             rs->SetValue(QStringLiteral("TextS"), message);
             rs->Update();
             rs->Close();
-            return true;
-        } catch (const dao::DaoError& e) {
-            // Another station holds the record: its lock is short, so the post goes on at once.
-            if (e.number() == 3260) continue;
-            if (dao::isBusyError(e.number())) {
-                showBusyMessage();
-                continue;
-            }
-            if (e.number() == 3078) {
-                if (createMissingTable(data, tableMade, kPostTag)) continue;
-                return false;
-            }
-            platform::MsgBox(taggedErrorText(kPostTag, {e.number(), e.description()}), platform::vbOKOnly);
+        },
+        [&](const StepError& error) {
+            if (error.number == 3078) return createMissingTable(data, tableMade, kPostTag);
+            platform::MsgBox(taggedErrorText(kPostTag, error), platform::vbOKOnly);
             return false;
-        } catch (const runtime::RuntimeError& e) {
-            platform::MsgBox(taggedErrorText(kPostTag, {e.number(), e.description()}), platform::vbOKOnly);
-            return false;
-        }
-    }
+        });
 }
 
 namespace {

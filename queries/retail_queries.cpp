@@ -1120,8 +1120,7 @@ void goodsRetailAnalysis(QueryRun& run) {
             const double value = stockValue(c.spelling);
             c.stock = value;
             total.stock += value;
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
+        } catch (const runtime::NumberedError&) {
         }
     }
     // The goods of the period, one row per code under its first name, in the order of first sale.

@@ -74,8 +74,7 @@ template <typename Step>
 void passOver(Step step) {
     try {
         step();
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
 }
 
@@ -186,8 +185,7 @@ void PaperStockPriceListExport(DataSession& data, PlaceLookupCache& places, dao:
         try {
             // Only the rows of the units the list shows, and of those their formulas name.
             units.emplace(db, QStringList{reamCase, reamPack, ton, ream});
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
+        } catch (const runtime::NumberedError&) {
         }
         // Every code's stock is summed over the places once for the run instead of once per goods.
         dao::Database& business = *data.businessDatabase();

@@ -4,8 +4,11 @@
 
 namespace runtime {
 
+NumberedError::NumberedError(int number, const QString& description, const std::string& what)
+    : std::runtime_error(what), number_(number), description_(description) {}
+
 RuntimeError::RuntimeError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    : NumberedError(number, description, description.toStdString()) {}
 
 QString errorDescription(int number) {
     switch (number) {

@@ -10,17 +10,25 @@
 
 namespace runtime {
 
-// Error raised by the runtime with the original error numbers (6 overflow, 11 division by zero,
-// 13 type mismatch, 91 object not set, 94 invalid use of Null, ...).
-class RuntimeError : public std::runtime_error {
+// An error with its original number and description: the runtime's own (RuntimeError) and the
+// database layer's (dao::DaoError). A procedure that tells or passes on a numbered error, whoever
+// raised it, catches this one.
+class NumberedError : public std::runtime_error {
 public:
-    RuntimeError(int number, const QString& description);
+    NumberedError(int number, const QString& description, const std::string& what);
     int number() const { return number_; }
     QString description() const { return description_; }
 
 private:
     int number_;
     QString description_;
+};
+
+// Error raised by the runtime with the original error numbers (6 overflow, 11 division by zero,
+// 13 type mismatch, 91 object not set, 94 invalid use of Null, ...).
+class RuntimeError : public NumberedError {
+public:
+    RuntimeError(int number, const QString& description);
 };
 
 // Standard descriptions of the numbers the system raises.

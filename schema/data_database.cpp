@@ -191,10 +191,7 @@ bool CreateDataDatabase(const QString& path, const QString& password) {
         newDataDb->Close();
         newDataDb.reset();
         return true;
-    } catch (const dao::DaoError& e) {
-        dropNewDataDb();
-        showCreationError(e.number(), e.description());
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         dropNewDataDb();
         showCreationError(e.number(), e.description());
     }

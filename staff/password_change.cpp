@@ -1,4 +1,5 @@
 #include "staff/password_change.h"
+#include "data/busy_retry.h"
 
 #include "data/databases.h"
 #include "platform/platform.h"
@@ -31,7 +32,7 @@ std::optional<PasswordAccount> loadPasswordAccount(const DataSession& data, cons
 PasswordChange changeStaffPassword(const DataSession& data, const QString& number, const QString& oldPassword,
                                    const QString& newPassword, const QString& confirmation) {
     PasswordChange result = PasswordChange::NoAccount;
-    runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [&] {
+    runDatabaseStep(kMenuErrorTag, [&] {
         auto rs = openStaffRecord(data, number, dao::dbDenyWrite);
         if (!rs) {
             result = PasswordChange::NoAccount;

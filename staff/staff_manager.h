@@ -3,6 +3,7 @@
 // list the list commands work on, the selections the dialogs read, which commands are enabled,
 // the deletes of a staff member and of a group, and the layout of the two lists and their bar.
 
+#include "data/busy_retry.h"
 #include "dao/dao.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@ QString fieldText(dao::Recordset& rs, const QString& field);
 // A refusal in the staff manager's dialogs: a critical box under the manager's title.
 void refuseInStaffManager(const QString& message);
 // What a database error other than a busy one shows before the program ends.
-inline const QString kStaffErrorTag = QStringLiteral("Menu.bjfadel   ");
+inline const QString kStaffErrorTag = kMenuErrorTag;
 
 struct StaffListRow {
     QString number;       // T20, the log-on id

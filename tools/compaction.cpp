@@ -87,10 +87,7 @@ int errorNumber(const std::function<void()>& step, QString* description) {
     try {
         step();
         return 0;
-    } catch (const dao::DaoError& e) {
-        *description = e.description();
-        return e.number();
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         *description = e.description();
         return e.number();
     }

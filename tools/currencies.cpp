@@ -1,4 +1,5 @@
 #include "tools/currencies.h"
+#include "data/busy_retry.h"
 
 #include "data/databases.h"
 #include "platform/platform.h"
@@ -12,7 +13,7 @@ using runtime::Variant;
 
 const QString kSection = QStringLiteral("货币");
 // The shared handling's tag: a database error other than a busy one ends the program with it.
-const QString kErrorTag = QStringLiteral("Menu.bjfadel   ");
+const QString kErrorTag = kMenuErrorTag;
 const QString kSelectAll = QStringLiteral("Select * From SysIniS Where Index = ?");
 const QString kSelectOne = QStringLiteral("Select * From SysIniS Where Index = ? And Name = ?");
 

@@ -145,8 +145,7 @@ QList<PropertyRow> shownPropertyRows(const DataSession& data, const QString& dat
             }
             rs->MoveNext();
         }
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return rows;
 }
@@ -242,8 +241,7 @@ PropertyLayoutEntry propertyLayoutEntry(const DataSession& data, const QString& 
         auto rs = openLayoutTable(*data.tempDatabase(), taskKey);
         rs->FindFirst(criterion(QStringLiteral("Name"), caption));
         if (!rs->NoMatch()) return entryOf(*rs);
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return PropertyLayoutEntry();
 }

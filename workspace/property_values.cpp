@@ -199,8 +199,7 @@ void PropertyValues::refillFromRecord(const DataSession& data, const QString& ta
             const Variant v = source->Value(field);
             if (v.isNull()) continue;
             setValueAt(r, v.displayText());
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
+        } catch (const runtime::NumberedError&) {
         }
     }
 }

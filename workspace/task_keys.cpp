@@ -144,36 +144,19 @@ void NewTask(WorkspaceSession& ws, const std::function<void()>& alongWithTheKey)
     }
 
     int failures = 0;
-    for (;;) {
-        StepError error;
-        std::exception_ptr failure;
-        try {
-            reserveKey(ws, kind, alongWithTheKey);
-            return;
-        } catch (const AlongFailed& along) {
-            ws.setCurrentTask({kind.id, QString()});
-            std::rethrow_exception(along.error);
-        } catch (const dao::DaoError& e) {
-            error = {e.number(), e.description()};
-            failure = std::current_exception();
-        } catch (const runtime::RuntimeError& e) {
-            error = {e.number(), e.description()};
-            failure = std::current_exception();
-        }
-        // A record lock is short: the reservation starts over at once, without a word.
-        if (error.number == 3260) continue;
-        if (dao::isBusyError(error.number)) {
-            showBusyMessage();
-            continue;
-        }
-        platform::MsgBox(taggedErrorText(QStringLiteral("GoSub_84  "), error), platform::vbOKOnly);
-        // Counted over the whole call: errors that take turns, or that come between busy
-        // spells, hold the user no longer than one error that keeps coming back.
-        if (++failures >= kRepeatedErrorLimit) {
+    try {
+        retryWhileBusy([&] { reserveKey(ws, kind, alongWithTheKey); }, [&](const StepError& error) -> bool {
+            platform::MsgBox(taggedErrorText(QStringLiteral("GoSub_84  "), error), platform::vbOKOnly);
+            // Counted over the whole call: errors that take turns, or that come between busy
+            // spells, hold the user no longer than one error that keeps coming back.
+            if (++failures < kRepeatedErrorLimit) return true;
             // No number was reserved: the caller must not go on under the key formed on the way.
             ws.setCurrentTask({kind.id, QString()});
-            std::rethrow_exception(failure);
-        }
+            throw;
+        });
+    } catch (const AlongFailed& along) {
+        ws.setCurrentTask({kind.id, QString()});
+        std::rethrow_exception(along.error);
     }
 }
 

@@ -138,8 +138,7 @@ bool TakeUpListedTask(WorkspaceSession& ws) {
             ws.taskBarList().selectKey(key);
             return true;
         }
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     // Half put back or not at all: nothing of it stays on screen as if it were current.
     ws.clearCurrentTask();
@@ -187,8 +186,7 @@ void RemoveHalfMadeTasks(WorkspaceSession& ws) {
                 // Another station holds the business database: tried again at the next start-up.
             }
         }
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
 }
 
@@ -404,8 +402,7 @@ void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
         if (ws.lineGridView().isShown()) bindLineGrid(ws.data(), ws.lineGridView(), QStringLiteral("Temp2"));
         try {
             if (ws.displayPaneView().resultShown()) bindDisplayGrids(ws.data(), ws.displayPaneView(), QStringLiteral("Temp2"));
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
+        } catch (const runtime::NumberedError&) {
         }
         ws.shellRoutines().resetWorkspace();
         ws.displayPaneView().hideResult();

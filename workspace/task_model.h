@@ -50,9 +50,9 @@ qint64 SmallestFreeNumber(dao::Database& business, const QString& source, const 
 // connection (other stations and this one's other connections), takes the smallest free
 // number, writes the reserved row holding the key and closes the table, so two stations never
 // reserve the same number. Database errors start the reservation over: after the message
-// "数据库被占用，稍候请按确定重新尝试。" for the busy errors 3008 and 3262, at once for a record lock
-// (3260), and after "GoSub_84  " and the number for any other error. The third error other than
-// the busy ones and the record lock in one call, the same or another, passes to the caller with
+// "数据库被占用，稍候请按确定重新尝试。" for the busy errors (3008, 3262, and a record lock, 3260),
+// and after "GoSub_84  " and the number for any other error. The third error other than the busy
+// ones in one call, the same or another, passes to the caller with
 // the current key emptied, so a fault that no retry can mend (a missing header table, say, or two
 // that take turns) does not hold the user in the message for ever.
 // A kind without keys of its own (or no kind) is a fault of the caller: the program ends.

@@ -10,6 +10,7 @@
 #include "app/ui/about_box.h"
 #include "data/databases.h"
 #include "data/settings.h"
+#include "data/unhandled_error.h"
 #include "data/user_rights.h"
 #include "tools/ui/options_dialog.h"
 #include "tools/ui/server_console_window.h"
@@ -17,6 +18,7 @@
 #include "platform/identity.h"
 #include "platform/localisation.h"
 #include "platform/platform.h"
+#include "platform/termination.h"
 #include "workspace/shell_routines.h"
 
 #include <QApplication>
@@ -107,6 +109,16 @@ void PrepareApplication(Session& session) {
 }
 
 void Main(Session& session) {
+    // A shutdown or the end of the desktop session ends the program as 文件 → 退出 does, every file
+    // closed whole: through the exit routine once the main window is there, before it with the
+    // databases closed by the program's end.
+    auto working = std::make_shared<bool>(false);
+    platform::onTerminationRequest([&session, working] {
+        runEndingOnError([&session, working] {
+            if (*working) ExitSystem(session.workspace(), 0);
+            platform::EndProgram(0);
+        });
+    });
     const std::shared_future<void> fonts = fillFontDatabaseAside();
     connectSessionBusAside();
     // Not loaded before the databases are: a refused opening ends the program without it.
@@ -139,6 +151,7 @@ void Main(Session& session) {
         return;
     }
     AfterLogin(session.workspace());
+    *working = true;
 
     ApplyDisplayPaneState(session.workspace());
 }

@@ -1,4 +1,5 @@
 #include "app/ui/task_bar_pane.h"
+#include "data/busy_retry.h"
 
 #include "app/dispatch.h"
 #include "app/session.h"
@@ -61,7 +62,7 @@ constexpr int kButtonLefts[4] = {60, 425, 785, 1145};
 
 const QString kViewSection = QStringLiteral("系统临时数据");
 const QString kViewKey = QStringLiteral("Form2.ListView1.View");
-const QString kRenameTag = QStringLiteral("Menu.bjfadel   ");
+const QString kRenameTag = kMenuErrorTag;
 
 const QString kInitialStore = QStringLiteral("All");
 
@@ -504,8 +505,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     if (LineGridPane* grid = session_.documents().lineGridPane()) {
         try {
             grid->captionColumns();
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
+        } catch (const runtime::NumberedError&) {
         }
     }
     // Opened once the drag is over, so that the pad can hold the mouse.

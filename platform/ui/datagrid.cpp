@@ -458,9 +458,7 @@ bool DataGrid::reportingErrors(const std::function<void()>& step) {
     try {
         step();
         return true;
-    } catch (const dao::DaoError& e) {
-        reportError(e.number(), e.description());
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::NumberedError& e) {
         reportError(e.number(), e.description());
     }
     return false;

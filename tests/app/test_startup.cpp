@@ -14,6 +14,8 @@
 #include "tests/support/database_fixture.h"
 #include "tests/support/file_alone.h"
 #include "tests/support/helper_process.h"
+#include "tests/support/recording_main_window.h"
+#include "tests/support/recording_shell.h"
 
 #include <QLabel>
 #include <QCoreApplication>
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -59,6 +63,41 @@ TEST_HELPER(runOverFolder) {
     testsupport::session().data().state().programFolder = args.value(0) + QLatin1Char('/');
     if (!platform::acquireSingleInstance(biz::singleInstanceName(testsupport::session()))) return 2;
     return holdUntilInputCloses();
+}
+
+// The production end of a run: the end handlers, then the process ends with the code.
+class EndingServices : public platform::ScriptedServices {
+public:
+    [[noreturn]] void endProgram(int code) override {
+        platform::runEndHandlers();
+        std::fflush(nullptr);
+        std::exit(code);
+    }
+};
+
+// A copy of the program over the folder args[0] (settings file args[1]), logged in as the
+// administrator (password args[2]), that writes a day's work into each of its files and then
+// runs its event loop until something ends it.
+TEST_HELPER(workUntilEnded) {
+    static EndingServices services;
+    testsupport::session().platform().setServices(&services);
+    testsupport::session().data().state().programFolder = args.value(0);
+    testsupport::session().platform().setSettingsFile(args.value(1));
+    testsupport::useRecordingShell();
+    testsupport::useRecordingMainWindowRoutines();
+    testsupport::recordingShell().actions[QStringLiteral("workspace")] = [] { biz::unloadSplash(testsupport::session()); };
+    const QString password = args.value(2);
+    testsupport::session().app().setLoginModalRunner(
+        [password](biz::LoginDialog& d) { typeAndPressOK(d, QStringLiteral("Administrator"), password); });
+    biz::Main(testsupport::session());
+    for (const QString& key : {biz::kDataDbKey, biz::kSettingsDbKey, biz::kTempDbKey}) {
+        dao::DatabasePtr db = dataPart().requireDatabase(key);
+        db->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
+        db->Execute(QStringLiteral("Insert Into 当天 (A) Values ('销售')"));
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
 }
 
 class StartupTest : public ProgramFolderTest {
@@ -240,6 +279,38 @@ TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
     EXPECT_EQ(testsupport::queryRows(*only, QStringLiteral("Select 动作 From 日志 Where 动作 Like '*退出系统*'")).size(), 1);
 }
 
+// The system shutting down (or the desktop session ending) sends the running program SIGTERM:
+// it ends as 文件 → 退出 does, its exit logged and each file alone holding the day.
+TEST_F(StartupTest, TerminationByTheSystemEndsAsTheExitDoes) {
+    const biz::AppState& s = testsupport::session().data().state();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
+    std::unique_ptr<QProcess> program = testsupport::startHelper(
+        QStringLiteral("workUntilEnded"), {folder(), settingsPath(), biz::seededAdministratorPassword(s)});
+    ASSERT_TRUE(program->waitForReadyRead(60000)) << program->readAllStandardError().toStdString();
+    ASSERT_EQ(program->readLine().trimmed(), QByteArray("ready")) << program->readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(program->processId()), SIGTERM), 0);
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << program->readAllStandardError().toStdString();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const struct {
+        QString key, file, password;
+    } files[] = {
+        {biz::kDataDbKey, dataPart().dataFilePath(), s.dataPassword},
+        {biz::kSettingsDbKey, path(biz::kSettingsDbKey), s.sysPassword},
+        {biz::kTempDbKey, path(biz::kTempDbKey), s.tempPassword},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.key.toStdString());
+        dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(testsupport::queryRows(*copy, QStringLiteral("Select A From 当天")), QList<QStringList>{{QStringLiteral("销售")}});
+    }
+    dao::DatabasePtr only = testsupport::openCopyOfFileAlone(path(QStringLiteral("Only.mdb")), scratch() + QStringLiteral("backup"));
+    ASSERT_TRUE(only);
+    EXPECT_EQ(testsupport::queryRows(*only, QStringLiteral("Select 动作 From 日志 Where 动作 Like '*退出系统*'")).size(), 1);
+}
+
 TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Only.mdb"))));
     EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
@@ -319,8 +390,8 @@ TEST_F(StartupTest, LockDatabaseErrorTable) {
         bool ends;
     } cases[] = {
         {{}, {}, 0, false},
-        {{3008}, {busy}, platform::vbSystemModal, false},
-        {{3262, 3008, 3262}, {busy, busy, busy}, platform::vbSystemModal, false},
+        {{3008}, {busy}, platform::vbOKOnly, false},
+        {{3262, 3008, 3262}, {busy, busy, busy}, platform::vbOKOnly, false},
         {{3024}, {QStringLiteral("没有找到Only.mdb 。")}, platform::vbInformation | platform::vbSystemModal, true},
         {{3008, 3356}, {busy, QStringLiteral("Only.mdb已经打开。")},
          platform::vbInformation | platform::vbSystemModal, true},

@@ -2,6 +2,8 @@
 // Shared fixtures of the engine-layer tests: a fresh folder per test and a small database in it.
 
 #include "dao/dao.h"
+#include "dao/dao_session.h"
+#include "runtime/session_handle.h"
 
 #include <QDir>
 #include <QStringList>
@@ -16,6 +18,11 @@ namespace daotest {
 
 class DaoTest : public ::testing::Test {
 protected:
+    // The layer as it stands alone: a busy error reaches the caller, no program waits for the
+    // lock with its message.
+    DaoTest() {
+        if (dao::DaoSession* session = runtime::SessionHandle::part<dao::DaoSession>()) session->setBusyWait(nullptr);
+    }
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
 

@@ -7,8 +7,12 @@
 #include "data/data_session.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fresh_session.h"
+#include "tests/support/helper_process.h"
+#include "tests/support/writer_process.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstdio>
 #include <functional>
 
 using namespace biz;
@@ -120,11 +124,11 @@ TEST_F(BusyRetry, OneRoutineRetriesEveryBusyNumberAndHandsTheRestToTheCaller) {
     for (const int number : {3008, 3262, 3260}) {
         SCOPED_TRACE(number);
         services_.clear();
-        session().dao().failNextStatement(number);
         int runs = 0;
         EXPECT_FALSE(ends([&] {
             runDatabaseStep(kTag, [&] {
-                ++runs;
+                // As a step inside a transaction meets it: the error reaches the procedure.
+                if (++runs == 1) throw dao::DaoError(number, dao::jetErrorDescription(number));
                 dataDb().Execute(QStringLiteral("Update Probe Set N = N + 1"), dao::dbFailOnError);
             });
         }));
@@ -150,6 +154,122 @@ TEST_F(BusyRetry, OneRoutineRetriesEveryBusyNumberAndHandsTheRestToTheCaller) {
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3021);
     }
+}
+
+// Every kind of step of the database layer, run bare (no procedure's retry around it) while
+// another program holds the file's write lock: each waits with the busy message and goes through
+// once the lock is free, so that no caller can be written that ends the program on a lock.
+TEST_F(BusyRetry, EveryStepOfTheLayerWaitsForAnotherProgramsWriteLock) {
+    data(QStringLiteral("Create Table Doomed (K Text(10))"));
+    const struct {
+        const char* name;
+        std::function<void(dao::Database&)> step;
+        const char* check;  // a query whose first cell shows the step's work
+        const char* expected;
+    } cases[] = {
+        {"statement", [](dao::Database& db) { db.Execute(QStringLiteral("Update Probe Set N = 7"), dao::dbFailOnError); },
+         "Select N From Probe", "7"},
+        {"rows", [](dao::Database& db) { db.ExecuteForRows(QStringLiteral("Insert Into Other (K) Values %1"), {{QStringLiteral("r1")}, {QStringLiteral("r2")}}); },
+         "Select Count(*) From Other Where K Like 'r*'", "2"},
+        {"transaction",
+         [](dao::Database& db) {
+             dao::Transaction t(db);
+             db.Execute(QStringLiteral("Update Probe Set N = 8"));
+             t.commit();
+         },
+         "Select N From Probe", "8"},
+        {"record added",
+         [](dao::Database& db) {
+             auto rs = db.OpenRecordset(QStringLiteral("Select * From Other"), dao::dbOpenDynaset);
+             rs->AddNew();
+             rs->SetValue(QStringLiteral("K"), QStringLiteral("added"));
+             rs->Update();
+         },
+         "Select Count(*) From Other Where K = 'added'", "1"},
+        {"record changed",
+         [](dao::Database& db) {
+             auto rs = db.OpenRecordset(QStringLiteral("Select * From Probe"), dao::dbOpenDynaset);
+             rs->Edit();
+             rs->SetValue(QStringLiteral("N"), 9);
+             rs->Update();
+         },
+         "Select N From Probe", "9"},
+        {"record deleted",
+         [](dao::Database& db) {
+             auto rs = db.OpenRecordset(QStringLiteral("Select * From Other Where K = 'added'"), dao::dbOpenDynaset);
+             rs->Delete();
+         },
+         "Select Count(*) From Other Where K = 'added'", "0"},
+        {"table made",
+         [](dao::Database& db) {
+             dao::TableDef def = db.CreateTableDef(QStringLiteral("Made"));
+             dao::FieldDef f;
+             f.Name = QStringLiteral("K");
+             f.Type = dao::dbText;
+             def.AppendField(f);
+             db.TableDefs().Append(def);
+         },
+         "Select Count(*) From Made", "0"},
+        {"table dropped", [](dao::Database& db) { db.TableDefs().Delete(QStringLiteral("Doomed")); },
+         "Select Count(*) From Probe Where K = 'a'", "1"},
+        {"lookup index", [](dao::Database& db) { db.EnsureLookupIndex(QStringLiteral("Probe"), QStringLiteral("K")); },
+         "Select N From Probe", "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services_.clear();
+        testsupport::WriterProcess writer(session().data().dataFilePath());
+        ASSERT_TRUE(writer.writing());
+        services_.onMessage = [&](const QString& text) {
+            if (text == kBusyMessage) writer.release();
+        };
+        EXPECT_NO_THROW(c.step(dataDb()));
+        services_.onMessage = nullptr;
+        EXPECT_EQ(services_.messageTexts(), QStringList{kBusyMessage});
+        EXPECT_EQ(queryRows(dataDb(), QString::fromUtf8(c.check)).value(0).value(0), QString::fromUtf8(c.expected));
+    }
+    EXPECT_FALSE(dataDb().TableDefs().Exists(QStringLiteral("Doomed")));
+}
+
+}  // namespace
+
+// Another station compacting or repairing the business file: it holds the file exclusively until
+// its standard input closes.
+TEST_HELPER(holdExclusively) {
+    dao::DatabasePtr db = dao::DBEngine::OpenDatabase(args.value(0), true, false, QStringLiteral(";pwd=") + args.value(1));
+    std::puts("ready");
+    std::fflush(stdout);
+    QFile in;
+    if (in.open(stdin, QIODevice::ReadOnly)) in.readAll();
+    db->Close();
+    return 0;
+}
+
+namespace {
+
+// A station that starts while another compacts the business file waits for the compaction with
+// the busy message, and then opens the file: the start never goes on without it.
+TEST_F(BusyRetry, AStartWhileAnotherStationCompactsWaitsForTheFile) {
+    dao::DatabasePtr& held = session().data().state().databases[biz::kDataDbKey];
+    held->Close();
+    held.reset();
+    std::unique_ptr<QProcess> compaction = testsupport::startHelper(
+        QStringLiteral("holdExclusively"), {session().data().dataFilePath(), session().data().state().dataPassword});
+    ASSERT_TRUE(compaction->waitForReadyRead(20000)) << compaction->readAllStandardError().toStdString();
+    ASSERT_EQ(compaction->readLine().trimmed(), QByteArray("ready"));
+    services_.clear();
+    services_.onMessage = [&](const QString& text) {
+        if (text != kBusyMessage) return;
+        compaction->closeWriteChannel();
+        compaction->waitForFinished(30000);
+    };
+    bool opened = false;
+    EXPECT_FALSE(ends([&] { opened = session().data().OpenDatabases(); }));
+    services_.onMessage = nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(services_.messageTexts(), QStringList{kBusyMessage});
+    ASSERT_TRUE(session().data().databaseIsOpen(biz::HeldDatabase::Business));
+    EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Probe")), 1);
 }
 
 // A full disk met by a step: the tag and the number as before, then what the engine says,

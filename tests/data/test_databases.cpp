@@ -424,12 +424,25 @@ protected:
     QStringList backups() const {
         return QDir(folder()).entryList({QStringLiteral("DataVOV-备份-*.mdb")}, QDir::Files);
     }
+    // The question before a file that holds the program's tables is replaced, naming where it
+    // would go, and the word of where it went.
+    static QString question(const QString& backup) {
+        return QStringLiteral("<folder>/DataVOV.mdb 中已有本程序的业务数据（例如从别的电脑放回的数据库）。\r\n\r\n"
+                              "要把它改名保存为 <folder>/%1，另建一个空的数据库吗？\r\n选“否”将继续使用这个文件。")
+            .arg(backup);
+    }
+    static QString movedTo(const QString& backup) {
+        return QStringLiteral("原来的数据库文件已改名保存为 <folder>/%1。").arg(backup);
+    }
 };
+
+const QString kBackup = QStringLiteral("DataVOV-备份-20240131-174501.mdb");
 
 TEST_F(Recreation, TriggerRowReplacesTheDatabaseAndKeepsTheOldOneBeside) {
     request();
+    ui().answer(platform::vbYes);
     ASSERT_TRUE(dataPart().OpenDatabases());
-    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shown(), (QStringList{question(kBackup), movedTo(kBackup)}));
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
     EXPECT_EQ(groups(QStringLiteral("Administrator")), 1);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhi2Yuan2")), 2);
@@ -458,6 +471,44 @@ TEST_F(Recreation, TriggerRowIsMatchedWithoutRegardToCaseAndOnlyForStart) {
     request(QStringLiteral("START"));
     ASSERT_TRUE(dataPart().OpenDatabases());
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
+}
+
+// A shop's own business file laid into a fresh program folder, whose shipped settings ask for a
+// new database (a restore onto a new computer): the file is replaced only when the user says so,
+// and then the user is told where it went; answered no, the shop goes on in its own file.
+TEST_F(Recreation, AFileHoldingTheProgramsTablesIsReplacedOnlyWhenTheUserSaysSo) {
+    data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('店里的组')"));
+    const struct {
+        const char* name;
+        int answer;
+        int shopGroups;  // the shop's group in the business database afterwards
+        QStringList backups;
+    } cases[] = {
+        {"kept", platform::vbNo, 1, {}},
+        {"replaced", platform::vbYes, 0, {kBackup}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        request();
+        ui().clear();
+        ui().answer(c.answer);
+        ASSERT_TRUE(dataPart().OpenDatabases());
+        QStringList expected{question(kBackup)};
+        if (c.answer == platform::vbYes) expected << movedTo(kBackup);
+        EXPECT_EQ(shown(), expected);
+        EXPECT_EQ(ui().messages().first().buttons, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2);
+        EXPECT_EQ(groups(QStringLiteral("店里的组")), c.shopGroups);
+        EXPECT_EQ(backups(), c.backups);
+        // The request is answered either way: the next start asks nothing.
+        EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("<none>"));
+        ui().clear();
+        ASSERT_TRUE(dataPart().OpenDatabases());
+        EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    }
+    dao::DatabasePtr old = dao::DBEngine::OpenDatabase(path(kBackup), false, true,
+                                                       QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
+    EXPECT_EQ(count(*old, QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '店里的组'")), 1);
+    old->Close();
 }
 
 TEST_F(Recreation, NothingToPutAsideOnAFreshFolder) {
@@ -498,7 +549,7 @@ TEST_F(Recreation, FileThatCannotBeMovedEndsTheProgramAndKeepsTheRequest) {
     session().data().setDatabaseFileRenamer(nullptr);
     EXPECT_TRUE(ended);
     EXPECT_EQ(tried, QStringList{QStringLiteral("DataVOV.mdb")});
-    EXPECT_EQ(shown(), QStringList{kHeldByAnother});
+    EXPECT_EQ(shown(), (QStringList{question(kBackup), kHeldByAnother}));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataVOV.mdb"))));
     EXPECT_TRUE(backups().isEmpty());
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
@@ -520,10 +571,11 @@ TEST_F(Recreation, ADatabaseOpenElsewhereIsNeitherMovedNorReplaced) {
     station->Close();
     releaseDataDb();
 
-    // Once the station has closed it, the next start replaces it.
+    // Once the station has closed it, the next start replaces it, as the user says.
     ui().clear();
+    ui().answer(platform::vbYes);
     ASSERT_TRUE(dataPart().OpenDatabases());
-    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shown(), (QStringList{question(kBackup), movedTo(kBackup)}));
     EXPECT_EQ(backups().size(), 1);
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
     dao::DatabasePtr old = dao::DBEngine::OpenDatabase(path(backups().first()), false, true,

@@ -2,6 +2,7 @@
 // a second run changes nothing.
 
 #include "data/databases.h"
+#include "data/options.h"
 #include "data/upgrade.h"
 #include "runtime/secret.h"
 #include "tests/support/database_fixture.h"
@@ -17,6 +18,12 @@ namespace {
 
 class Upgrade : public DatabaseTest {
 protected:
+    // The mend the start-up hands over (a later folder's), here one that counts its runs.
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        testsupport::session().data().setUpgradeMend([this](dao::Database&) { ++mendRuns; });
+    }
+    int mendRuns = 0;
     bool upgradeEnds() {
         try {
             UpgradeDatabases(testsupport::session().data());
@@ -115,6 +122,31 @@ TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
     forgetLevel(false, true);
     start();
     EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;数据库清空;应收应付登记;"));
+}
+
+// The business level says that every step ran, the mend among them: on each road that runs the
+// upgrade the mend runs with it, and a session that has no mend records no business level.
+TEST_F(Upgrade, BusinessLevelIsRecordedOnlyAfterTheMendRan) {
+    struct Road {
+        const char* name;
+        std::function<void()> run;
+    } roads[] = {
+        {"start", [] { UpgradeDatabases(testsupport::session().data()); }},
+        {"选项 确定", [] { SaveOptions(testsupport::session().data()); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        forgetLevel(true, true);
+        mendRuns = 0;
+        road.run();
+        EXPECT_EQ(mendRuns, 1);
+        EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("3"));
+    }
+    testsupport::session().data().setUpgradeMend({});
+    forgetLevel(true, true);
+    start();
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("3"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("0"));
 }
 
 TEST_F(Upgrade, StepPassedOverLeavesTheLevelUnrecordedAndRunsAgain) {

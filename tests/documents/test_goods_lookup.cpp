@@ -2,6 +2,7 @@
 // goods records a workstation never completed.
 
 #include "dao/dao.h"
+#include "data/busy_retry.h"
 #include "data/data_session.h"
 #include "data/upgrade.h"
 #include "documents/goods_lookup.h"
@@ -206,12 +207,14 @@ TEST_F(GoodsTest, PurgeWaitsWhileGoodsAreBeingEntered) {
     EXPECT_TRUE(codes(QStringLiteral("Shang1Pin3")).isEmpty());
 }
 
-TEST_F(GoodsTest, PurgeEndsQuietlyOnABusyDatabaseAndEndsTheProgramOnOtherErrors) {
+TEST_F(GoodsTest, PurgeWaitsForABusyDatabaseAndEndsTheProgramOnOtherErrors) {
     goods(QStringLiteral("U1"), QStringLiteral("未完"), QStringLiteral(" "), 0, biz::StationKey());
     testsupport::session().dao().failNextStatement(3008);
     biz::PurgeUnfinishedGoods(testsupport::session().data());
-    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(ui().messageTexts(), QStringList{biz::kBusyMessage});
     EXPECT_FALSE(ui().ended());
+    EXPECT_TRUE(codes(QStringLiteral("Shang1Pin3")).isEmpty());
+    ui().clear();
 
     testsupport::session().dao().failNextStatement(3044);
     EXPECT_THROW(biz::PurgeUnfinishedGoods(testsupport::session().data()), platform::ProgramEnded);

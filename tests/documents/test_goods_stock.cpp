@@ -201,7 +201,9 @@ TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
 }
 
-TEST_F(StockTest, RecomputeRetriesABusyDatabaseAFewTimesThenGivesUp) {
+// However long the database stays busy, the recompute waits with the busy message and runs
+// through once it is free.
+TEST_F(StockTest, RecomputeRetriesABusyDatabaseUntilItIsFree) {
     testsupport::session().dao().failNextStatement(3262, 2);
     biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kBusy, kBusy}));
@@ -210,9 +212,8 @@ TEST_F(StockTest, RecomputeRetriesABusyDatabaseAFewTimesThenGivesUp) {
     ui().clear();
     testsupport::session().dao().failNextStatement(3008, 6);
     biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
-    QStringList expected(5, kBusy);
-    expected << QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");
-    EXPECT_EQ(ui().messageTexts(), expected);
+    EXPECT_EQ(ui().messageTexts(), QStringList(6, kBusy));
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
     EXPECT_FALSE(ui().ended());
 }
 

@@ -214,10 +214,10 @@ TEST_F(MessageBoardTest, PollNumbersAboveTheIntegerRangeAndMakesAMissingTable) {
 TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
     biz::DisplayPane& p = boardPane();
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
-    testsupport::session().dao().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3043);
     p.Timer2_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
-    EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("form4.timer2.timer    3008"));
+    EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("form4.timer2.timer    3043"));
     EXPECT_FALSE(ui().ended());
     EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
     p.Timer2_Timer();
@@ -237,11 +237,11 @@ TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
     } services;
     services.tick = [&] { p.Timer2_Timer(); };
     testsupport::session().platform().setServices(&services);
-    testsupport::session().dao().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3043);
     p.Timer2_Timer();
     testsupport::session().platform().setServices(&ui());
     // Only the first poll ran: one message, and the tick behind it read nothing.
-    EXPECT_EQ(testsupport::firstLines(services.messageTexts()), QStringList{QStringLiteral("form4.timer2.timer    3008")});
+    EXPECT_EQ(testsupport::firstLines(services.messageTexts()), QStringList{QStringLiteral("form4.timer2.timer    3043")});
     EXPECT_TRUE(p.probe().board->toPlainText().isEmpty());
     EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
     // Once the message is closed the next tick polls as usual.

@@ -185,10 +185,10 @@ TEST_F(CreateDataDatabaseTest, FailuresAreShownAndReturnFalse) {
     // An engine error while a table is appended stops the creation there: the file stays, with
     // the tables appended before (none here), and is not held open afterwards.
     const QString busy = dbFile("Busy.mdb");
-    testsupport::session().dao().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3043);
     EXPECT_FALSE(biz::CreateDataDatabase(busy, kPassword));
     ASSERT_EQ(boxes().size(), 3);
-    EXPECT_TRUE(boxes()[2].text.startsWith("3008\r\n\r\n")) << boxes()[2].text.toStdString();
+    EXPECT_TRUE(boxes()[2].text.startsWith("3043\r\n\r\n")) << boxes()[2].text.toStdString();
     ASSERT_TRUE(QFile::exists(busy));
     {
         auto partial = open(busy);

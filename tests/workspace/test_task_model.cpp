@@ -162,7 +162,7 @@ TEST_F(TaskKeyTest, BusyAndLockedAttemptsStartOver) {
         const char* message;  // nullptr: retried without a message
     } cases[] = {{3008, "数据库被占用，稍候请按确定重新尝试。"},
                  {3262, "数据库被占用，稍候请按确定重新尝试。"},
-                 {3260, nullptr},
+                 {3260, "数据库被占用，稍候请按确定重新尝试。"},
                  {3021, "GoSub_84  3021"}};
     int expected = 0;
     for (const auto& c : cases) {

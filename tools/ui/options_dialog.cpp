@@ -1,4 +1,5 @@
 #include "tools/ui/options_dialog.h"
+#include "data/busy_retry.h"
 
 #include "data/databases.h"
 #include "data/field_dictionary.h"
@@ -270,8 +271,7 @@ bool OptionsDialog::usableBusinessDatabase(const QString& path) {
         bool usable = db->OpenRecordset(QStringLiteral("Select * From Zhu"))->RecordCount() >= 1;
         db->Close();
         return usable;
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::NumberedError&) {
     }
     return false;
 }
@@ -367,7 +367,7 @@ void OptionsDialog::Command2_Click() {
 }
 
 void OptionsDialog::Command3_Click() {
-    runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [this] {
+    runDatabaseStep(kMenuErrorTag, [this] {
         dao::DatabasePtr data = session_.data().businessDatabase();
         data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
         data->RecordsetsRefresh();
