@@ -116,10 +116,7 @@ void resumeOrStart(WorkspaceSession& workspace, const FunctionRow& row) {
     if (!row.notice.isEmpty()) {
         // The notice goes between the decision for a new task and its start, so the right and the
         // parked tasks are looked at here first.
-        if (!UserMayWorkIn(workspace.data(), taskKind(row.kind))) {
-            refused();
-            return;
-        }
+        if (!EnterTaskKind(workspace, {row.kind, before.key}, before)) return;
         if (hasParkedTask(workspace, kind)) {
             ResumeSuspendedTask(workspace);
             return;

@@ -17,19 +17,27 @@ using namespace checks;
 
 const QString kNameRefused = QStringLiteral("名称非法，请重新录入。");
 
-void wholeNumber(FieldCheckCall& call) {
-    const double floored = std::floor(Val(call.rows().value(call.caption)));
-    call.rows().setValue(call.caption, NumberText(floored));
+// The row as a whole number; a number beyond a Double's range is refused with `message` (none
+// where the row has no message of its own) and the row gets back what it held.
+bool wholeNumber(FieldCheckCall& call, const QString& message = {}, bool beep = false) {
+    const std::optional<double> typed = TypedNumber(call.value());
+    if (!typed) {
+        call.verdict = CheckVerdict::Refused;
+        if (!message.isEmpty()) call.refuse(message, beep);
+        return false;
+    }
+    call.rows().setValue(call.caption, NumberText(std::floor(*typed)));
     call.accept();
+    return true;
 }
 
 void month(FieldCheckCall& call) {
-    wholeNumber(call);
-    const double m = Val(call.rows().value(call.caption));
+    const QString refused = QStringLiteral("错误！") + FieldCaption(call.data(), QStringLiteral("T215")) +
+                            QStringLiteral("取值范围应在1～12之间，请重新录入。");
+    if (!wholeNumber(call, refused, true)) return;
+    const double m = StrictNumber(call.rows().value(call.caption));
     if (m >= 1 && m <= 12) return;
-    call.refuse(QStringLiteral("错误！") + FieldCaption(call.data(), QStringLiteral("T215")) +
-                    QStringLiteral("取值范围应在1～12之间，请重新录入。"),
-                true);
+    call.refuse(refused, true);
 }
 
 void firstFifty(FieldCheckCall& call) {
@@ -87,7 +95,7 @@ CheckStep treatmentStep(RowTreatment treatment) {
             c.accept();
         };
     case RowTreatment::WholeNumber:
-        return wholeNumber;
+        return [](FieldCheckCall& c) { wholeNumber(c); };
     case RowTreatment::Month:
         return month;
     case RowTreatment::NotZero:

@@ -20,6 +20,13 @@ DataSession& FieldCheckCall::data() const { return docs.data(); }
 
 void FieldCheckCall::rewriteAsNumber() { rows().setValue(caption, checks::asNumberText(value())); }
 
+std::optional<double> FieldCheckCall::typedNumber(const std::function<bool(double)>& holds, const QString& message, bool beep) {
+    const std::optional<double> typed = checks::TypedNumber(value());
+    if (typed && holds(*typed)) return typed;
+    refuse(message, beep);
+    return std::nullopt;
+}
+
 QString CaptionKey::caption(const DataSession& data) const { return code_ ? FieldCaption(data, text_) : text_; }
 
 const CheckRule* selectRule(const DataSession& data, const CheckChain& chain, const QString& caption) {

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace biz {
 
@@ -56,8 +57,13 @@ struct FieldCheckCall {
     void accept() { verdict = CheckVerdict::Accepted; }
     // The list test over the edited row (listTest): the verdict stays when the list was empty.
     void listTest() { verdict = biz::listTest(rows(), editor, verdict); }
-    // The edited row, under its caption, rewritten as its number (NumberText of Val).
+    // The edited row, under its caption, rewritten as its number (NumberText of TypedNumber).
     void rewriteAsNumber();
+    // The edited row's number as the user typed it (checks::TypedNumber: grouping, sign, decimals,
+    // exponent), when `holds` it. Otherwise the row is refused with `message` (a beep when asked)
+    // and nothing comes back, so that no conversion runs on it: a number beyond a Double's range
+    // is refused with the row's message like any other figure the row does not take.
+    std::optional<double> typedNumber(const std::function<bool(double)>& holds, const QString& message, bool beep = false);
 };
 
 // The caption a rule is keyed by: a literal ("税率") or the dictionary caption of a field code

@@ -178,26 +178,15 @@ void checkNewBarcode(FieldCheckCall& call) {
 }
 
 bool checkTaxRateRow(FieldCheckCall& call) {
-    if (Val(call.value()) < 0) {
-        call.refuse(QStringLiteral("错误！税率不能为负值，请重新录入。"));
-        return false;
-    }
+    if (!call.typedNumber([](double rate) { return rate >= 0; }, QStringLiteral("错误！税率不能为负值，请重新录入。"))) return false;
     call.accept();
     return true;
 }
 
 bool checkPositiveRow(FieldCheckCall& call) {
-    const auto positive = [](const QString& text) {
-        const std::optional<double> typed = TypedNumber(text);
-        return typed && *typed > 0;
-    };
-    if (!positive(call.value())) {
-        call.refuse(QStringLiteral("错误！") + call.caption + QStringLiteral("不能为负值或零，请重新录入。"));
-        // What the row held before is no better (the 0 a new line starts with): the row is
-        // emptied, so that 加入 asks for it instead of adding the refused figure.
-        if (!positive(call.oldValue)) call.oldValue.clear();
+    if (!call.typedNumber([](double n) { return n > 0; },
+                          QStringLiteral("错误！") + call.caption + QStringLiteral("不能为负值或零，请重新录入。")))
         return false;
-    }
     call.rewriteAsNumber();
     call.accept();
     return true;
@@ -207,7 +196,9 @@ void convertTaxPrice(FieldCheckCall& call, const QString& pairedCaption, TaxDire
     CheckScratch& s = call.scratch;
     findInto(call, QStringLiteral("税率"), s.CheckValue1);
     s.CheckPrice = Val(s.CheckValue1);
-    const double price = Val(call.editorText());
+    // The price as the row now holds it, rewritten from what was typed: the editor's text may
+    // still carry the grouping ("1,200") that Val would stop at.
+    const double price = StrictNumber(call.value());
     s.CheckPrice = direction == TaxDirection::AddTax ? Mul(price, s.CheckPrice + 1) : Div(price, s.CheckPrice + 1);
     call.rows().setValue(pairedCaption, NumberText(s.CheckPrice));
 }
@@ -226,7 +217,7 @@ void formPricesWithTax(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
     findInto(call, QStringLiteral("进价"), s.CheckValue1);
     findInto(call, QStringLiteral("售价"), s.CheckValue2);
-    const double factor = Val(call.editorText()) + 1;
+    const double factor = StrictNumber(call.value()) + 1;
     call.rows().setValue(QStringLiteral("含税进价"), NumberText(Mul(Val(s.CheckValue1), factor)));
     call.rows().setValue(QStringLiteral("含税售价"), NumberText(Mul(Val(s.CheckValue2), factor)));
 }
@@ -335,11 +326,9 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
 }
 
 bool checkDiscountRow(FieldCheckCall& call) {
-    const double discount = Val(call.value());
-    if (!(discount > 0 && discount <= 100)) {
-        call.refuse(QStringLiteral("错误！扣率不能大于100或小于或等于0，请重新录入。"));
+    if (!call.typedNumber([](double discount) { return discount > 0 && discount <= 100; },
+                          QStringLiteral("错误！扣率不能大于100或小于或等于0，请重新录入。")))
         return false;
-    }
     call.rewriteAsNumber();
     call.accept();
     return true;
@@ -388,16 +377,27 @@ void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
 
 void acceptOptionalRow(FieldCheckCall& call) { call.accept(); }
 
-void acceptAsNumber(FieldCheckCall& call) {
+bool acceptAsNumber(FieldCheckCall& call) {
+    if (!TypedNumber(call.value())) {
+        call.verdict = CheckVerdict::Refused;
+        return false;
+    }
     call.rewriteAsNumber();
     call.accept();
+    return true;
 }
 
 void checkStockLimitRow(FieldCheckCall& call, StockLimit limit) {
     CheckScratch& s = call.scratch;
     const QString upper = FieldCaption(call.data(), QStringLiteral("T23"));
     const QString lower = FieldCaption(call.data(), QStringLiteral("T42"));
-    const double typed = Val(call.value());
+    const std::optional<double> read = TypedNumber(call.value());
+    if (!read) {
+        // A limit beyond a Double's range is no limit: the row gets its old value back.
+        call.verdict = CheckVerdict::Refused;
+        return;
+    }
+    const double typed = *read;
     bool conflict = false;
     QString question;
     if (limit == StockLimit::Upper) {

@@ -94,17 +94,18 @@ void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule);
 // line of the task; otherwise a beep and "错误！此条码已被使用。".
 void checkNewBarcode(FieldCheckCall& call);
 
-// 税率: Val below 0 is refused with "错误！税率不能为负值，请重新录入。"; otherwise accepted. True
+// 税率: a typed number (FieldCheckCall::typedNumber) below 0 is refused with "错误！税率不能为负值，请重新录入。"; otherwise accepted. True
 // when accepted (the kind's recomputation follows).
 bool checkTaxRateRow(FieldCheckCall& call);
 
-// Prices and quantities: Val of 0 or less is refused with "错误！" + the caption +
-// "不能为负值或零，请重新录入。"; otherwise the row is rewritten as its number and accepted. True
-// when accepted.
+// Prices and quantities: a typed number of 0 or less (or none a Double holds) is refused with
+// "错误！" + the caption + "不能为负值或零，请重新录入。", and the row gets back what it held;
+// otherwise the row is rewritten as its number and accepted. True when accepted.
 bool checkPositiveRow(FieldCheckCall& call);
 
-// After an accepted price: the rate row 税率 is found and the paired price written, the price
-// with tax as Val(editor) x (rate + 1), the price without tax as Val(editor) / (rate + 1).
+// After an accepted price, rewritten as its number: the rate row 税率 is found and the paired
+// price written, the price with tax as the price x (rate + 1), the price without tax as the price
+// / (rate + 1), so that the pair always agrees with what the row shows.
 enum class TaxDirection { AddTax, RemoveTax };
 void convertTaxPrice(FieldCheckCall& call, const QString& pairedCaption, TaxDirection direction);
 // A price row whose pair follows it: checkPositiveRow, then convertTaxPrice into `pairedCaption`.
@@ -171,8 +172,9 @@ void checkSaleUnitRowByPacking(FieldCheckCall& call, const SaleUnitRowPrice& pri
 // Free rows: accepted, nothing else.
 void acceptOptionalRow(FieldCheckCall& call);
 
-// Rewritten as its number and accepted, with no sign test.
-void acceptAsNumber(FieldCheckCall& call);
+// Rewritten as its number and accepted, with no sign test. A number beyond a Double's range is
+// refused (the row has no message for it) and the row gets back what it held. True when accepted.
+bool acceptAsNumber(FieldCheckCall& call);
 
 // The stock limits of the goods master (T23 upper, T42 lower): a new upper limit below the lower
 // one, or a new lower limit above the upper one, asks "错误！<T23>不能小于<T42>，确认修改吗？" or

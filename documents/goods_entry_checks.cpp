@@ -105,8 +105,8 @@ CheckChain goodsEntryChain(const GoodsEntryKind& k) {
         chain << whenCaption(q.key, [q, own, amounts](FieldCheckCall& c) {
             if (q.positive) {
                 if (!checkPositiveRow(c)) return;
-            } else {
-                acceptAsNumber(c);
+            } else if (!acceptAsNumber(c)) {
+                return;
             }
             if (own) amounts(c);
         });

@@ -75,7 +75,7 @@ double openAmount(FieldCheckCall& c) {
 
 void settleAmount(FieldCheckCall& c) {
     if (!checkNotZero(c)) return;
-    const double amount = Val(c.value());
+    const double amount = StrictNumber(c.value());
     const double open = openAmount(c);
     if (open <= amount) {
         c.rows().setValue(FieldCaption(c.data(), "T121"), QStringLiteral("是"));
@@ -92,20 +92,19 @@ void settledFlag(FieldCheckCall& c) {
 }
 
 void settlementDiscount(FieldCheckCall& c) {
-    const double discount = Val(c.value());
-    if (checkDiscountRow(c)) {
-        const double settled = Val(c.rows().lastValue(QStringLiteral("结算金额")));
-        c.rows().setValue(QStringLiteral("实收金额"), NumberText(Div(Mul(discount, settled), 100)));
-    }
+    if (!checkDiscountRow(c)) return;
+    const double discount = StrictNumber(c.value());
+    const double settled = Val(c.rows().lastValue(QStringLiteral("结算金额")));
+    c.rows().setValue(QStringLiteral("实收金额"), NumberText(Div(Mul(discount, settled), 100)));
     c.rows().setValue(FieldCaption(c.data(), "T52"), NumberText(discount));
 }
 
 void amountReceived(FieldCheckCall& c) {
-    const double received = StrictNumber(c.value());
-    if (!(received > 0)) {
-        c.refuse(QStringLiteral("错误！实收金额不能为负值或零，请重新录入。"));
-        return;
-    }
+    const std::optional<double> typed =
+        c.typedNumber([](double n) { return n > 0; }, QStringLiteral("错误！实收金额不能为负值或零，请重新录入。"));
+    if (!typed) return;
+    const double received = *typed;
+    c.rewriteAsNumber();
     c.accept();
     const double discount = Val(c.rows().lastValue(FieldCaption(c.data(), "T52")));
     c.rows().setValue(QStringLiteral("结算金额"), NumberText(Mul(Div(received, discount), 100)));
@@ -129,7 +128,7 @@ void orderGoods(FieldCheckCall& c) {
 
 void orderRate(FieldCheckCall& c) {
     if (!checkTaxRateRow(c)) return;
-    c.rows().setValue(FieldCaption(c.data(), "T19"), NumberText(Val(c.rows().value(FieldCaption(c.data(), "T19")))));
+    c.rows().setValue(FieldCaption(c.data(), "T19"), asNumberText(c.rows().value(FieldCaption(c.data(), "T19"))));
     orderAmount(c);
 }
 
@@ -144,10 +143,7 @@ void orderQuantity(FieldCheckCall& c) {
 }
 
 void deliveredQuantity(FieldCheckCall& c) {
-    if (Val(c.value()) < 0) {
-        c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("不能小于零，请重新录入。"));
-        return;
-    }
+    if (!c.typedNumber([](double n) { return n >= 0; }, QStringLiteral("错误！") + c.caption + QStringLiteral("不能小于零，请重新录入。"))) return;
     c.rewriteAsNumber();
     c.accept();
 }
@@ -155,10 +151,7 @@ void deliveredQuantity(FieldCheckCall& c) {
 // The quantity back from the amount. A price or rate that makes the divisor 0 ends the check
 // before the amount is accepted: the old amount comes back.
 void orderAmountEntered(FieldCheckCall& c) {
-    if (Val(c.value()) == 0) {
-        c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("不能为零，请重新录入。"));
-        return;
-    }
+    if (!c.typedNumber([](double n) { return n != 0; }, QStringLiteral("错误！") + c.caption + QStringLiteral("不能为零，请重新录入。"))) return;
     c.rewriteAsNumber();
     const double amount = Val(c.rows().value(FieldCaption(c.data(), "T73")));
     const double rate = Val(c.rows().value(FieldCaption(c.data(), "T19")));

@@ -38,10 +38,7 @@ void checkKnownBarcode(FieldCheckCall& call) {
 // The quantity, then the stock warning for it in smallest units. The warning only informs.
 void checkSaleQuantity(FieldCheckCall& call, bool negativeAccepted) {
     if (negativeAccepted) {
-        if (Val(call.value()) == 0) {
-            call.refuse(QStringLiteral("错误！销售数量不能为零，请重新录入。"));
-            return;
-        }
+        if (!call.typedNumber([](double n) { return n != 0; }, QStringLiteral("错误！销售数量不能为零，请重新录入。"))) return;
         call.rewriteAsNumber();
         call.accept();
     } else if (!checkPositiveRow(call)) {
@@ -56,15 +53,13 @@ void checkSaleQuantity(FieldCheckCall& call, bool negativeAccepted) {
 // so that a payment short by less than the smallest coin is still short; only the change shown is
 // counted in Currency, so that 20 paid on 19.9 gives back 0.1, not a binary remainder.
 void checkPayment(FieldCheckCall& call) {
-    if (Val(call.value()) == 0) {
-        call.refuse(QStringLiteral("错误！实收金额不能为零，请重新录入。"));
-        return;
-    }
+    const std::optional<double> typed = call.typedNumber([](double n) { return n != 0; }, QStringLiteral("错误！实收金额不能为零，请重新录入。"));
+    if (!typed) return;
     call.rewriteAsNumber();
     CheckScratch& s = call.scratch;
     findInto(call, QStringLiteral("应收金额"), s.CheckValue1);
     const double due = Val(s.CheckValue1);
-    const double received = Val(call.editorText());
+    const double received = *typed;
     if (due > received) {
         call.refuse(QStringLiteral("不够支付此次 应付款。"), true);
         call.oldValue.clear();

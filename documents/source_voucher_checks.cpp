@@ -219,8 +219,10 @@ TiedLock refusingLock(const char* message) { return TiedLock{text(message), true
 // may not take the price below 0; accepted, its partner follows through the rate.
 CheckStep differenceRow(const char* priceCode, const QString& partner, TaxDirection direction, const char* message, bool beep) {
     return [=, message = text(message)](FieldCheckCall& call) {
+        const std::optional<double> typed = call.typedNumber([](double) { return true; }, message, beep);
+        if (!typed) return;
         call.rewriteAsNumber();
-        const double difference = StrictNumber(call.value());
+        const double difference = *typed;
         const double price = Val(call.rows().value(FieldCaption(call.data(), QString::fromLatin1(priceCode))));
         if (price + difference < 0) {
             call.refuse(message, beep);
@@ -239,7 +241,7 @@ CheckStep rateRow(QList<std::pair<QString, QString>> paired) {
     return [paired](FieldCheckCall& call) {
         if (!checkTaxRateRow(call)) return;
         call.rewriteAsNumber();
-        const double factor = Val(call.value()) + 1;
+        const double factor = StrictNumber(call.value()) + 1;
         for (const auto& [target, base] : paired)
             call.rows().setValue(target, NumberText(Mul(Val(call.rows().lastValue(base)), factor)));
     };
@@ -286,12 +288,11 @@ CheckStep goodsRow(const SourceVoucherKind& kind, GoodsRule rule) {
 // The returned quantity: above 0 and not above the line's open quantity.
 CheckStep returnedQuantity(const char* openCaption, bool rewrite) {
     return [open = text(openCaption), rewrite](FieldCheckCall& call) {
+        const std::optional<double> typed =
+            call.typedNumber([](double n) { return n > 0; }, QStringLiteral("错误！退出数量不能为负值或零，请重新录入。"));
+        if (!typed) return;
         if (rewrite) call.rewriteAsNumber();
-        const double returned = Val(rewrite ? call.value() : call.editorText());
-        if (returned <= 0) {
-            call.refuse(QStringLiteral("错误！退出数量不能为负值或零，请重新录入。"));
-            return;
-        }
+        const double returned = *typed;
         if (returned > Val(call.rows().lastValue(open))) {
             call.refuse(QStringLiteral("退出数量不能大于购进数量。"), true);
             return;
@@ -401,8 +402,10 @@ CheckChain purchasePriceAdjustmentChain() {
                {key("含税退补差价"), {}, differenceRow("T58", kDifference, TaxDirection::RemoveTax, "退回的金额不能大于您支付的金额。", true)},
                {key("购进数量"), refusingLock("此商品已经发生动作，不能修改数量。"),
                 [](FieldCheckCall& c) {
-                    if (Val(c.value()) > 0) c.accept();
-                    else c.refuse(QStringLiteral("购进数量不能小于或等于零。"), true);
+                    if (c.typedNumber([](double n) { return n > 0; }, QStringLiteral("购进数量不能小于或等于零。"), true)) {
+                        c.rewriteAsNumber();
+                        c.accept();
+                    }
                 }},
                {key("税率"), presetLock("错误，商品已发生动作不能修改税率。"),
                 rateRow({{kDifferenceWithTax, kDifference}, {QStringLiteral("含税进价"), QStringLiteral("进价")}})},
@@ -424,15 +427,15 @@ CheckChain wholesalePriceAdjustmentChain() {
                {key("税票"), presetLock("错误，商品已发生动作不能修改税票。"), checkTaxInvoiceRow},
                {key("销售数量"), presetLock("错误，商品已发生动作不能修改销售数量。"),
                 [](FieldCheckCall& c) {
-                    if (!(Val(c.value()) > 0)) return c.refuse(QStringLiteral("错误！销售数量不能小于零，请重新录入。"));
+                    if (!c.typedNumber([](double n) { return n > 0; }, QStringLiteral("错误！销售数量不能小于零，请重新录入。"))) return;
                     c.rewriteAsNumber();
                     c.accept();
                 }},
                {codeKey("T52"), presetLock("错误，商品已发生动作不能修改扣率。"),
                 [](FieldCheckCall& c) {
-                    const double discount = Val(c.value());
-                    if (!(discount > 0 && discount <= 100))
-                        return c.refuse(QStringLiteral("错误！扣率不能为大于100或小于0，请重新录入。"));
+                    if (!c.typedNumber([](double discount) { return discount > 0 && discount <= 100; },
+                                       QStringLiteral("错误！扣率不能为大于100或小于0，请重新录入。")))
+                        return;
                     c.rewriteAsNumber();
                     c.accept();
                 }},
@@ -526,9 +529,10 @@ CheckChain wholesaleReturnChain() {
                {key("税票"), tied, checkTaxInvoiceRow},
                {codeKey("T52"), tied,
                 [](FieldCheckCall& c) {
-                    const double discount = StrictNumber(c.value());
-                    if (!(discount > 0 && discount <= 100))
-                        return c.refuse(QStringLiteral("错误！扣率不能大于100或小于或等于0，请重新录入。"));
+                    const std::optional<double> typed = c.typedNumber([](double discount) { return discount > 0 && discount <= 100; },
+                                                                      QStringLiteral("错误！扣率不能大于100或小于或等于0，请重新录入。"));
+                    if (!typed) return;
+                    const double discount = *typed;
                     c.accept();
                     c.rows().setValue(QStringLiteral("实收金额"),
                                       NumberText(Div(Mul(discount, Val(c.rows().lastValue(QStringLiteral("结算金额")))), 100)));

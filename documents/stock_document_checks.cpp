@@ -47,8 +47,7 @@ CheckChain stockDocumentHead(const CheckStep& afterGoods, bool afterPlaceToo) {
 // An edit rewritten as its number and accepted, then the rows it derives.
 CheckStep rewriteAndDerive(QList<DerivedRow> derived) {
     return [derived = std::move(derived)](FieldCheckCall& c) {
-        acceptAsNumber(c);
-        deriveRows(c, derived);
+        if (acceptAsNumber(c)) deriveRows(c, derived);
     };
 }
 
@@ -64,18 +63,16 @@ CheckStep lossGainQuantity(bool loss) {
     else derived << DerivedRow{"T161", [](const DerivationInput& in) { return Mul(in.edited, in.cost()); }};
     derived << DerivedRow{other, [](const DerivationInput&) { return 0.0; }};
     return [own, other, derived](FieldCheckCall& c) {
-        if (Val(c.value()) < 0) {
-            c.refuse(QStringLiteral("错误！") + captionOf(c, own) + QStringLiteral("不能为负值，请重新录入。"), true);
+        if (!c.typedNumber([](double n) { return n >= 0; }, QStringLiteral("错误！") + captionOf(c, own) + QStringLiteral("不能为负值，请重新录入。"),
+                           true))
             return;
-        }
         if (Val(c.rows().value(captionOf(c, other))) > 0) {
             platform::Beep();
             c.bar.setMessage(QStringLiteral("注意！") + captionOf(c, "T159") + QStringLiteral("与") + captionOf(c, "T160") +
                              QStringLiteral("不能同时填写。"));
             c.rows().setValue(captionOf(c, other), QStringLiteral("0"));
         }
-        acceptAsNumber(c);
-        deriveRows(c, derived);
+        if (acceptAsNumber(c)) deriveRows(c, derived);
     };
 }
 
@@ -90,7 +87,7 @@ double DerivationInput::row(const char* code) const {
 }
 
 void deriveRows(FieldCheckCall& call, const QList<DerivedRow>& rows) {
-    const DerivationInput input{call, Val(call.value())};
+    const DerivationInput input{call, StrictNumber(call.value())};
     QStringList texts;
     try {
         for (const DerivedRow& r : rows) texts << formText(r.formula(input), r.form);
@@ -184,10 +181,8 @@ CheckChain disassemblyChain() {
     };
     // A component quantity may be negative, never 0.
     const auto nonZero = [](FieldCheckCall& c) {
-        if (Val(c.value()) == 0) {
-            c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("不能为零，请重新录入。"));
+        if (!c.typedNumber([](double n) { return n != 0; }, QStringLiteral("错误！") + c.caption + QStringLiteral("不能为零，请重新录入。")))
             return false;
-        }
         acceptAsNumber(c);
         return true;
     };

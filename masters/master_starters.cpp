@@ -94,15 +94,13 @@ QList<MasterStarter> makeStarters() {
     return rows;
 }
 
-// The kind made current with the user's right and the panes placed for it; nothing when it is
-// current already. False (no kind current, nothing else changed) when the right is refused.
+// The kind made current through the gate, which asks the user's right also when the kind is
+// current already; the panes placed for it when it was not. False (no kind current, nothing else
+// changed) when the right is refused.
 bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
-    if (session.workspace().currentTask().kind == kind) return true;
-    session.workspace().setCurrentTask(CurrentTask{kind, session.workspace().currentTask().key});
-    if (!UserMayWorkIn(session.data(), taskKind(kind))) {
-        session.workspace().setCurrentTask(CurrentTask{TaskKindId::None, session.workspace().currentTask().key});
-        return false;
-    }
+    const bool current = session.workspace().currentTask().kind == kind;
+    if (!EnterTaskKind(session.workspace(), kind)) return false;
+    if (current) return true;
     ApplyTaskLayout(session.workspace());
     // The panes take their places now, not at a later turn of the event loop, where their
     // resizing would move the bar's current cell again.
@@ -267,14 +265,7 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
 }
 
 bool StartAccountDetail(DocumentSession& session, RecordNeighbours& neighbours) {
-    const TaskKindId kind = TaskKindId::AccountDetail;
-    if (session.workspace().currentTask().kind != kind) {
-        session.workspace().setCurrentTask(CurrentTask{kind, session.workspace().currentTask().key});
-        if (!UserMayWorkIn(session.data(), taskKind(kind))) {
-            session.workspace().setCurrentTask(CurrentTask{TaskKindId::None, session.workspace().currentTask().key});
-            return false;
-        }
-    }
+    if (!EnterTaskKind(session.workspace(), TaskKindId::AccountDetail)) return false;
     MainWindowView& window = session.workspace().mainWindowView();
     for (int pane : {1, 2, 4, 5}) window.setPaneVisible(pane, false);
     window.setPaneVisible(6, true);

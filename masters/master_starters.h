@@ -4,8 +4,9 @@
 //
 // Each master-data kind is a row of masterStarters(): its property rows, the line grid's
 // permissions, the bar's buttons and options, its current cell, whether the number label is
-// written and the window state saved. One sequence runs every row: the kind made current with the
-// user's right (the panes placed for it), the kind's own steps before the list (the goods'
+// written and the window state saved. One sequence runs every row: the kind made current through
+// the gate into a task, which asks the user's right at every start (the panes placed for it when
+// it was not current), the kind's own steps before the list (the goods'
 // Visible reset of the traders, the settlement list before the books), the record list, the key,
 // the property rows, the bar's and grid's settings, and the first record shown. Only what one
 // kind does alone is code of its own: the one-row bar of the departments, the settlement's

@@ -9,6 +9,7 @@
 #include "runtime/functions.h"
 
 #include <QHash>
+#include <optional>
 
 namespace biz {
 
@@ -115,6 +116,24 @@ private:
         return code;
     }
 
+    // The smallest units the journal stored for each goods of each wholesale voucher when the
+    // voucher was booked, read once: a sale counts what it took from the stock then, whatever
+    // its unit holds now.
+    const QHash<QString, double>& journalQuantities() {
+        if (journal_) return *journal_;
+        journal_.emplace();
+        auto rs = db_.OpenRecordset(QStringLiteral("Select T47, T5, Sum(T99) As Q From Jie2Suan4_Menu Where T99 Is Not Null And T47 In "
+                                                   "(Select T111 From Pi1Fa2Dan1Ju4) Group By T47, T5"),
+                                    dao::dbOpenForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext())
+            journal_->insert(voucherGoods(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5"))),
+                             rs->Value(QStringLiteral("Q")).toDouble());
+        return *journal_;
+    }
+    static QString voucherGoods(const Variant& voucher, const Variant& goods) {
+        return runtime::CStr(voucher) + QChar(0) + runtime::CStr(goods);
+    }
+
     double unitFactor(const Variant& goods, const Variant& unit) {
         const QString key = runtime::CStr(goods) + QChar(0) + runtime::CStr(unit);
         auto it = factors_.constFind(key);
@@ -131,7 +150,9 @@ private:
         double amount = 0;
     };
     // The base quantities and amounts of the lines whose goods match one of `patterns`, of the
-    // vouchers both conditions select.
+    // vouchers both conditions select. A voucher's goods count the smallest units the journal
+    // stored with the sale; only a sale the journal does not hold yet is counted by its unit's
+    // present factor, as the journal will store it.
     Sums lines(const QStringList& patterns, const Vouchers& a, const Vouchers& b) {
         if (patterns.isEmpty()) return {};
         QStringList terms;
@@ -142,15 +163,22 @@ private:
         }
         values << a.value << b.value;
         auto rs = db_.OpenRecordset(
-            QStringLiteral("Select T5, T17, T51, T61 From Pi1Fa2Dan1Ju4_All Where (") + terms.join(QStringLiteral(" Or ")) +
+            QStringLiteral("Select T111, T5, T17, T51, T61 From Pi1Fa2Dan1Ju4_All Where (") + terms.join(QStringLiteral(" Or ")) +
                 QStringLiteral(") And T111 In (Select T111 From Pi1Fa2Dan1Ju4 Where ") + a.where +
                 QStringLiteral(") And T111 In (Select T111 From Pi1Fa2Dan1Ju4 Where ") + b.where + QStringLiteral(")"),
             dao::dbOpenForwardOnly, 0, values);
         Sums sums;
+        QHash<QString, double> unbooked;  // by voucher and goods, what the present factors give
         for (; !rs->Eof(); rs->MoveNext()) {
             const double quantity = rs->Value(QStringLiteral("T51")).toDouble();
-            sums.quantity += quantity * unitFactor(rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17")));
+            const QString sale = voucherGoods(rs->Value(QStringLiteral("T111")), rs->Value(QStringLiteral("T5")));
+            unbooked[sale] += quantity * unitFactor(rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17")));
             sums.amount += quantity * rs->Value(QStringLiteral("T61")).toDouble();
+        }
+        const QHash<QString, double>& booked = journalQuantities();
+        for (auto it = unbooked.constBegin(); it != unbooked.constEnd(); ++it) {
+            const auto stored = booked.constFind(it.key());
+            sums.quantity += stored == booked.constEnd() ? it.value() : stored.value();
         }
         return sums;
     }
@@ -267,6 +295,7 @@ private:
     double first_[17] = {};
     QHash<QString, QString> classCodes_;
     QHash<QString, double> factors_;
+    std::optional<QHash<QString, double>> journal_;
 };
 
 }  // namespace

@@ -317,15 +317,12 @@ void createResultTable(const DataSession& data, const TaskKind& kind, const QStr
 
 void OpenQueryTask(QueriesSession& session, const QString& name) {
     BusyPointer busy;
-    // 2.
-    if (session.workspace().currentTask().kind != TaskKindId::Query) {
-        session.workspace().setCurrentTask({TaskKindId::Query, QString()});
-        if (!UserMayWorkIn(session.data(), taskKind(TaskKindId::Query))) {
-            session.workspace().clearCurrentTask();
-            return;
-        }
-        ApplyTaskLayout(session.workspace());
-    }
+    // 2. The right is asked at every opening of a query, also while a query task is current: a
+    // clerk whose report right was taken away opens no further report (the one shown stays).
+    const bool current = session.workspace().currentTask().kind == TaskKindId::Query;
+    const CurrentTask shown = current ? session.workspace().currentTask() : CurrentTask{};
+    if (!EnterTaskKind(session.workspace(), current ? shown : CurrentTask{TaskKindId::Query, QString()}, shown)) return;
+    if (!current) ApplyTaskLayout(session.workspace());
     // 3, 4.
     if (session.workspace().lineGridView().isPresent()) session.workspace().lineGridState().setAllowAddNew(false);
     QueryPaneView& view = session.queryPaneView();

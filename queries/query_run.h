@@ -110,8 +110,10 @@ QString GetQueryFieldList(dao::Database& settings, const QString& name);
 // 成品入仓库存日报表 one entry per storage place (its T22) follows. No limit on their number.
 QStringList LoadTableColumns(const DataSession& data, const QString& name);
 
-// OpenQueryTask: a new query task for the name. A name outside the catalogue opens a task
-// without result table and condition rows.
+// OpenQueryTask: a new query task for the name, through the gate into a task (EnterTaskKind),
+// which asks the right 查询 also while a query task is current; refused, the query shown before
+// stays current and nothing opens. A name outside the catalogue opens a task without result
+// table and condition rows.
 void OpenQueryTask(QueriesSession& session, const QString& name);
 // DispatchQuery: the query of the current task runs; the pane then loads the detail lines and
 // lays itself out. A name whose procedure has not landed says so.

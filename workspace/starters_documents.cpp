@@ -214,11 +214,7 @@ bool RunDocumentStarter(WorkspaceSession& ws, const StarterKind& kind) {
     // document the program opens by itself after a posting): a right taken away while the user
     // worked holds from the next document on, as it does on every other way into the kind.
     const bool placePanes = ws.currentTask().kind != kind.kind;
-    ws.setCurrentTask({kind.kind, ws.currentTask().key});
-    if (!UserMayWorkIn(ws.data(), taskKind(kind.kind))) {
-        ws.setCurrentTask({TaskKindId::None, ws.currentTask().key});
-        return false;
-    }
+    if (!EnterTaskKind(ws, kind.kind)) return false;
     QString reservedKey;
     try {
         if (placePanes) {

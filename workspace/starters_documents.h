@@ -3,9 +3,9 @@
 // workspace by one sequence, run with the kind's starter row in the registry of task kinds
 // (task_kinds.h):
 //
-//  1. the kind made current and the user's right to it checked (a refusal empties the current
-//     kind and ends the start, nothing else touched); when it was not current already, the panes
-//     are placed for it;
+//  1. the kind made current and the user's right to it checked, through the gate into a task
+//     (EnterTaskKind; a refusal empties the current kind and ends the start, nothing else
+//     touched); when it was not current already, the panes are placed for it;
 //  2. no new rows in the line grid; 3. a new key, reserved in the kind's header table;
 //  4. the working table; 5.-6. the line grid bound to it with the kind's displayed fields and
 //     captioned; 7.-8. the property-layout table made anew with the kind's rows;

@@ -71,6 +71,18 @@ bool UserMayWorkIn(DataSession& data, const TaskKind& kind) {
     return CheckUserRight(data, kind.right());
 }
 
+bool EnterTaskKind(WorkspaceSession& ws, const CurrentTask& entered, const CurrentTask& refusedTo) {
+    ws.setCurrentTask(entered);
+    if (UserMayWorkIn(ws.data(), taskKind(entered.kind))) return true;
+    ws.setCurrentTask(refusedTo);
+    return false;
+}
+
+bool EnterTaskKind(WorkspaceSession& ws, TaskKindId kind) {
+    const QString key = ws.currentTask().key;
+    return EnterTaskKind(ws, {kind, key}, {TaskKindId::None, key});
+}
+
 qint64 SmallestFreeNumber(dao::Database& db, const QString& source, const QString& field) {
     auto numberIn = [](const runtime::Variant& value) -> std::optional<qint64> {
         try {

@@ -27,13 +27,23 @@ struct CurrentTask {
     bool operator==(const CurrentTask&) const = default;
 };
 
-// The one gate into a task: true when the user of `data` holds by group the right of the kind
-// (TaskKind::right); otherwise the rights warning of CheckUserRight has been shown and the result
-// is false. No kind needs no right. Every way a task becomes current asks it before anything
-// moves: the starters' kind check, a parked task resumed (ResumeSuspendedTask), a task taken up
-// from the task bar (SwitchToSelectedTask) and the task left open over a change of user
-// (KeepCurrentTaskForUser).
+// The right to a kind, asked at the gate into a task (EnterTaskKind): true when the user of
+// `data` holds by group the right of the kind (TaskKind::right); otherwise the rights warning of
+// CheckUserRight has been shown and the result is false. No kind needs no right. Every way a
+// task becomes current asks it before anything moves: the gate of every start, a parked task
+// resumed (ResumeSuspendedTask), a task taken up from the task bar (SwitchToSelectedTask) and the
+// task left open over a change of user (KeepCurrentTaskForUser).
 bool UserMayWorkIn(DataSession& data, const TaskKind& kind);
+
+// The gate every start of a task passes, however it comes (the function panel, the menus and
+// keys, the task bar, the command file, a task the program starts by itself such as the next
+// document after a posting) and also while a task of the kind is current already: `entered`
+// becomes current and the user's right to its kind is asked (UserMayWorkIn) every time, so that a
+// right taken away while the user works in a kind holds from the next start on. Refused:
+// `refusedTo` becomes current and the result is false.
+bool EnterTaskKind(WorkspaceSession& ws, const CurrentTask& entered, const CurrentTask& refusedTo);
+// The same for `kind` with the current key kept, and no kind current on a refusal.
+bool EnterTaskKind(WorkspaceSession& ws, TaskKindId kind);
 
 // The smallest positive whole number that no row of `source` (a table or a query of the business
 // database `business`) uses as the number read from the last eight characters of `field`; 1 for an

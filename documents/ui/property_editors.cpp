@@ -272,7 +272,7 @@ void DateEditor::openDropDown() {
     QApplication::sendEvent(this, &release);
 }
 
-TimeEditor::TimeEditor(QWidget* parent) : QTimeEdit(parent) {
+TimeEditor::TimeEditor(QWidget* parent) : platform::TimeBox(parent) {
     setDisplayFormat(QStringLiteral("HH:mm:ss"));
     applyEditorFont(this);
     events_ = new EditorEvents(this);

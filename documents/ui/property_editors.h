@@ -4,6 +4,8 @@
 // the key code, key press with the character code (either may be set to 0 to swallow the key),
 // got and lost focus, double click.
 
+#include "platform/ui/time_box.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPointer>
@@ -114,7 +116,7 @@ private:
 };
 
 // DTPicker2: a picker of the time of day.
-class TimeEditor : public QTimeEdit {
+class TimeEditor : public platform::TimeBox {
     Q_OBJECT
 public:
     explicit TimeEditor(QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "staff/ui/account_rules_dialog.h"
 
+#include "platform/ui/time_box.h"
+
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -36,8 +38,8 @@ AccountRulesDialog::AccountRulesDialog(dao::Database& business, const QString& n
     lastDay_ = new QDateEdit(rules.lastDay, this);
     lastDay_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     lastDay_->setCalendarPopup(true);
-    times_[0] = new QTimeEdit(rules.from, this);
-    times_[1] = new QTimeEdit(rules.to, this);
+    times_[0] = new platform::TimeBox(rules.from, this);
+    times_[1] = new platform::TimeBox(rules.to, this);
     failures_ = new QLineEdit(rules.failures, this);
     minutes_ = new QLineEdit(rules.minutes, this);
     for (QLineEdit* box : {failures_, minutes_}) {

@@ -1,9 +1,9 @@
 #include "staff/ui/schemes_dialog.h"
 
 #include "platform/platform.h"
+#include "platform/ui/time_box.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,63 +27,6 @@ constexpr int kRowHeight = 26;
 int px(double twips) { return int(std::lround(twips / 15.0)); }
 
 const char* const kDays[7] = {"星期天", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
-
-// A time box that takes a time as it is written: "8:30", "17:30:00" or "830", whether the box was
-// entered by Tab or by a click, or its whole text selected. The first character typed after the
-// box is entered or clicked replaces the part of the time under the cursor (the first part of a
-// selection), as entering by Tab does, rather than going in beside the digits there; a colon
-// typed just after a part filled itself and moved on to the next is the colon already passed.
-class TimeBox : public QTimeEdit {
-public:
-    explicit TimeBox(QWidget* parent) : QTimeEdit(parent) {
-        setDisplayFormat(QStringLiteral("H:mm:ss"));
-        lineEdit()->installEventFilter(this);
-    }
-
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QTimeEdit::focusInEvent(event);
-        // Come back to by Shift+Tab, a time is still typed from its hours.
-        if (event->reason() == Qt::BacktabFocusReason) setSelectedSection(HourSection);
-        fresh_ = true;
-        movedOn_ = false;
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
-            fresh_ = true;
-            movedOn_ = false;
-        }
-        return QTimeEdit::eventFilter(watched, event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        const QString text = event->text();
-        const bool digit = text.size() == 1 && text.at(0).isDigit();
-        const bool colon = text == QStringLiteral(":");
-        if (colon && movedOn_) {
-            movedOn_ = false;
-            event->accept();
-            return;
-        }
-        if ((digit || colon) && (fresh_ || lineEdit()->selectedText().contains(QLatin1Char(':')))) selectPartAtStart();
-        if (!text.isEmpty()) fresh_ = false;
-        const Section before = currentSection();
-        QTimeEdit::keyPressEvent(event);
-        movedOn_ = digit && currentSection() != before;
-    }
-
-private:
-    void selectPartAtStart() {
-        QLineEdit* edit = lineEdit();
-        // Placing the cursor makes the part there the current one.
-        edit->setCursorPosition(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
-        setSelectedSection(currentSection());
-    }
-
-    bool fresh_ = true;     // nothing typed since the box was entered or clicked
-    bool movedOn_ = false;  // the last digit filled its part and the box moved to the next
-};
 
 // A key that changes a box's time: a character typed, the arrows that step it, or one that
 // deletes. Tab and Shift+Tab, the arrows across the text, and a modifier pressed alone (Shift
@@ -179,7 +122,8 @@ SchemesDialog::SchemesDialog(dao::Database& business, QWidget* parent) : QDialog
     for (int d = 0; d < 7; ++d) {
         for (int i = 0; i < 2; ++i) {
             const int k = 2 * d + i;
-            boxes_[k] = new TimeBox(this);
+            boxes_[k] = new platform::TimeBox(this);
+            boxes_[k]->setDisplayFormat(QStringLiteral("H:mm:ss"));
             boxes_[k]->installEventFilter(this);
             connect(boxes_[k], &QTimeEdit::timeChanged, this, [this, k](const QTime& t) {
                 if (!showing_) model_.setBox(k, t);

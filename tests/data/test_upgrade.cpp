@@ -4,10 +4,12 @@
 #include "data/databases.h"
 #include "data/options.h"
 #include "data/upgrade.h"
+#include "data/program_settings.h"
 #include "runtime/secret.h"
 #include "tests/support/database_fixture.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QFile>
 #include <sqlite3.h>
 #include <vector>
@@ -458,6 +460,31 @@ TEST_F(Upgrade, TemporaryUserStillOnItsSeededPasswordMustChangeIt) {
         upgrade();
         EXPECT_EQ(cell(dataDb(), QStringLiteral("Select ZYM From Zhi2Yuan2 Where T20 = 'z'")), QString::fromUtf8(c.flag));
         EXPECT_EQ(cell(dataDb(), QStringLiteral("Select ZYM From Zhi2Yuan2 Where T20 = 'Administrator'")), QStringLiteral("0"));
+    }
+}
+
+// Where the program settings give the temporary user's seed password, a z still on that password
+// must change it too; the built-in one still counts as seeded, and a password of its own does not.
+TEST_F(Upgrade, TemporaryUserOnTheConfiguredSeedPasswordMustChangeIt) {
+    {
+        QSettings ini(programSettingsFile(testsupport::session().data().state()), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Seed/TemporaryUserPassword"), QStringLiteral("q7-临时"));
+    }
+    const struct {
+        const char* name;
+        QString stored;
+        const char* flag;  // ZYM after the upgrade
+    } cases[] = {
+        {"the configured seed password, hashed", runtime::hashSecret(QStringLiteral("q7-临时")), "1"},
+        {"the configured seed password in the clear", QStringLiteral("q7-临时"), "1"},
+        {"the built-in password", runtime::hashSecret(QStringLiteral("z")), "1"},
+        {"a password of its own", runtime::hashSecret(QStringLiteral("q7")), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data(QStringLiteral("Update Zhi2Yuan2 Set PasswordS = ?, ZYM = '0' Where T20 = 'z'"), {c.stored});
+        upgrade();
+        EXPECT_EQ(cell(dataDb(), QStringLiteral("Select ZYM From Zhi2Yuan2 Where T20 = 'z'")), QString::fromUtf8(c.flag));
     }
 }
 

@@ -97,6 +97,13 @@ TEST_F(CaptionTableTest, DecorationProjectAmounts) {
         {"T195", "-5", Editor::Text, 0, "-5", "", 0},
         {"T195", " 7.10 ", Editor::Text, 0, "7.1", "", 0},
         {"T195", "3平米", Editor::Text, 0, "3", "", 0},
+        // Typed as a keyboard gives it: grouping, sign and exponent read, a number beyond a
+        // Double's range refused with the row's message and the old value back.
+        {"T195", "1,000", Editor::Text, 0, "1000", "", 0},
+        {"T195", "-2,500.5", Editor::Text, 0, "-2500.5", "", 0},
+        {"T195", "1e3", Editor::Text, 0, "1000", "", 0},
+        {"T195", "1e309", Editor::Text, -1, "旧", z, 0},
+        {"T195", "-1e309", Editor::Text, -1, "旧", z, 0},
         {"T194", "水电改造", Editor::Text, 0, "水电改造", "", 0},
         {"T37", "张三", Editor::Text, 0, "张三", "", 0},
         {"T96", "", Editor::Text, 0, "", "", 0},

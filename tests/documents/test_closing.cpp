@@ -7,6 +7,7 @@
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
+#include "dao/fault_vfs.h"
 #include "data/data_session.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
@@ -17,6 +18,7 @@
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 
+#include <QDir>
 #include <QSet>
 #include <QTextStream>
 #include <csignal>
@@ -324,6 +326,35 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
         EXPECT_EQ(listed(next), 0);
         for (const QString& m : ui().messageTexts()) EXPECT_EQ(m, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
     }
+}
+
+// A posting that meets a full disk says so and names the file whose disk is full, under the
+// posting's tag and number; nothing of the document is posted.
+TEST_F(Closing, AFullDiskInThePostingNamesTheFile) {
+    purchaseGoods();
+    const QString key = threeLineVoucher();
+    const QString before = everything();
+    const QString file = QDir::toNativeSeparators(dataDb().Name());
+    bool ended = false;
+    {
+        // The databases reach their files through the failing layer from their next opening on.
+        dao::testing::FaultVfs disk;
+        testsupport::session().data().CloseDatabases();
+        ASSERT_TRUE(testsupport::session().data().OpenDatabases());
+        ui().clear();
+        disk.failOperation(1, dao::testing::FaultVfs::Write | dao::testing::FaultVfs::Truncate, dao::testing::FaultVfs::Fault::DiskFull, 0);
+        ended = closeEndsProgram();
+        EXPECT_TRUE(disk.failed());
+        disk.disarm();
+        testsupport::session().data().CloseDatabases();
+    }
+    ASSERT_TRUE(testsupport::session().data().OpenDatabases());
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(ui().messageTexts().contains(
+        QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error. The disk holding '%1' is full.").arg(file)))
+        << ui().messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(dataDb().TableDefs().Exists(key));
 }
 
 // A failed posting shows the document's lines again on its way to the failure message. A program

@@ -51,6 +51,10 @@ TEST_F(OrderRegisterTest, SettlementAmountAndFlag) {
         {"T120", "50", Editor::Text, 0, "50", "否", ""},
         {"T120", "0", Editor::Text, -1, "50", "否", z.c_str()},
         {"T120", "-20", Editor::Text, 0, "-20", "否", ""},
+        // A typed number is read whole: "1,000" is all that is open, not 1.
+        {"T120", "1,000", Editor::Text, 0, "70", "是", ""},
+        {"T120", "1e309", Editor::Text, -1, "70", "是", z.c_str()},
+        {"T120", "abc", Editor::Text, -1, "70", "是", z.c_str()},
         {"T121", "是", Editor::List, 0, "70", "是", ""},
         {"T121", "否", Editor::List, 0, "0", "否", ""},
         {"T121", "半", Editor::List, -1, "0", "否", f.c_str()},
@@ -85,10 +89,20 @@ TEST_F(OrderRegisterTest, SettlementDiscountAndAmountReceived) {
     }
     EXPECT_EQ(commit("实收金额", u("-1")).reject, -1);
     EXPECT_EQ(message(), u("错误！实收金额不能为负值或零，请重新录入。"));
-    clean();
-    EXPECT_EQ(commit("实收金额", u("abc")).reject, -1);
-    EXPECT_EQ(message(), QString());
+    // No number, or one beyond a Double's range: refused with the row's message, not ended.
+    for (const char* bad : {"abc", "1e309"}) {
+        clean();
+        EXPECT_EQ(commit("实收金额", u(bad)).reject, -1) << bad;
+        EXPECT_EQ(message(), u("错误！实收金额不能为负值或零，请重新录入。")) << bad;
+        EXPECT_EQ(at("实收金额"), u("200")) << bad;
+    }
+    // Typed with its grouping, the amount received is read whole.
+    put(u("结算金额"), u("1"));
+    EXPECT_EQ(commit("实收金额", u("1,000")).reject, 0);
+    EXPECT_EQ(at("实收金额"), u("1000"));
+    EXPECT_EQ(at("结算金额"), u("1250"));
     EXPECT_EQ(ui().beeps(), 0);
+    EXPECT_TRUE(checkErrors().isEmpty()) << checkErrors().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(OrderRegisterTest, SettlementSearchRowsAreLenient) {

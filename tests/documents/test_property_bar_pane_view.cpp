@@ -5,9 +5,11 @@
 #include "data/field_dictionary.h"
 #include "tests/documents/property_bar_fixture.h"
 #include "tests/support/fresh_session.h"
+#include "tests/support/input_events.h"
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -57,6 +59,26 @@ TEST_F(StartedTaskTest, TheBarListsTheShownPropertiesWithTheirDictionaryCaptions
     }
     EXPECT_EQ(rowOf(QStringLiteral("T96")), -1);
     EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(testsupport::session().data(), QStringLiteral("T96"))), QString());
+}
+
+// The time row's editor is the program's time box: a time typed as a keyboard sends it (Shift
+// before the colon), after a click anywhere in the editor, is committed as typed.
+TEST_F(StartedTaskTest, ATimeTypedIntoTheTimeRowIsCommittedAsTyped) {
+    showBar();
+    for (const auto& [typed, committed] : {std::pair{"8:30", "8:30:00"}, std::pair{"17:30", "17:30:00"}, std::pair{"1745", "17:45:00"}}) {
+        for (const bool middle : {false, true}) {
+            SCOPED_TRACE(std::string(typed) + (middle ? ", a click in the middle" : ", a click at the left edge"));
+            clickValue(rowOf(QStringLiteral("T212")));
+            QTimeEdit* editor = bar->editCycle().probe().timePicker;
+            ASSERT_FALSE(editor->isHidden());
+            QLineEdit* edit = editor->findChild<QLineEdit*>();
+            const int x = middle ? 3 + edit->fontMetrics().horizontalAdvance(edit->text()) / 2 : 2;
+            testsupport::click(edit, QPointF(x, edit->height() / 2.0));
+            testsupport::typeAsKeyboard(editor, QString::fromUtf8(typed));
+            press(editor, Qt::Key_Return, QStringLiteral("\r"));
+            EXPECT_EQ(value(rowOf(QStringLiteral("T212"))), QString::fromUtf8(committed));
+        }
+    }
 }
 
 TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {

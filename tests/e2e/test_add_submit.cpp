@@ -159,8 +159,8 @@ TEST_F(AddSubmit, SubmittedLinesCanNeitherBeAddedToNorDeletedButInAnAttendanceSh
 }
 
 // A quantity is read as the user typed it: with its digit grouping, or refused with the row's
-// message when it is no number a quantity can be; a refused figure never reaches a line, not even
-// the 0 the row held before.
+// message when it is no number a quantity can be, the row then showing what it held before; a
+// refused figure never reaches a line.
 TEST_F(AddSubmit, ATypedQuantityIsReadAsTypedOrRefused) {
     const QString quantity = QStringLiteral("购进数量");
     app->pressFunction(QStringLiteral("购进"));
@@ -169,13 +169,12 @@ TEST_F(AddSubmit, ATypedQuantityIsReadAsTypedOrRefused) {
     app->typeIntoBar(QStringLiteral("税率"), QStringLiteral("0.17"));
     app->typeIntoBar(QStringLiteral("进价"), QStringLiteral("2"));
     ASSERT_EQ(app->barValue(quantity), QStringLiteral("0"));
-    for (const QString& typed : {QStringLiteral("0"), QStringLiteral("1e309"), QString(400, QLatin1Char('9')), QStringLiteral("-3")}) {
+    for (const QString& typed : {QStringLiteral("0"), QStringLiteral("abc"), QStringLiteral("1e309"), QString(400, QLatin1Char('9')),
+                                 QStringLiteral("-3")}) {
         app->typeIntoBar(quantity, typed);
         EXPECT_EQ(app->barMessage(), QStringLiteral("错误！购进数量不能为负值或零，请重新录入。")) << typed.left(10).toStdString();
-        EXPECT_EQ(app->barValue(quantity), QString()) << typed.left(10).toStdString();
+        EXPECT_EQ(app->barValue(quantity), QStringLiteral("0")) << typed.left(10).toStdString();
     }
-    app->pressBarButton(QStringLiteral("加入"));
-    EXPECT_EQ(app->barMessage(), QStringLiteral("缺少常量：请添入“购进数量”值"));
     EXPECT_TRUE(app->lineGridRows().isEmpty());
 
     app->typeIntoBar(quantity, QStringLiteral("1,000"));

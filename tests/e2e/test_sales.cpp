@@ -62,8 +62,8 @@ protected:
         app->typeIntoBar(QStringLiteral("条形码"), QStringLiteral("6901"));
         EXPECT_EQ(values({"商品编号", "商品名称"}), (QStringList{QStringLiteral("G001"), QStringLiteral("螺丝钉")}));
     }
-    // Quantities: `refused` is refused with `reason` and the row shows `left` (what it held, or
-    // nothing where that was no quantity either); 2 dozen are taken, and the stock warning tells
+    // Quantities: `refused` is refused with `reason` and the row shows `left`, what it held
+    // before; 2 dozen are taken, and the stock warning tells
     // that 50 pieces less 24 fall below the lower limit of 30.
     void enterQuantity(const QString& refused, const QString& reason, const QString& left) {
         app->typeIntoBar(QStringLiteral("销售数量"), refused);
@@ -107,9 +107,8 @@ TEST_F(Sales, WholesaleVoucherTakesPricesAndRate) {
     app->typeIntoBar(QStringLiteral("售价"), QStringLiteral("-1"));
     EXPECT_EQ(app->barMessage(), QStringLiteral("错误！售价不能为负值或零，请重新录入。"));
     EXPECT_EQ(app->barValue(QStringLiteral("售价")), QStringLiteral("100"));
-    // The 0 a new line starts with is no quantity: the refused row is emptied, so that 加入 asks
-    // for a quantity instead of adding a line of 0.
-    enterQuantity(QStringLiteral("-1"), QStringLiteral("错误！销售数量不能为负值或零，请重新录入。"), QString());
+    // A refused quantity leaves the row as it was: the 0 a new line starts with.
+    enterQuantity(QStringLiteral("-1"), QStringLiteral("错误！销售数量不能为负值或零，请重新录入。"), QStringLiteral("0"));
     app->screenshot(QStringLiteral("quantity"));
 }
 

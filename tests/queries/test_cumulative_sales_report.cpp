@@ -4,6 +4,8 @@
 #include "tests/support/fresh_session.h"
 #include "tests/support/task_fixture.h"
 
+#include <QList>
+
 using runtime::Variant;
 using namespace biz::salesreport;
 
@@ -129,6 +131,37 @@ TEST_F(SalesReportTest, AFixtureReportLineByLine) {
 
     // Refreshed without new vouchers: the same text.
     EXPECT_EQ(biz::BuildCumulativeSalesReport(dataDb(), config, today, today), text);
+}
+
+// A sale counts the smallest units the journal stored with it when it was booked: after the box
+// of AA01X changes from 12 to 10 pieces, the 2 boxes sold (24 pieces in the journal) still count
+// 24; a sale the journal does not hold yet counts what its unit holds now, as the journal will.
+TEST_F(SalesReportTest, ASaleCountsTheSmallestUnitsStoredWithIt) {
+    const struct {
+        const char* when;
+        QList<double> booked;  // the journal's rows of smallest units for PFD1's AA01X
+        double perBox;         // what a box of AA01X holds now
+        double counted;
+    } cases[] = {
+        {"booked at 12 a box, the box still 12", {24}, 12, 24},
+        {"booked at 12 a box, the box now 10", {24}, 10, 24},
+        {"booked in two lines of 12, the box now 10", {12, 12}, 10, 24},
+        {"not booked yet, the box now 10", {}, 10, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        data(QStringLiteral("Delete From Jie2Suan4_Menu"));
+        for (const double booked : c.booked)
+            data(QStringLiteral("Insert Into Jie2Suan4_Menu (T47, T5, T99) Values ('PFD1', 'AA01X', ?)"), {booked});
+        // A row of another voucher and one without smallest units count nothing here.
+        data(QStringLiteral("Insert Into Jie2Suan4_Menu (T47, T5, T99) Values ('PFD9', 'AA01X', 1000)"));
+        data(QStringLiteral("Insert Into Jie2Suan4_Menu (T47, T5) Values ('PFD1', 'AA01Y')"));
+        data(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T99 = ? Where T5 = 'AA01X' And T17 = '箱'"), {c.perBox});
+        const QStringList lines = biz::BuildCumulativeSalesReport(dataDb(), config, today, today).split(QStringLiteral("\r\n"));
+        const double q = c.counted;
+        EXPECT_TRUE(lines.contains(row(QStringLiteral("远方    "), {q, q, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, q, 100})))
+            << lines.filter(QStringLiteral("远方")).join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(SalesReportTest, IndustrialRowAndAMissingClassThatStopsTheReport) {

@@ -7,8 +7,10 @@
 #include "app/ui/program_routines.h"
 #include "staff/ui/staff_manager_window.h"
 #include "runtime/datetime.h"
+#include "staff/ui/account_rules_dialog.h"
 #include "staff/ui/schemes_dialog.h"
 #include "staff/ui/staff_properties_dialog.h"
+#include "tests/support/input_events.h"
 #include "tests/support/next_dialog.h"
 #include "workspace/main_window_view.h"
 
@@ -153,6 +155,12 @@ TEST_F(SchemesDialogTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
         QLineEdit* edit = box->findChild<QLineEdit*>();
         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(3, edit->height() / 2));
     };
+    // A click in the middle of the text, where the cursor lands among the minutes.
+    const auto byClickInTheMiddle = [](QTimeEdit* box) {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(3 + edit->fontMetrics().horizontalAdvance(edit->text()) / 2, edit->height() / 2));
+    };
     const auto byClickAndSelectAll = [&](QTimeEdit* box) {
         byClick(box);
         QTest::keyPress(box, Qt::Key_Control, Qt::ControlModifier);
@@ -169,6 +177,7 @@ TEST_F(SchemesDialogTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
         {"Tab, with the colon", byTab, "8:30", "17:30"},
         {"Shift+Tab, with the colon", byShiftTab, "8:30", "17:30"},
         {"a click, with the colon", byClick, "8:30", "17:30"},
+        {"a click in the middle, with the colon", byClickInTheMiddle, "8:30", "17:30"},
         {"a click, digits only", byClick, "830", "1730"},
         {"a click, all selected, the whole time", byClickAndSelectAll, "8:30:00", "17:30:00"},
     };
@@ -182,10 +191,11 @@ TEST_F(SchemesDialogTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
         dialog->model().select(0);
         ASSERT_FALSE(barShown(1));
         // Monday is the second row: boxes 2 and 3.
+        // As a keyboard sends them: Shift pressed before each colon and let go after it.
         c.enter(box(2));
-        QTest::keyClicks(box(2), QString::fromUtf8(c.start));
+        testsupport::typeAsKeyboard(box(2), QString::fromUtf8(c.start));
         c.enter(box(3));
-        QTest::keyClicks(box(3), QString::fromUtf8(c.end));
+        testsupport::typeAsKeyboard(box(3), QString::fromUtf8(c.end));
         EXPECT_TRUE(barShown(1));
         EXPECT_EQ(shown(box(2)), QStringLiteral("8:30:00"));
         EXPECT_EQ(shown(box(3)), QStringLiteral("17:30:00"));
@@ -230,4 +240,40 @@ TEST_F(SchemesDialogTest, LeavingABoxOrAModifierAloneLeavesAHiddenDayAsItIs) {
 
     QTest::keyClicks(box(5), QStringLiteral("9"));
     EXPECT_TRUE(barShown(2));
+}
+
+// The log-in window of an account's rules takes its hours as typed on a keyboard, after a click
+// anywhere in the box or by Tab, and the rules keep them: "8:30" and "17:30" are 8:30 and 17:30.
+TEST_F(StaffWindowsTest, TheLogInHoursOfAnAccountAreTakenAsTyped) {
+    const auto atLeftEdge = [](QTimeEdit* box) {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(2, edit->height() / 2));
+    };
+    const auto inTheMiddle = [](QTimeEdit* box) {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(3 + edit->fontMetrics().horizontalAdvance(edit->text()) / 2, edit->height() / 2));
+    };
+    const auto byTab = [](QTimeEdit* box) { box->setFocus(Qt::TabFocusReason); };
+    const struct {
+        const char* way;
+        std::function<void(QTimeEdit*)> enter;
+    } ways[] = {{"a click at the left edge", atLeftEdge}, {"a click in the middle", inTheMiddle}, {"Tab", byTab}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        AccountRulesDialog dialog(dataDb(), QStringLiteral("C01"), AccountRules{});
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (const auto& [index, typed] : {std::pair{0, "8:30"}, std::pair{1, "17:30"}}) {
+            QTimeEdit* box = dialog.probe().time(index);
+            box->setFocus(Qt::MouseFocusReason);
+            way.enter(box);
+            testsupport::typeAsKeyboard(box, QString::fromUtf8(typed));
+        }
+        const AccountRules rules = dialog.rules();
+        EXPECT_EQ(rules.from, QTime(8, 30));
+        EXPECT_EQ(rules.to, QTime(17, 30));
+        EXPECT_TRUE(rules.hoursLimited);
+    }
 }

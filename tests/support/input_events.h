@@ -34,4 +34,20 @@ inline void click(QWidget* w, const QPointF& at) {
     QApplication::sendEvent(w, &release);
 }
 
+// Text typed as a keyboard sends it: each character pressed and let go, a colon as Shift pressed,
+// ":" with Shift held, Shift let go.
+inline void typeAsKeyboard(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char(':')) {
+            sendKeyPress(w, Qt::Key_Shift, Qt::ShiftModifier);
+            sendKey(w, Qt::Key_Colon, Qt::ShiftModifier, QStringLiteral(":"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+            QApplication::sendEvent(w, &release);
+        } else {
+            const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
+            sendKey(w, key, Qt::NoModifier, QString(c));
+        }
+    }
+}
+
 }  // namespace testsupport
