@@ -7,6 +7,7 @@
 #include "documents/posting_kit.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 namespace biz::accounts {
 
@@ -33,14 +34,14 @@ BookForm loadBook(dao::Database& db, const QString& name, bool* found) {
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenSnapshot, 0, {name});
         if (rs->Eof()) return;
         if (found) *found = true;
-        form.handler = textIn(rs->Value(QStringLiteral("T151")));
-        form.handlerSecond = textIn(rs->Value(QStringLiteral("T152")));
-        form.leaderNote = textIn(rs->Value(QStringLiteral("T153")));
-        form.bookNote = textIn(rs->Value(QStringLiteral("T96")));
-        const Variant opening = rs->Value(QStringLiteral("T154"));
+        form.handler = textIn(rs->Value(field::bookHandler));
+        form.handlerSecond = textIn(rs->Value(field::bookHandlerSecond));
+        form.leaderNote = textIn(rs->Value(field::leaderInstructions));
+        form.bookNote = textIn(rs->Value(field::remark));
+        const Variant opening = rs->Value(field::openingBalance);
         form.openingBalance = opening.isNull() ? QString() : checks::NumberText(opening.toDouble());
-        form.name = textIn(rs->Value(QStringLiteral("T148")));
-        form.side = textIn(rs->Value(QStringLiteral("T86")));
+        form.name = textIn(rs->Value(field::bookName));
+        form.side = textIn(rs->Value(field::accountSide));
     });
     return form;
 }
@@ -48,7 +49,7 @@ BookForm loadBook(dao::Database& db, const QString& name, bool* found) {
 QString openingBalanceText(const QString& text) { return checks::NumberText(checks::Val(text)); }
 
 QStringList bookSides(const DataSession& data) {
-    return {FieldCaption(data, QStringLiteral("T146")), FieldCaption(data, QStringLiteral("T147")), QStringLiteral(" ")};
+    return {FieldCaption(data, field::debitAmount), FieldCaption(data, field::creditAmount), QStringLiteral(" ")};
 }
 
 BookSaved saveBook(const DataSession& data, dao::Database& db, const BookForm& form, const QString& mode) {
@@ -60,8 +61,8 @@ BookSaved saveBook(const DataSession& data, dao::Database& db, const BookForm& f
     // The side is one readers can tell: a caption of the two amount fields, or none.
     const QString side = form.side.isEmpty() ? QStringLiteral(" ") : form.side;
     if (!bookSides(data).contains(side) && !trimmed(side).isEmpty()) {
-        say(QStringLiteral("借贷方向只能是“") + FieldCaption(data, QStringLiteral("T146")) + QStringLiteral("”、“") +
-                FieldCaption(data, QStringLiteral("T147")) + QStringLiteral("”或者空白。"),
+        say(QStringLiteral("借贷方向只能是“") + FieldCaption(data, field::debitAmount) + QStringLiteral("”、“") +
+                FieldCaption(data, field::creditAmount) + QStringLiteral("”或者空白。"),
             mode);
         return BookSaved::Refused;
     }
@@ -90,13 +91,13 @@ BookSaved saveBook(const DataSession& data, dao::Database& db, const BookForm& f
         }
         if (exists) rs->Edit();
         else rs->AddNew();
-        rs->SetValue(QStringLiteral("T151"), Variant(trimmed(form.handler)));
-        rs->SetValue(QStringLiteral("T152"), Variant(trimmed(form.handlerSecond) + QStringLiteral(" ")));
-        rs->SetValue(QStringLiteral("T153"), Variant(trimmed(form.leaderNote)));
-        rs->SetValue(QStringLiteral("T96"), Variant(trimmed(form.bookNote)));
-        rs->SetValue(QStringLiteral("T154"), Variant(checks::Val(trimmed(form.openingBalance))));
-        rs->SetValue(QStringLiteral("T148"), Variant(name));
-        rs->SetValue(QStringLiteral("T86"), Variant(side));
+        rs->SetValue(field::bookHandler, Variant(trimmed(form.handler)));
+        rs->SetValue(field::bookHandlerSecond, Variant(trimmed(form.handlerSecond) + QStringLiteral(" ")));
+        rs->SetValue(field::leaderInstructions, Variant(trimmed(form.leaderNote)));
+        rs->SetValue(field::remark, Variant(trimmed(form.bookNote)));
+        rs->SetValue(field::openingBalance, Variant(checks::Val(trimmed(form.openingBalance))));
+        rs->SetValue(field::bookName, Variant(name));
+        rs->SetValue(field::accountSide, Variant(side));
         rs->Update();
         rs->Close();
         if (exists) recomputeBalancesIn(db, name);

@@ -2,6 +2,7 @@
 
 #include "data/databases.h"
 #include "documents/posting_kit.h"
+#include "schema/field_codes.h"
 
 namespace biz::accounts {
 
@@ -23,19 +24,19 @@ double ensureBook(dao::Database& db, const QString& book) {
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenDynaset, dao::dbDenyWrite,
                                {book});
     if (!rs->Eof()) {
-        const double opening = numberIn(rs->Value(QStringLiteral("T154")));
+        const double opening = numberIn(rs->Value(field::openingBalance));
         rs->Close();
         return opening;
     }
     const Variant blank(QStringLiteral(" "));
     rs->AddNew();
-    rs->SetValue(QStringLiteral("T151"), blank);
-    rs->SetValue(QStringLiteral("T152"), blank);
-    rs->SetValue(QStringLiteral("T153"), blank);
-    rs->SetValue(QStringLiteral("T96"), Variant(kSystemBookRemark));
-    rs->SetValue(QStringLiteral("T154"), Variant(0.0));
-    rs->SetValue(QStringLiteral("T148"), Variant(book));
-    rs->SetValue(QStringLiteral("T86"), blank);
+    rs->SetValue(field::bookHandler, blank);
+    rs->SetValue(field::bookHandlerSecond, blank);
+    rs->SetValue(field::leaderInstructions, blank);
+    rs->SetValue(field::remark, Variant(kSystemBookRemark));
+    rs->SetValue(field::openingBalance, Variant(0.0));
+    rs->SetValue(field::bookName, Variant(book));
+    rs->SetValue(field::accountSide, blank);
     rs->Update();
     rs->Close();
     return 0;
@@ -53,8 +54,8 @@ double appendLedgerEntry(dao::Database& db, const LedgerEntry& entry, std::optio
             QStringLiteral("Select Top 1 T144, T149 From Zhang4Bu2_All Where T148 = ? Order By T144 Desc, NoS Desc"),
             dao::dbOpenSnapshot, 0, {entry.book});
         if (!rs->Eof()) {
-            last.order = qint64(numberIn(rs->Value(QStringLiteral("T144"))));
-            last.balance = numberIn(rs->Value(QStringLiteral("T149")));
+            last.order = qint64(numberIn(rs->Value(field::bookEntryOrder)));
+            last.balance = numberIn(rs->Value(field::runningBalance));
         }
         rs->Close();
     }
@@ -66,16 +67,16 @@ double appendLedgerEntry(dao::Database& db, const LedgerEntry& entry, std::optio
 
     auto rs = db.OpenRecordset(QStringLiteral("Zhang4Bu2_All"), dao::dbOpenDynaset, dao::dbAppendOnly);
     rs->AddNew();
-    rs->SetValue(QStringLiteral("T144"), Variant(order + 1));
-    rs->SetValue(QStringLiteral("T145"), entry.date);
-    if (entry.debit) rs->SetValue(QStringLiteral("T146"), Variant(*entry.debit));
-    if (entry.credit) rs->SetValue(QStringLiteral("T147"), Variant(*entry.credit));
-    rs->SetValue(QStringLiteral("T149"), Variant(balance));
-    rs->SetValue(QStringLiteral("T148"), Variant(entry.book));
-    rs->SetValue(QStringLiteral("T96"), Variant(entry.remark));
-    rs->SetValue(QStringLiteral("T156"), Variant(entry.number));
-    rs->SetValue(QStringLiteral("T150"), Variant(entry.accountName));
-    rs->SetValue(QStringLiteral("T155"), Variant(entry.accountNumber));
+    rs->SetValue(field::bookEntryOrder, Variant(order + 1));
+    rs->SetValue(field::entryDate, entry.date);
+    if (entry.debit) rs->SetValue(field::debitAmount, Variant(*entry.debit));
+    if (entry.credit) rs->SetValue(field::creditAmount, Variant(*entry.credit));
+    rs->SetValue(field::runningBalance, Variant(balance));
+    rs->SetValue(field::bookName, Variant(entry.book));
+    rs->SetValue(field::remark, Variant(entry.remark));
+    rs->SetValue(field::entryVoucherNumber, Variant(entry.number));
+    rs->SetValue(field::accountName, Variant(entry.accountName));
+    rs->SetValue(field::accountNumber, Variant(entry.accountNumber));
     rs->Update();
     rs->Close();
     if (tail) *tail = BookTail{order + 1, balance};
@@ -86,18 +87,18 @@ void recomputeBalancesIn(dao::Database& db, const QString& book) {
     auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144, NoS"),
                                     dao::dbOpenDynaset, dao::dbDenyWrite, {book});
     auto bookRow = db.OpenRecordset(QStringLiteral("Select T154 From Zhang4Bu2 Where T148 = ?"), dao::dbOpenSnapshot, 0, {book});
-    double balance = bookRow->Eof() ? 0.0 : numberIn(bookRow->Value(QStringLiteral("T154")));
+    double balance = bookRow->Eof() ? 0.0 : numberIn(bookRow->Value(field::openingBalance));
     bookRow->Close();
     qint64 n = 1;
     for (; !entries->Eof(); entries->MoveNext(), ++n) {
-        const double debit = numberIn(entries->Value(QStringLiteral("T146")));
-        const double credit = numberIn(entries->Value(QStringLiteral("T147")));
+        const double debit = numberIn(entries->Value(field::debitAmount));
+        const double credit = numberIn(entries->Value(field::creditAmount));
         balance = balanceAfter(balance, debit, credit);
         entries->Edit();
-        entries->SetValue(QStringLiteral("T144"), Variant(n));
-        if (credit == 0) entries->SetValue(QStringLiteral("T147"), Variant(0.0));
-        if (debit == 0 && credit != 0) entries->SetValue(QStringLiteral("T146"), Variant(0.0));
-        entries->SetValue(QStringLiteral("T149"), Variant(balance));
+        entries->SetValue(field::bookEntryOrder, Variant(n));
+        if (credit == 0) entries->SetValue(field::creditAmount, Variant(0.0));
+        if (debit == 0 && credit != 0) entries->SetValue(field::debitAmount, Variant(0.0));
+        entries->SetValue(field::runningBalance, Variant(balance));
         entries->Update();
     }
     entries->Close();

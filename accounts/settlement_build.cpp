@@ -9,6 +9,7 @@
 #include "documents/work_list_rows.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 
 #include <QHash>
@@ -96,9 +97,9 @@ QList<SettlementPass> makePasses() {
     QList<SettlementPass> passes;
 
     SettlementPass purchase = linePass(TaskKindId::PurchaseDocument);
-    purchase.quantityField = QStringLiteral("T70");
-    purchase.vatPrice = QStringLiteral("T58");
-    purchase.plainPrice = QStringLiteral("T59");
+    purchase.quantityField = field::purchaseQuantity;
+    purchase.vatPrice = field::purchasePriceWithTax;
+    purchase.plainPrice = field::purchasePrice;
     purchase.sign = -1;
     purchase.side = SideRule::Credit;
     passes << purchase;
@@ -106,38 +107,38 @@ QList<SettlementPass> makePasses() {
     SettlementPass purchaseReturn = linePass(TaskKindId::PurchaseReturn);
     purchaseReturn.trader = From::Line;
     purchaseReturn.taxKind = From::Line;
-    purchaseReturn.quantityField = QStringLiteral("T104");
-    purchaseReturn.vatPrice = QStringLiteral("T58");
-    purchaseReturn.plainPrice = QStringLiteral("T59");
+    purchaseReturn.quantityField = field::purchaseReturnQuantity;
+    purchaseReturn.vatPrice = field::purchasePriceWithTax;
+    purchaseReturn.plainPrice = field::purchasePrice;
     purchaseReturn.side = SideRule::Debit;
     passes << purchaseReturn;
 
     SettlementPass purchaseAdjust = linePass(TaskKindId::PurchasePriceAdjust);
     purchaseAdjust.taxKind = From::Line;
-    purchaseAdjust.quantityField = QStringLiteral("T70");
-    purchaseAdjust.vatPrice = QStringLiteral("T115");
-    purchaseAdjust.plainPrice = QStringLiteral("T114");
+    purchaseAdjust.quantityField = field::purchaseQuantity;
+    purchaseAdjust.vatPrice = field::priceDifferenceWithTax;
+    purchaseAdjust.plainPrice = field::priceDifference;
     purchaseAdjust.side = SideRule::CreditWhenNegative;
-    purchaseAdjust.sideField = QStringLiteral("T114");
+    purchaseAdjust.sideField = field::priceDifference;
     passes << purchaseAdjust;
 
     // The voucher takes its header's discount, as its returns and adjustments take the one their
     // lines carry: what the customer owes is the discounted price.
     SettlementPass wholesale = linePass(TaskKindId::WholesaleDocument);
-    wholesale.quantityField = QStringLiteral("T51");
-    wholesale.vatPrice = QStringLiteral("T60");
-    wholesale.plainPrice = QStringLiteral("T61");
+    wholesale.quantityField = field::salesQuantity;
+    wholesale.vatPrice = field::salePriceWithTax;
+    wholesale.plainPrice = field::salePrice;
     wholesale.discount = Discount::Header;
-    wholesale.staffField = QStringLiteral("T69");
+    wholesale.staffField = field::promoter;
     wholesale.side = SideRule::Debit;
     passes << wholesale;
 
     SettlementPass wholesaleReturn = linePass(TaskKindId::WholesaleReturn);
     wholesaleReturn.trader = From::Line;
     wholesaleReturn.taxKind = From::Line;
-    wholesaleReturn.quantityField = QStringLiteral("T207");
-    wholesaleReturn.vatPrice = QStringLiteral("T60");
-    wholesaleReturn.plainPrice = QStringLiteral("T61");
+    wholesaleReturn.quantityField = field::wholesaleReturnQuantity;
+    wholesaleReturn.vatPrice = field::salePriceWithTax;
+    wholesaleReturn.plainPrice = field::salePrice;
     wholesaleReturn.sign = -1;
     wholesaleReturn.discount = Discount::Line;
     wholesaleReturn.side = SideRule::Credit;
@@ -145,20 +146,20 @@ QList<SettlementPass> makePasses() {
 
     SettlementPass wholesaleAdjust = linePass(TaskKindId::WholesalePriceAdjust);
     wholesaleAdjust.taxKind = From::Line;
-    wholesaleAdjust.quantityField = QStringLiteral("T51");
-    wholesaleAdjust.vatPrice = QStringLiteral("T115");
-    wholesaleAdjust.plainPrice = QStringLiteral("T114");
+    wholesaleAdjust.quantityField = field::salesQuantity;
+    wholesaleAdjust.vatPrice = field::priceDifferenceWithTax;
+    wholesaleAdjust.plainPrice = field::priceDifference;
     wholesaleAdjust.discount = Discount::Line;
     wholesaleAdjust.side = SideRule::CreditWhenNegative;
-    wholesaleAdjust.sideField = QStringLiteral("T114");
+    wholesaleAdjust.sideField = field::priceDifference;
     passes << wholesaleAdjust;
 
     SettlementPass retail = linePass(TaskKindId::CounterRetail);
-    retail.quantityField = QStringLiteral("T51");
+    retail.quantityField = field::salesQuantity;
     retail.settledAtOnce = true;
     retail.traderText = QStringLiteral("柜台零售没有交易商信息");
     retail.side = SideRule::CreditWhenNegative;
-    retail.sideField = QStringLiteral("T51");
+    retail.sideField = field::salesQuantity;
     passes << retail;
 
     SettlementPass assembly = linePass(TaskKindId::Disassembly);
@@ -187,8 +188,8 @@ QString lineTableOf(const TaskKind& kind) { return kind.headerTable + QStringLit
 class Build {
 public:
     Build(const DataSession& data, dao::Database& db)
-        : data_(data), db_(db), debit_(FieldCaption(data, QStringLiteral("T146"))),
-          credit_(FieldCaption(data, QStringLiteral("T147"))) {
+        : data_(data), db_(db), debit_(FieldCaption(data, field::debitAmount)),
+          credit_(FieldCaption(data, field::creditAmount)) {
         for (const QString& name : db_.TableDefs().Names()) tables_.insert(docdb::textKey(name));
     }
 
@@ -260,16 +261,16 @@ private:
     // The fields a pass reads of its headers and of its lines: a pass holds all of them at once,
     // so it reads no others.
     static QStringList headerFields(const SettlementPass& pass, const TaskKind& kind) {
-        return {kind.numberField,       QStringLiteral("NoS"),  QStringLiteral("T49"),  QStringLiteral("T21"),
-                pass.staffField,        QStringLiteral("T24"),  QStringLiteral("T31"),  QStringLiteral("T101"),
-                QStringLiteral("T52"),  QStringLiteral("T14"),  QStringLiteral("T47"),  QStringLiteral("T183"),
-                QStringLiteral("T184"), QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T75"),
-                QStringLiteral("T163")};
+        return {kind.numberField,       QStringLiteral("NoS"),  field::documentDate,  field::department,
+                pass.staffField,        field::traderCode,  field::traderName,  field::taxInvoiceKind,
+                field::discountPercent,  field::amountReceivable,  field::documentNumber,  field::mainGoodsQuantity,
+                field::processingFee, field::goodsCode,   field::goodsName,  field::documentTotal,
+                field::lossGainTotal};
     }
     static QStringList lineFields(const SettlementPass& pass, const TaskKind& kind) {
-        QStringList fields{kind.numberField,   QStringLiteral("T5"),  QStringLiteral("T10"), QStringLiteral("T17"),
-                           QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T101"), QStringLiteral("T52"),
-                           QStringLiteral("T14"), QStringLiteral("T169")};
+        QStringList fields{kind.numberField,   field::goodsCode,  field::goodsName, field::unit,
+                           field::traderCode, field::traderName, field::taxInvoiceKind, field::discountPercent,
+                           field::amountReceivable, field::quantityDifference};
         for (const QString& f : {pass.quantityField, pass.vatPrice, pass.plainPrice, pass.sideField})
             if (!f.isEmpty()) fields << f;
         return fields;
@@ -341,8 +342,8 @@ private:
     WorkListRow common(const SettlementPass& pass, const TaskKind& kind, const Row& header) {
         WorkListRow row;
         row.number = textIn(header, kind.numberField);
-        row.date = valueIn(header, QStringLiteral("T49"));
-        row.department = textIn(header, QStringLiteral("T21"));
+        row.date = valueIn(header, field::documentDate);
+        row.department = textIn(header, field::department);
         row.staff = textIn(header, pass.staffField);
         row.kind = pass.kindText.isEmpty() ? kind.name : pass.kindText;
         row.settled = 0;
@@ -378,20 +379,20 @@ private:
         WorkListRow row = common(pass, kind, header);
         if (pass.traderText.isEmpty()) {
             const Row& from = pass.trader == From::Header ? header : line;
-            row.traderCode = textIn(from, QStringLiteral("T24"));
-            row.traderName = textIn(from, QStringLiteral("T31"));
+            row.traderCode = textIn(from, field::traderCode);
+            row.traderName = textIn(from, field::traderName);
         }
-        row.goodsCode = textIn(line, QStringLiteral("T5"));
-        row.goodsName = textIn(line, QStringLiteral("T10"));
+        row.goodsCode = textIn(line, field::goodsCode);
+        row.goodsName = textIn(line, field::goodsName);
         const double quantity = numberIn(line, pass.quantityField);
-        row.baseQuantity = factor(row.goodsCode, textIn(line, QStringLiteral("T17"))) * quantity;
+        row.baseQuantity = factor(row.goodsCode, textIn(line, field::unit)) * quantity;
         if (pass.settledAtOnce) {
             row.taxKind = kBlank;
-            row.due = std::abs(numberIn(line, QStringLiteral("T14")));
+            row.due = std::abs(numberIn(line, field::amountReceivable));
             row.settled = row.due;
             row.hidden = 1;
         } else {
-            row.taxKind = textIn(pass.taxKind == From::Header ? header : line, QStringLiteral("T101"));
+            row.taxKind = textIn(pass.taxKind == From::Header ? header : line, field::taxInvoiceKind);
             QString price;
             if (row.taxKind == kVat) price = pass.vatPrice;
             else if (row.taxKind == kPlain) price = pass.plainPrice;
@@ -399,9 +400,9 @@ private:
             double amount = pass.sign * quantity * numberIn(line, price);
             if (pass.discount != Discount::None) {
                 const Row& from = pass.discount == Discount::Header ? header : line;
-                const Variant d = valueIn(from, QStringLiteral("T52"));
+                const Variant d = valueIn(from, field::discountPercent);
                 // A header without a discount sells at the full price.
-                const double percent = (d.isNull() || d.isEmpty()) && pass.discount == Discount::Header ? 100.0 : numberIn(from, QStringLiteral("T52"));
+                const double percent = (d.isNull() || d.isEmpty()) && pass.discount == Discount::Header ? 100.0 : numberIn(from, field::discountPercent);
                 amount = amount * percent / 100;
             }
             row.due = amount;
@@ -420,11 +421,11 @@ private:
         double amount = 0;
         switch (pass.kind) {
         case TaskKindId::Disassembly: {
-            const auto count = leadingNumber(textIn(header, QStringLiteral("T183")));
-            const auto cost = leadingNumber(textIn(header, QStringLiteral("T184")));
+            const auto count = leadingNumber(textIn(header, field::mainGoodsQuantity));
+            const auto cost = leadingNumber(textIn(header, field::processingFee));
             if (!count || !cost) throw Unformable{};
-            row.goodsCode = textIn(header, QStringLiteral("T5"));
-            row.goodsName = textIn(header, QStringLiteral("T10"));
+            row.goodsCode = textIn(header, field::goodsCode);
+            row.goodsName = textIn(header, field::goodsName);
             row.baseQuantity = *count;
             amount = -*count * *cost;
             row.side = *cost > 0 ? debit_ : credit_;
@@ -433,11 +434,11 @@ private:
         case TaskKindId::Stocktaking: {
             if (const std::vector<Row>& lines = linesOf(kind, header); !lines.empty()) {
                 const Row& first = lines.front();
-                row.goodsCode = textIn(first, QStringLiteral("T5"));
-                row.goodsName = textIn(first, QStringLiteral("T10"));
-                row.baseQuantity = numberIn(first, QStringLiteral("T169"));
+                row.goodsCode = textIn(first, field::goodsCode);
+                row.goodsName = textIn(first, field::goodsName);
+                row.baseQuantity = numberIn(first, field::quantityDifference);
             }
-            amount = numberIn(header, QStringLiteral("T75"));
+            amount = numberIn(header, field::documentTotal);
             row.side = amount > 0 ? debit_ : credit_;
             break;
         }
@@ -445,7 +446,7 @@ private:
             row.goodsCode = kind.name;
             row.goodsName = kind.name;
             row.baseQuantity = 0;
-            amount = numberIn(header, QStringLiteral("T163"));
+            amount = numberIn(header, field::lossGainTotal);
             row.side = amount > 0 ? debit_ : credit_;
             break;
         }
@@ -464,8 +465,8 @@ private:
         }
         LedgerEntry entry;
         entry.book = cashBook();
-        entry.date = valueIn(header, QStringLiteral("T49"));
-        const double amount = numberIn(header, QStringLiteral("T14"));
+        entry.date = valueIn(header, field::documentDate);
+        const double amount = numberIn(header, field::amountReceivable);
         if (amount > 0) {
             entry.debit = amount;
             entry.credit = 0.0;
@@ -474,7 +475,7 @@ private:
             entry.credit = -amount;
         }
         entry.remark = cashBook();
-        entry.number = textIn(header, QStringLiteral("T47"));
+        entry.number = textIn(header, field::documentNumber);
         entry.accountName = cashAccount_->first;
         entry.accountNumber = cashAccount_->second;
         appendLedgerEntry(db_, entry, &cashTail_);

@@ -16,6 +16,7 @@
 // no numbers) stays at 0 as well; the build goes on and names such documents at its end.
 
 #include "dao/dao.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kind_id.h"
 #include "workspace/task_kinds.h"
 
@@ -54,7 +55,7 @@ struct SettlementPass {
     QString plainPrice;     // the price of a "非增值税" line
     double sign = 1;
     Discount discount = Discount::None;
-    QString staffField = QStringLiteral("T37");  // the header's field for T37
+    QString staffField = field::staffName;  // the header's field for T37
     SideRule side = SideRule::Debit;
     QString sideField;      // the line's field CreditWhenNegative looks at
     // Counter retail: the amount is the line's T14 without its sign, settled at once and hidden,

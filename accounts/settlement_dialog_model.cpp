@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/task_model.h"
 #include "workspace/workspace_session.h"
@@ -102,8 +103,8 @@ void SettlementDialogModel::setMethodAccount(const QString& number, const QStrin
 void SettlementDialogModel::setPaymentText(const QString& text) { amount_ = text; }
 
 void SettlementDialogModel::recomputeTotals() {
-    const int dueColumn = columnOf(QStringLiteral("T118"));
-    const int settledColumn = columnOf(QStringLiteral("T119"));
+    const int dueColumn = columnOf(field::amountDue);
+    const int settledColumn = columnOf(field::amountSettled);
     double due = 0, settled = 0;
     for (Item& item : items_) {
         if (item.settledInFull) item.ticked = false;
@@ -159,7 +160,7 @@ QStringList SettlementDialogModel::earlierSummaries() const {
         summaries.clear();
         auto rs = db_.OpenRecordset(QStringLiteral("Select T124 From Jie2Suan4_All Order By NoS"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const Variant v = rs->Value(QStringLiteral("T124"));
+            const Variant v = rs->Value(field::settlementSummary);
             if (v.isNull()) continue;
             const QString text = runtime::CStr(v);
             if (!summaries.contains(text)) summaries << text;
@@ -169,8 +170,8 @@ QStringList SettlementDialogModel::earlierSummaries() const {
 }
 
 bool SettlementDialogModel::tickedRowsOpen() const {
-    const int dueColumn = columnOf(QStringLiteral("T118"));
-    const int settledColumn = columnOf(QStringLiteral("T119"));
+    const int dueColumn = columnOf(field::amountDue);
+    const int settledColumn = columnOf(field::amountSettled);
     for (const Item& item : items_) {
         if (!item.ticked || item.settledInFull) continue;
         const double due = dueColumn >= 0 ? checks::Val(item.cells[dueColumn]) : 0.0;
@@ -191,7 +192,7 @@ void SettlementDialogModel::settle() {
         platform::MsgBox(kZeroAmount);
         return;
     }
-    for (const auto& [value, code] : {std::pair{summary, "T124"}, {methodNumber, "T126"}, {methodName, "T127"}}) {
+    for (const auto& [value, code] : {std::pair{summary, field::settlementSummary}, {methodNumber, field::settlementAccountNumber}, {methodName, field::settlementAccountName}}) {
         if (value.isEmpty()) {
             platform::MsgBox(QStringLiteral("没有填写") + FieldCaption(session_.data(), QString::fromLatin1(code)));
             return;
@@ -223,8 +224,8 @@ void SettlementDialogModel::settle() {
     const SettlementOutcome outcome = postSettlement(session_.data(), db_, p, ticked);
     // The ticked rows show what the posting found and left, also where another station had
     // settled them since the list was read.
-    const int settledColumn = columnOf(QStringLiteral("T119"));
-    const int markColumn = columnOf(QStringLiteral("T121"));
+    const int settledColumn = columnOf(field::amountSettled);
+    const int markColumn = columnOf(field::settled);
     QList<ChangedMeanwhile> meanwhile;
     for (const SettledRow& r : outcome.rows) {
         for (Item& item : items_) {

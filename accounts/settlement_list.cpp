@@ -5,6 +5,7 @@
 #include "documents/posting_kit.h"
 #include "documents/settled_amounts.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
@@ -21,10 +22,10 @@ using runtime::Variant;
 
 QString orderField(const QString& order) {
     static const QList<std::pair<QString, QString>> orders = {
-        {QStringLiteral("按单据"), QStringLiteral("T47")}, {QStringLiteral("按明细"), QStringLiteral("T118")},
-        {QStringLiteral("按商品"), QStringLiteral("T10")}, {QStringLiteral("按部门"), QStringLiteral("T21")},
-        {QStringLiteral("按职员"), QStringLiteral("T37")}, {QStringLiteral("按金额"), QStringLiteral("T118")},
-        {QStringLiteral("按日期"), QStringLiteral("T49")},
+        {QStringLiteral("按单据"), field::documentNumber}, {QStringLiteral("按明细"), field::amountDue},
+        {QStringLiteral("按商品"), field::goodsName}, {QStringLiteral("按部门"), field::department},
+        {QStringLiteral("按职员"), field::staffName}, {QStringLiteral("按金额"), field::amountDue},
+        {QStringLiteral("按日期"), field::documentDate},
     };
     for (const auto& [name, field] : orders) {
         if (name == order) return field;
@@ -55,9 +56,9 @@ BoundStatement settlementListStatement(const QString& displayedFields, const Set
     }
     QString where;
     const QList<std::pair<QString, QString>> values = {
-        {QStringLiteral("T47"), conditions.document}, {QStringLiteral("T21"), conditions.department},
-        {QStringLiteral("T37"), conditions.staff},    {QStringLiteral("T24"), conditions.trader},
-        {QStringLiteral("T5"), conditions.goods},
+        {field::documentNumber, conditions.document}, {field::department, conditions.department},
+        {field::staffName, conditions.staff},    {field::traderCode, conditions.trader},
+        {field::goodsCode, conditions.goods},
     };
     for (const auto& [code, value] : values) {
         const QString trimmed = runtime::Trim(value);
@@ -101,8 +102,8 @@ void ShowSettlementList(WorkspaceSession& session, dao::Database& db, Settlement
         transaction.commit();
     });
     if (runtime::Trim(fields).isEmpty()) return;
-    SettlementConditions conditions{value("T47"), value("T21"), value("T37"), value("T24"), value("T5")};
-    const BoundStatement statement = settlementListStatement(fields, conditions, value("T157"), value("T122"));
+    SettlementConditions conditions{value(field::documentNumber), value(field::department), value(field::staffName), value(field::traderCode), value(field::goodsCode)};
+    const BoundStatement statement = settlementListStatement(fields, conditions, value(field::showSettled), value(field::settlementListOrder));
     const QString text = statementText(statement);
     const QString connection = data.businessConnectionString();
     LineGridState& grid = session.lineGridState();

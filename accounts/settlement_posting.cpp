@@ -8,6 +8,7 @@
 #include "documents/posting_kit.h"
 #include "documents/settled_amounts.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <algorithm>
 
@@ -50,8 +51,8 @@ QString notBookedText(const QList<ChangedMeanwhile>& rows, double unbooked, bool
 
 SettlementOutcome postSettlementIn(const DataSession& data, dao::Database& db, const SettlementPayment& p,
                                    const QList<qint32>& ticked) {
-    const QString debitSide = FieldCaption(data, QStringLiteral("T146"));
-    const QString creditSide = FieldCaption(data, QStringLiteral("T147"));
+    const QString debitSide = FieldCaption(data, field::debitAmount);
+    const QString creditSide = FieldCaption(data, field::creditAmount);
     struct Row {
         SettledRow settled;
         QString kind, side;
@@ -66,11 +67,11 @@ SettlementOutcome postSettlementIn(const DataSession& data, dao::Database& db, c
         if (rs->Eof()) continue;
         Row row;
         row.settled.nos = nos;
-        row.settled.document = textIn(rs->Value(QStringLiteral("T47")));
-        row.settled.settledBefore = numberIn(rs->Value(QStringLiteral("T119")));
-        row.settled.due = numberIn(rs->Value(QStringLiteral("T118")));
-        row.kind = textIn(rs->Value(QStringLiteral("T123")));
-        row.side = textIn(rs->Value(QStringLiteral("T86")));
+        row.settled.document = textIn(rs->Value(field::documentNumber));
+        row.settled.settledBefore = numberIn(rs->Value(field::amountSettled));
+        row.settled.due = numberIn(rs->Value(field::amountDue));
+        row.kind = textIn(rs->Value(field::documentKind));
+        row.side = textIn(rs->Value(field::accountSide));
         rs->Close();
         open << row.settled.due - row.settled.settledBefore;
         rows.push_back(row);
@@ -93,16 +94,16 @@ SettlementOutcome postSettlementIn(const DataSession& data, dao::Database& db, c
 
         auto all = db.OpenRecordset(QStringLiteral("Jie2Suan4_All"), dao::dbOpenDynaset, dao::dbAppendOnly);
         all->AddNew();
-        all->SetValue(QStringLiteral("T117"), Variant(p.taskKey));
-        all->SetValue(QStringLiteral("T49"), p.date);
-        all->SetValue(QStringLiteral("T120"), Variant(r.share));
-        all->SetValue(QStringLiteral("T121"), Variant(mark));
-        all->SetValue(QStringLiteral("T126"), Variant(p.methodNumber));
-        all->SetValue(QStringLiteral("T127"), Variant(p.methodName));
-        all->SetValue(QStringLiteral("T125"), Variant(p.cheque));
-        all->SetValue(QStringLiteral("T124"), Variant(p.summary));
-        all->SetValue(QStringLiteral("T37"), Variant(p.user));
-        all->SetValue(QStringLiteral("T96"), Variant(p.remark));
+        all->SetValue(field::settlementNumber, Variant(p.taskKey));
+        all->SetValue(field::documentDate, p.date);
+        all->SetValue(field::settlementAmount, Variant(r.share));
+        all->SetValue(field::settled, Variant(mark));
+        all->SetValue(field::settlementAccountNumber, Variant(p.methodNumber));
+        all->SetValue(field::settlementAccountName, Variant(p.methodName));
+        all->SetValue(field::chequeNumber, Variant(p.cheque));
+        all->SetValue(field::settlementSummary, Variant(p.summary));
+        all->SetValue(field::staffName, Variant(p.user));
+        all->SetValue(field::remark, Variant(p.remark));
         all->SetValue(QStringLiteral("JSM_NoS"), Variant::longValue(r.nos));
         all->Update();
         all->Close();

@@ -2,6 +2,7 @@
 
 #include "data/data_session.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <optional>
 
@@ -141,7 +142,7 @@ dao::FieldDef DictionaryField(const DataSession& data, const QString& code) {
     field.Type = type;
     field.Size = size;
     field.Attributes = 0;
-    if (type == dao::dbDouble && code == QStringLiteral("T52")) field.DefaultValue = QStringLiteral("100");
+    if (type == dao::dbDouble && code == field::discountPercent) field.DefaultValue = QStringLiteral("100");
     return field;
 }
 

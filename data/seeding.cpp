@@ -4,6 +4,7 @@
 #include "data/program_settings.h"
 #include "runtime/secret.h"
 #include "runtime/variant.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -39,9 +40,9 @@ void SeedDataDatabase(dao::Database& data, dao::Database& settings, const AppSta
         auto rs = data.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"));
         rs->AddNew();
         rs->SetValue(QStringLiteral("NoS"), 0);
-        rs->SetValue(QStringLiteral("T37"), QStringLiteral("系统管理员"));
-        rs->SetValue(QStringLiteral("T20"), QStringLiteral("Administrator"));
-        rs->SetValue(QStringLiteral("T40"), kBuiltInMark);
+        rs->SetValue(field::staffName, QStringLiteral("系统管理员"));
+        rs->SetValue(field::staffNumber, QStringLiteral("Administrator"));
+        rs->SetValue(field::staffDescription, kBuiltInMark);
         rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededAdministratorPassword(state)));
         rs->SetValue(QStringLiteral("ZYW"), 1);
         rs->SetValue(QStringLiteral("ZHU"), kGroup);
@@ -50,9 +51,9 @@ void SeedDataDatabase(dao::Database& data, dao::Database& settings, const AppSta
         rs->Update();
 
         rs->AddNew();
-        rs->SetValue(QStringLiteral("T37"), QStringLiteral("z"));
-        rs->SetValue(QStringLiteral("T20"), QStringLiteral("z"));
-        rs->SetValue(QStringLiteral("T40"), QStringLiteral("系统临时用户"));
+        rs->SetValue(field::staffName, QStringLiteral("z"));
+        rs->SetValue(field::staffNumber, QStringLiteral("z"));
+        rs->SetValue(field::staffDescription, QStringLiteral("系统临时用户"));
         rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededTemporaryUserPassword(state)));
         rs->SetValue(QStringLiteral("ZYW"), 1);
         rs->SetValue(QStringLiteral("ZHU"), kGroup);

@@ -3,6 +3,7 @@
 #include "data/data_session.h"
 #include "runtime/functions.h"
 #include "runtime/secret.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -12,7 +13,7 @@ std::unique_ptr<dao::Recordset> openStaffRecord(const DataSession& data, const Q
     auto rs = data.businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenDynaset, options, {number});
     for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant t20 = rs->Value(QStringLiteral("T20"));
+        const Variant t20 = rs->Value(field::staffNumber);
         if (!t20.isNull() && runtime::CStr(t20) == number) return rs;
     }
     return nullptr;

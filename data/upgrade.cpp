@@ -10,6 +10,7 @@
 #include "runtime/functions.h"
 #include "schema/catalogue.h"
 #include "data/dictionary_table.h"
+#include "schema/field_codes.h"
 
 #include <QFileInfo>
 
@@ -215,12 +216,12 @@ void step7TraderContactColumns(const DataSession& data) {
     Database* d = dataDbIfOpen(data);
     if (!d) return;
     addColumns(*d, {
-        {"Ke4Shang1", "T304", dao::dbText, 50},
-        {"Ke4Shang1", "T306", dao::dbText, 50},
-        {"Ke4Shang1", "T305", dao::dbText, 50},
-        {"Ke4Shang1", "T307", dao::dbText, 50},
-        {"Ke4Shang1", "T308", dao::dbText, 50},
-        {"Ke4Shang1", "T309", dao::dbText, 50},
+        {"Ke4Shang1", field::postcode, dao::dbText, 50},
+        {"Ke4Shang1", field::contactMethod, dao::dbText, 50},
+        {"Ke4Shang1", field::contactPerson, dao::dbText, 50},
+        {"Ke4Shang1", field::fax, dao::dbText, 50},
+        {"Ke4Shang1", field::traderHandler, dao::dbText, 50},
+        {"Ke4Shang1", field::validityPeriod, dao::dbText, 50},
     });
 }
 
@@ -236,9 +237,9 @@ void step9PersonalAttendanceColumns(const DataSession& data) {
     rs->AddNew();
     rs->SetValue(QStringLiteral("Index"), QStringLiteral("查询中显示的字段"));
     rs->SetValue(QStringLiteral("Name"), QStringLiteral("个人考勤统计"));
-    rs->SetValue(QStringLiteral("Shape"), FieldCaption(data, QStringLiteral("T21")) + QLatin1Char(',') +
-                                              FieldCaption(data, QStringLiteral("T20")) + QLatin1Char(',') +
-                                              FieldCaption(data, QStringLiteral("T37")) +
+    rs->SetValue(QStringLiteral("Shape"), FieldCaption(data, field::department) + QLatin1Char(',') +
+                                              FieldCaption(data, field::staffNumber) + QLatin1Char(',') +
+                                              FieldCaption(data, field::staffName) +
                                               QStringLiteral(",应出勤天数,实际出勤天数,全勤,迟到,早退,旷工,事假,病假,其他"));
     rs->Update();
 }
@@ -249,17 +250,17 @@ void steps17to21Columns(const DataSession& data) {
     Database* d = dataDbIfOpen(data);
     if (d) {
         addColumns(*d, {
-            {"Ke4Shang1", "T310", dao::dbText, 50},
-            {"Ke4Shang1", "T311", dao::dbText, 50},
-            {"Ke4Shang1", "T312", dao::dbText, 50},
-            {"Ke4Shang1", "T313", dao::dbText, 50},
-            {"Ke4Shang1", "T314", dao::dbMemo, 50},
-            {"Ke4Shang1", "T315", dao::dbMemo, 50},
-            {"Ke4Shang1", "T316", dao::dbMemo, 50},
+            {"Ke4Shang1", field::traderCategory, dao::dbText, 50},
+            {"Ke4Shang1", field::mainContact, dao::dbText, 50},
+            {"Ke4Shang1", field::contactTitle, dao::dbText, 50},
+            {"Ke4Shang1", field::email, dao::dbText, 50},
+            {"Ke4Shang1", field::traderRequirements, dao::dbMemo, 50},
+            {"Ke4Shang1", field::traderCredit, dao::dbMemo, 50},
+            {"Ke4Shang1", field::traderPreferences, dao::dbMemo, 50},
         });
         addColumn(*d, {"Zhi2Yuan2", "PictureField", dao::dbLongBinary, 0, false});
-        addColumn(*d, {"Ke4Shang1", "T96", dao::dbMemo, 50});
-        addColumn(*d, {"XiaoShouDingDan", "T196", dao::dbText, 50});
+        addColumn(*d, {"Ke4Shang1", field::remark, dao::dbMemo, 50});
+        addColumn(*d, {"XiaoShouDingDan", field::contractNumber, dao::dbText, 50});
     }
 }
 
@@ -269,7 +270,7 @@ void onlyPictureColumn(const AppState& state) {
 }
 
 void step22PlaceOfOrigin(const DataSession& data) {
-    passOver([&] { addDictionaryRowByCaption(data, {"T317", "产地", "1", "dbMemo", Variant("0")}); });
+    passOver([&] { addDictionaryRowByCaption(data, {field::placeOfOrigin, "产地", "1", "dbMemo", Variant("0")}); });
 }
 
 // Steps 23 and 24: the place of origin and the remark in a displayed-field list.
@@ -290,11 +291,11 @@ void step25OriginAndRemarkColumns(const DataSession& data) {
     Database* d = dataDbIfOpen(data);
     if (!d) return;
     addColumns(*d, {
-        {"Shang1Pin3", "T317", dao::dbMemo, 0},
-        {"Go4Jin4Dan1Ju4_All", "T317", dao::dbMemo, 0},
-        {"SPCZDJ_All", "T317", dao::dbMemo, 0},
-        {"Go4Jin4Dan1Ju4_All", "T96", dao::dbMemo, 0},
-        {"SPCZDJ_All", "T96", dao::dbMemo, 0},
+        {"Shang1Pin3", field::placeOfOrigin, dao::dbMemo, 0},
+        {"Go4Jin4Dan1Ju4_All", field::placeOfOrigin, dao::dbMemo, 0},
+        {"SPCZDJ_All", field::placeOfOrigin, dao::dbMemo, 0},
+        {"Go4Jin4Dan1Ju4_All", field::remark, dao::dbMemo, 0},
+        {"SPCZDJ_All", field::remark, dao::dbMemo, 0},
     });
 }
 
@@ -432,7 +433,7 @@ void insertDictionaryRowByCode(const DataSession& data, const QString& code, con
 void step32UnitFormula(const DataSession& data) {
     passOver([&] {
         Database& d = *data.businessDatabase();
-        if (!d.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
+        if (!d.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(field::unitFormula))
             d.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
     });
     passOver([&] { data.businessDatabase()->Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
@@ -504,8 +505,8 @@ void step43RegisterTables(const DataSession& data) {
         QStringList codes;
     };
     const Table tables[] = {
-        {"YSYFDJ", {"NoS", "T526", "T49", "T21", "T20", "T37", "T96"}},
-        {"YSYFDJ_All", {"NoS", "T211", "T24", "T31", "T5", "T10", "T21", "T37", "T101", "T71", "T123", "T526"}},
+        {"YSYFDJ", {"NoS", field::registerNumber, field::documentDate, field::department, field::staffNumber, field::staffName, field::remark}},
+        {"YSYFDJ_All", {"NoS", field::recordDate, field::traderCode, field::traderName, field::goodsCode, field::goodsName, field::department, field::staffName, field::taxInvoiceKind, field::amount, field::documentKind, field::registerNumber}},
     };
     for (const Table& t : tables) {
         passOver([&] {
@@ -534,7 +535,7 @@ void step47StorageSalesSummaryList(const DataSession& data) {
     auto rs = settingRow(data, QStringLiteral("查询中显示的字段"), QStringLiteral("货位商品销售汇总"));
     if (!rs) return;
     const QString list = rs->Value(QStringLiteral("Shape")).displayText();
-    if (list.contains(QStringLiteral("T22"))) return;
+    if (list.contains(field::storagePlace)) return;
     rs->Edit();
     rs->SetValue(QStringLiteral("Index"), QStringLiteral("查询中显示的字段"));
     rs->SetValue(QStringLiteral("Name"), QStringLiteral("货位商品销售汇总"));
@@ -550,7 +551,7 @@ void step48NewCaptions(const DataSession& data) {
         const char* from;
         const char* to;
     };
-    static const Caption captions[] = {{"T252", "销售数量", "售出数量"}, {"T245", "销售批次", "销售次数"}};
+    static const Caption captions[] = {{field::quantitySold, "销售数量", "售出数量"}, {field::salesVoucherCount, "销售批次", "销售次数"}};
     for (const Caption& c : captions) {
         auto rs = data.settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ? And Name = ?"),
                                                     dao::dbOpenDynaset, 0,
@@ -581,9 +582,9 @@ void step50ConsultationList(const DataSession& data) {
     const int p = runtime::InStr(list, QStringLiteral("239"));
     if (p == 0) return;
     const int from = std::max(1, p - 1);
-    if (runtime::Mid(list, from, p + 3 - from) == QStringLiteral("T239")) return;
+    if (runtime::Mid(list, from, p + 3 - from) == field::consultationSubject) return;
     rs->Edit();
-    rs->SetValue(QStringLiteral("Shape"), runtime::Left(list, p - 1) + QStringLiteral("T239") + runtime::Mid(list, p + 3));
+    rs->SetValue(QStringLiteral("Shape"), runtime::Left(list, p - 1) + field::consultationSubject + runtime::Mid(list, p + 3));
     rs->SetValue(QStringLiteral("Shape1"), QStringLiteral(" "));
     rs->SetValue(QStringLiteral("Shape2"), QStringLiteral(" "));
     rs->Update();
@@ -594,7 +595,7 @@ void appendT22(const DataSession& data, const QString& section, bool blankOtherL
     auto rs = settingRow(data, section, QStringLiteral("损益单"));
     if (!rs) return;
     const QString list = rs->Value(QStringLiteral("Shape")).displayText();
-    const int p = runtime::InStr(list, QStringLiteral("T22"));
+    const int p = runtime::InStr(list, field::storagePlace);
     const bool holds = list.contains(QStringLiteral("T22,")) || (p > 0 && p == list.size() - 2);
     if (holds) return;
     rs->Edit();
@@ -624,7 +625,7 @@ void businessLookupIndexes(const DataSession& data) {
         rs->Close();
         for (const QString& table : places)
             passOver([&] {
-                if (d->TableDefs().Exists(table)) d->EnsureLookupIndex(table, QStringLiteral("T5"));
+                if (d->TableDefs().Exists(table)) d->EnsureLookupIndex(table, field::goodsCode);
             });
     });
 }
@@ -668,12 +669,12 @@ void runSteps(const DataSession& data, const std::function<void(Database&)>& men
     // Steps 1 to 6.
     settingsStep([&] {
         stepsTraderDictionary(data, {
-            {"T304", "邮政编码", "1", "dbText", Variant("50")},
-            {"T305", "联系人", "1", "dbText", Variant("50")},
-            {"T306", "联系方法", "1", "dbText", Variant("50")},
-            {"T307", "传真", "1", "dbText", Variant("50")},
-            {"T308", "经手人", "1", "dbText", Variant("50")},
-            {"T309", "有效期限", "1", "dbText", Variant("50")},
+            {field::postcode, "邮政编码", "1", "dbText", Variant("50")},
+            {field::contactPerson, "联系人", "1", "dbText", Variant("50")},
+            {field::contactMethod, "联系方法", "1", "dbText", Variant("50")},
+            {field::fax, "传真", "1", "dbText", Variant("50")},
+            {field::traderHandler, "经手人", "1", "dbText", Variant("50")},
+            {field::validityPeriod, "有效期限", "1", "dbText", Variant("50")},
         });
     });
     businessStep([&] { step7TraderContactColumns(data); });
@@ -682,13 +683,13 @@ void runSteps(const DataSession& data, const std::function<void(Database&)>& men
     // Steps 10 to 16.
     settingsStep([&] {
         stepsTraderDictionary(data, {
-            {"T310", "交易商分类", "1", "dbText", Variant("50")},
-            {"T311", "主联络人", "1", "dbText", Variant("50")},
-            {"T312", "职称", "1", "dbText", Variant("50")},
-            {"T313", "E-Mail", "1", "dbText", Variant("50")},
-            {"T314", "交易商要求描述", "1", "dbMemo", Variant(0)},
-            {"T315", "交易商信用描述", "1", "dbMemo", Variant(0)},
-            {"T316", "交易商喜好描述", "1", "dbText", Variant("50")},
+            {field::traderCategory, "交易商分类", "1", "dbText", Variant("50")},
+            {field::mainContact, "主联络人", "1", "dbText", Variant("50")},
+            {field::contactTitle, "职称", "1", "dbText", Variant("50")},
+            {field::email, "E-Mail", "1", "dbText", Variant("50")},
+            {field::traderRequirements, "交易商要求描述", "1", "dbMemo", Variant(0)},
+            {field::traderCredit, "交易商信用描述", "1", "dbMemo", Variant(0)},
+            {field::traderPreferences, "交易商喜好描述", "1", "dbText", Variant("50")},
         });
     });
 
@@ -707,7 +708,7 @@ void runSteps(const DataSession& data, const std::function<void(Database&)>& men
     settingsStep([&] { step30GeneralPaneLayout(data); });
 
     settingsStep([&] {
-        insertDictionaryRowByCode(data, QStringLiteral("T318"),
+        insertDictionaryRowByCode(data, field::unitFormula,
                                   QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
                                                  "Values('T318','1','计量公式','dbText','50')"));
     });
@@ -721,7 +722,7 @@ void runSteps(const DataSession& data, const std::function<void(Database&)>& men
     settingsStep([&] { step39RegisterPaneLayout(data); });
     settingsStep([&] { addRight(data, QStringLiteral("应收应付登记")); });  // step 40
     settingsStep([&] {
-        insertDictionaryRowByCode(data, QStringLiteral("T526"),
+        insertDictionaryRowByCode(data, field::registerNumber,
                                   QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
                                                  "Values('T526','2','应收应付登记单号','dbText','50')"));
     });

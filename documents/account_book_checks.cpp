@@ -8,6 +8,7 @@
 #include "documents/field_check_steps.h"
 #include "documents/ledger_entry_rules.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -23,8 +24,8 @@ void findInto(FieldCheckCall& c, const QString& caption, QString& value) {
 
 void uniqueEntryNumber(FieldCheckCall& c) {
     CheckScratch& s = c.scratch;
-    findInto(c, captionOf(c, "T156"), s.CheckValue1);
-    findInto(c, captionOf(c, "T148"), s.CheckValue2);
+    findInto(c, captionOf(c, field::entryVoucherNumber), s.CheckValue1);
+    findInto(c, captionOf(c, field::bookName), s.CheckValue2);
     auto entries = c.data().businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ? And T148 = ?"),
                                                    dao::dbOpenSnapshot, 0, {s.CheckValue1, s.CheckValue2});
     if (entries->Eof()) c.accept();
@@ -37,8 +38,8 @@ void uniqueEntryNumber(FieldCheckCall& c) {
 CheckStep amountRow(const char* ownCode, const char* otherCode) {
     return [own = QString::fromLatin1(ownCode), other = QString::fromLatin1(otherCode)](FieldCheckCall& c) {
         CheckScratch& s = c.scratch;
-        findInto(c, captionOf(c, "T155"), s.CheckValue1);
-        findInto(c, captionOf(c, "T150"), s.CheckValue2);
+        findInto(c, captionOf(c, field::accountNumber), s.CheckValue1);
+        findInto(c, captionOf(c, field::accountName), s.CheckValue2);
         if (runtime::Trim(s.CheckValue1).isEmpty() || runtime::Trim(s.CheckValue2).isEmpty()) {
             c.refuse(QStringLiteral("请您先填写科目明细。"), true);
             return;
@@ -73,7 +74,7 @@ void transferTarget(FieldCheckCall& c) {
         c.refuse(QStringLiteral("帐簿名称非法，请重新录入。"), true);
         return;
     }
-    if (c.rows().value(captionOf(c, "T148")) == c.rows().value(captionOf(c, "T191")))
+    if (c.rows().value(captionOf(c, field::bookName)) == c.rows().value(captionOf(c, field::targetBook)))
         c.refuse(QStringLiteral("错误！不能转帐到自己，请选择其他帐簿。"), true);
 }
 
@@ -81,9 +82,9 @@ void transferTarget(FieldCheckCall& c) {
 
 CheckChain accountBookChain() {
     CheckChain chain;
-    chain << whenCaption(codeKey("T156"), uniqueEntryNumber) << whenCaption(codeKey("T146"), amountRow("T146", "T147"))
-          << whenCaption(codeKey("T147"), amountRow("T147", "T146")) << whenCaption(codeKey("T96"), acceptOptionalRow)
-          << whenCaption(codeKey("T191"), transferTarget);
+    chain << whenCaption(codeKey(field::entryVoucherNumber), uniqueEntryNumber) << whenCaption(codeKey(field::debitAmount), amountRow(field::debitAmount, field::creditAmount))
+          << whenCaption(codeKey(field::creditAmount), amountRow(field::creditAmount, field::debitAmount)) << whenCaption(codeKey(field::remark), acceptOptionalRow)
+          << whenCaption(codeKey(field::targetBook), transferTarget);
     return chain;
 }
 

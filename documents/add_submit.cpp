@@ -18,6 +18,7 @@
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/add_submit_kinds.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
@@ -116,8 +117,8 @@ bool lineFromBar(const DataSession& data, PropertyBar& state, const QString& tab
 // A price difference's amount: the quantity times the difference the tax invoice names, scaled by
 // the discount where the kind has one. Another invoice, or an empty factor, leaves it empty.
 std::optional<double> differenceAmount(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row) {
-    const QString invoice = rows.lastValue(FieldCaption(data, "T101"));
-    const char* difference = invoice == QStringLiteral("非增值税") ? "T114" : invoice == QStringLiteral("增值税") ? "T115" : nullptr;
+    const QString invoice = rows.lastValue(FieldCaption(data, field::taxInvoiceKind));
+    const char* difference = invoice == QStringLiteral("非增值税") ? field::priceDifference : invoice == QStringLiteral("增值税") ? field::priceDifferenceWithTax : nullptr;
     if (!difference) return std::nullopt;
     QStringList factors = {FieldCaption(data, row.amountQuantityCode), FieldCaption(data, difference)};
     if (!row.amountDiscountCode.isEmpty()) factors << FieldCaption(data, row.amountDiscountCode);
@@ -132,7 +133,7 @@ std::optional<double> differenceAmount(const DataSession& data, const PropertyVa
 void computeLine(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row, QList<LineValue>& line,
                  const QString& plan) {
     for (const LineAmount& a : lineAmountsFromBar(data, rows, row)) line << LineValue{a.code, Variant(a.value)};
-    if (row.addStep == AddStep::QuotationPlanLine) line << LineValue{QStringLiteral("T143"), Variant(plan)};
+    if (row.addStep == AddStep::QuotationPlanLine) line << LineValue{field::quotationPlanNumber, Variant(plan)};
 }
 
 // The line grid read again: on its new last line, or where it was.
@@ -224,31 +225,31 @@ struct Transfer {
 Transfer transferFromBar(const DataSession& data, const PropertyValues& rows) {
     const auto caption = [&data](const char* code) { return FieldCaption(data, code); };
     const auto first = [&](const char* code) { return rows.value(Variant(caption(code))); };
-    return {rows.lastValue(caption("T191")), first("T148"), first("T145"), first("T156"),
-            rows.lastValue(caption("T147")), rows.lastValue(caption("T146")), rows.lastValue(caption("T96"))};
+    return {rows.lastValue(caption(field::targetBook)), first(field::bookName), first(field::entryDate), first(field::entryVoucherNumber),
+            rows.lastValue(caption(field::creditAmount)), rows.lastValue(caption(field::debitAmount)), rows.lastValue(caption(field::remark))};
 }
 
 // The counter-entry in the target book: the sides swapped, the source book named in its texts
 // (or its account, when an account bears the book's name), the target's next order number and
 // its running balance after the entry.
 QList<LineValue> counterEntry(dao::Database& db, const Transfer& t) {
-    QList<LineValue> entry{{QStringLiteral("T148"), Variant(t.target)},
-                           {QStringLiteral("T145"), runtime::CDate(Variant(t.date))},
-                           {QStringLiteral("T156"), Variant(t.source + QStringLiteral(" 帐簿凭证第 ") + t.number + QStringLiteral(" 号"))},
-                           {QStringLiteral("T146"), Variant(t.debit)},
-                           {QStringLiteral("T147"), Variant(t.credit)},
-                           {QStringLiteral("T96"), Variant(t.remark)},
-                           {QStringLiteral("T144"), Variant(double(entriesOf(db, t.target) + 1))}};
+    QList<LineValue> entry{{field::bookName, Variant(t.target)},
+                           {field::entryDate, runtime::CDate(Variant(t.date))},
+                           {field::entryVoucherNumber, Variant(t.source + QStringLiteral(" 帐簿凭证第 ") + t.number + QStringLiteral(" 号"))},
+                           {field::debitAmount, Variant(t.debit)},
+                           {field::creditAmount, Variant(t.credit)},
+                           {field::remark, Variant(t.remark)},
+                           {field::bookEntryOrder, Variant(double(entriesOf(db, t.target) + 1))}};
     auto account = db.OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Name = ?"), dao::dbOpenSnapshot, 0, {t.source});
     if (!account->Eof()) {
-        entry << LineValue{QStringLiteral("T155"), account->Value(QStringLiteral("Index"))}
-              << LineValue{QStringLiteral("T150"), account->Value(QStringLiteral("Name"))};
+        entry << LineValue{field::accountNumber, account->Value(QStringLiteral("Index"))}
+              << LineValue{field::accountName, account->Value(QStringLiteral("Name"))};
     } else {
-        entry << LineValue{QStringLiteral("T155"), Variant(QStringLiteral("结转"))}
-              << LineValue{QStringLiteral("T150"), Variant(QStringLiteral("由 ") + t.source + QStringLiteral(" 帐簿转入"))};
+        entry << LineValue{field::accountNumber, Variant(QStringLiteral("结转"))}
+              << LineValue{field::accountName, Variant(QStringLiteral("由 ") + t.source + QStringLiteral(" 帐簿转入"))};
     }
     account->Close();
-    entry << LineValue{QStringLiteral("T149"),
+    entry << LineValue{field::runningBalance,
                        Variant(NextLedgerBalance(db, t.target, runtime::Val(Variant(t.debit)), runtime::Val(Variant(t.credit))))};
     return entry;
 }
@@ -271,7 +272,7 @@ void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
         rows.setCurrentColumn(1);
     }
     const QString listed = workspace.taskBarList().selectedText();
-    rows.setValue(Variant(FieldCaption(workspace.data(), "T148")), Variant(listed.isEmpty() ? book : listed));
+    rows.setValue(Variant(FieldCaption(workspace.data(), field::bookName)), Variant(listed.isEmpty() ? book : listed));
     FillDocumentDefaults(workspace);
 }
 
@@ -296,7 +297,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     PropertyValues& rows = bar.values();
     const QString key = workspace.currentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
-    const QString place = keepsPlace ? rows.value(Variant(FieldCaption(data, "T22"))) : QString();
+    const QString place = keepsPlace ? rows.value(Variant(FieldCaption(data, field::storagePlace))) : QString();
     const QString kept = row.keptCode.isEmpty() ? QString() : rows.value(Variant(FieldCaption(data, row.keptCode)));
 
     QString table = key, plan, skipped;
@@ -309,8 +310,8 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     std::optional<Transfer> transfer;
     if (ledger) {
         table = kLedgerTable;
-        skipped = QStringLiteral("T191");
-        book = rows.lastValue(FieldCaption(data, "T148"));
+        skipped = field::targetBook;
+        book = rows.lastValue(FieldCaption(data, field::bookName));
         if (bar.tabCaption(bar.currentTab()) == QStringLiteral("结转")) transfer = transferFromBar(data, rows);
     }
 
@@ -323,7 +324,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
     QString replacedGoods;
     bool replace = false;
     if (row.addStep == AddStep::ReplaceSameGoods) {
-        replacedGoods = rows.lastValue(FieldCaption(data, "T5"));
+        replacedGoods = rows.lastValue(FieldCaption(data, field::goodsCode));
         if (hasLineOfGoods(data, table, replacedGoods)) {
             if (platform::MsgBox(kReplaceSameGoods, platform::vbYesNo | platform::vbExclamation, kReplaceSameGoodsTitle) !=
                 platform::vbYes)
@@ -346,7 +347,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
             sourceValues << Variant(plan);
         }
         QList<LineValue> values = line;
-        if (ledger) values << LineValue{QStringLiteral("T144"), Variant(double(entriesOf(db, book) + 1))};
+        if (ledger) values << LineValue{field::bookEntryOrder, Variant(double(entriesOf(db, book) + 1))};
         appendRow(db, source, sourceValues, values);
         if (transfer) appendRow(db, source, sourceValues, counterEntry(db, *transfer));
         transaction.commit();
@@ -386,7 +387,7 @@ bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
         break;
     }
     step([&] { pointGoodsListsAt(data, key, QStringLiteral("Shang1Pin3")); });
-    rows.setValue(Variant(FieldCaption(data, "T22")), Variant(place));
+    rows.setValue(Variant(FieldCaption(data, field::storagePlace)), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
         auto rs = data.businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
@@ -641,12 +642,12 @@ bool addAllowed(const DataSession& data, const PropertyValues& rows, const AddSu
         break;
     case AddOnlyWhile::PurchaseVoucherMissing:
         step([&] {
-            allowed = IsPurchaseVoucherMissing(*data.businessDatabase(), runtime::Trim(rows.lastValue(FieldCaption(data, "T102"))));
+            allowed = IsPurchaseVoucherMissing(*data.businessDatabase(), runtime::Trim(rows.lastValue(FieldCaption(data, field::purchaseVoucherNumber))));
         });
         break;
     case AddOnlyWhile::WholesaleVoucherMissing:
         step([&] {
-            allowed = IsWholesaleVoucherMissing(*data.businessDatabase(), runtime::Trim(rows.lastValue(FieldCaption(data, "T111"))));
+            allowed = IsWholesaleVoucherMissing(*data.businessDatabase(), runtime::Trim(rows.lastValue(FieldCaption(data, field::wholesaleVoucherNumber))));
         });
         break;
     }
@@ -714,17 +715,17 @@ PressOutcome run(DocumentSession& docs, const AddSubmitKind& row, int index) {
 QList<LineAmount> lineAmountsFromBar(const DataSession& data, const PropertyValues& rows, const AddSubmitKind& row) {
     switch (row.addStep) {
     case AddStep::DifferenceAmount:
-        if (const auto amount = differenceAmount(data, rows, row)) return {{QStringLiteral("T75"), *amount}};
+        if (const auto amount = differenceAmount(data, rows, row)) return {{field::documentTotal, *amount}};
         break;
     case AddStep::RetailAmount:
-        return {{QStringLiteral("T14"), (number(rows, QStringLiteral("零售价")) * number(rows, QStringLiteral("销售数量"))) *
-                                            number(rows, FieldCaption(data, "T52")) / 100}};
+        return {{field::amountReceivable, (number(rows, QStringLiteral("零售价")) * number(rows, QStringLiteral("销售数量"))) *
+                                            number(rows, FieldCaption(data, field::discountPercent)) / 100}};
     case AddStep::WholesaleAmounts: {
         const double price = number(rows, QStringLiteral("售价")), quantity = number(rows, QStringLiteral("销售数量"));
         const double withTax = number(rows, QStringLiteral("含税售价"));
-        return {{QStringLiteral("T71"), price * quantity},
-                {QStringLiteral("T73"), withTax * quantity},
-                {QStringLiteral("T72"), withTax * quantity - price * quantity}};
+        return {{field::amount, price * quantity},
+                {field::amountWithTax, withTax * quantity},
+                {field::taxAmount, withTax * quantity - price * quantity}};
     }
     case AddStep::None:
     case AddStep::ReplaceSameGoods:

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_bar_pane_view.h"
@@ -42,9 +43,9 @@ void optionClick(DocumentSession& docs, int index, const std::function<void()>& 
                 QString caption = runtime::Trim(rows.captionAt(r));
                 QString code;
                 LookupFieldPair(workspace.data(), caption, code);
-                if (code == QStringLiteral("T211") || code == QStringLiteral("T212")) {
-                    rows.setValue(FieldCaption(workspace.data(), QStringLiteral("T211")), runtime::Date());
-                    rows.setValue(FieldCaption(workspace.data(), QStringLiteral("T212")), runtime::Time());
+                if (code == field::recordDate || code == field::recordTime) {
+                    rows.setValue(FieldCaption(workspace.data(), field::recordDate), runtime::Date());
+                    rows.setValue(FieldCaption(workspace.data(), field::recordTime), runtime::Time());
                 } else {
                     rows.setValueAt(r, QStringLiteral(" "));
                 }

@@ -6,6 +6,7 @@
 #include "documents/field_check_steps.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ bool wholeNumber(FieldCheckCall& call, const QString& message = {}, bool beep = 
 }
 
 void month(FieldCheckCall& call) {
-    const QString refused = QStringLiteral("错误！") + FieldCaption(call.data(), QStringLiteral("T215")) +
+    const QString refused = QStringLiteral("错误！") + FieldCaption(call.data(), field::attendanceMonth) +
                             QStringLiteral("取值范围应在1～12之间，请重新录入。");
     if (!wholeNumber(call, refused, true)) return;
     const double m = StrictNumber(call.rows().value(call.caption));
@@ -118,29 +119,29 @@ CheckChain tableRules(const CaptionTable& table) {
 CheckChain queryConditionChain() {
     using T = RowTreatment;
     return tableRules({
-        byCodes({"T37"}, T::Accept),
+        byCodes({field::staffName}, T::Accept),
         // The department narrows a query only when it is given: any text stands.
-        byCodes({"T21"}, T::Lenient),
-        byCodes({"T69", "T196", "T197", "T198", "T199", "T200"}, T::Accept),
-        byCodes({"T205", "T206"}, T::Listed),
-        byCodes({"T22"}, T::Accept),
-        byCodes({"T214"}, T::WholeNumber),
-        byCodes({"T215"}, T::Month),
-        byCodes({"T221", "T239", "T217", "T216", "T33", "T25", "T218", "T219", "T220", "T222", "T223", "T234", "T235",
-               "T236", "T237", "T5", "T10", "T47", "T102", "T103", "T113", "T111", "T112", "T116", "T24", "T31"},
+        byCodes({field::department}, T::Lenient),
+        byCodes({field::promoter, field::contractNumber, field::customerName, field::projectText1, field::projectText2, field::projectText3}, T::Accept),
+        byCodes({field::deadlineCondition, field::settledCondition}, T::Listed),
+        byCodes({field::storagePlace}, T::Accept),
+        byCodes({field::attendanceYear}, T::WholeNumber),
+        byCodes({field::attendanceMonth}, T::Month),
+        byCodes({field::recordStaffName, field::consultationSubject, field::complaintNumber, field::complaintText1, field::traderText2, field::traderAddress, field::complaintText2, field::complaintText3, field::complaintStageSwitch, field::firstStageText, field::firstStageField, field::secondStageText, field::secondStageField,
+               field::thirdStageText, field::thirdStageField, field::goodsCode, field::goodsName, field::documentNumber, field::purchaseVoucherNumber, field::purchaseReturnNumber, field::purchasePriceAdjustNumber, field::wholesaleVoucherNumber, field::wholesaleReturnNumber, field::wholesalePriceAdjustNumber, field::traderCode, field::traderName},
               T::Accept),
-        byCodes({"T267", "T272", "T134"}, T::Listed),
-        byCodes({"T96", "T302", "T300", "T187", "T188"}, T::Accept),
+        byCodes({field::analysisDimension, field::ageingKind, field::comparisonMeasure}, T::Listed),
+        byCodes({field::remark, field::orderText, field::orderDate, field::periodStart, field::periodEnd}, T::Accept),
     });
 }
 
 CheckChain decorationProjectChain() {
     using T = RowTreatment;
     return tableRules({
-        byCodes({"T145"}, T::Preset),
-        byCodes({"T194"}, T::Accept),
-        byCodes({"T195"}, T::NotZero),
-        byCodes({"T37", "T96"}, T::Accept),
+        byCodes({field::entryDate}, T::Preset),
+        byCodes({field::projectEntryText}, T::Accept),
+        byCodes({field::projectEntryAmount}, T::NotZero),
+        byCodes({field::staffName, field::remark}, T::Accept),
     });
 }
 

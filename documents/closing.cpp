@@ -15,6 +15,7 @@
 #include "data/field_dictionary.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/display.h"
 #include "workspace/property_bar.h"
 #include "workspace/starters.h"
@@ -228,11 +229,11 @@ struct ProductHeader {
 ProductHeader readProductHeader(const DataSession& data, const PropertyValues& bar) {
     const auto last = [&](const char* code) { return bar.lastValue(FieldCaption(data, QString::fromLatin1(code))); };
     ProductHeader h;
-    h.direction = last("T185");
-    h.count = runtime::Val(Variant(last("T183")));
-    h.place = last("T22");
-    h.code = last("T5");
-    h.name = last("T10");
+    h.direction = last(field::assemblyDirection);
+    h.count = runtime::Val(Variant(last(field::mainGoodsQuantity)));
+    h.place = last(field::storagePlace);
+    h.code = last(field::goodsCode);
+    h.name = last(field::goodsName);
     return h;
 }
 
@@ -333,7 +334,7 @@ private:
             const double open = *bought - returnedBefore;
             if (exceeds(r.quantity, open)) {
                 const Line& line = lines[r.first];
-                refusal_ = overReturnText(r.first + 1, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10")), source.name,
+                refusal_ = overReturnText(r.first + 1, text(line, field::goodsCode), text(line, field::goodsName), source.name,
                                           r.number, limit.message, returnedBefore, open, r.quantity);
                 return false;
             }
@@ -349,7 +350,7 @@ private:
         if (p_.stock == StockStep::Components) {
             product_ = readProductHeader(data_, bar_);
             if (product_.direction != kAssemble && product_.direction != kTakeApart) {
-                refusal_ = directionText(FieldCaption(data_, QStringLiteral("T185")), product_.direction);
+                refusal_ = directionText(FieldCaption(data_, field::assemblyDirection), product_.direction);
                 return false;
             }
             const std::optional<QString> table = places.find(product_.place);
@@ -360,10 +361,10 @@ private:
             productTable_ = *table;
         }
         for (const Line& line : lines) {
-            const QString place = p_.trimPlace ? runtime::Trim(text(line, QStringLiteral("T22"))) : text(line, QStringLiteral("T22"));
+            const QString place = p_.trimPlace ? runtime::Trim(text(line, field::storagePlace)) : text(line, field::storagePlace);
             const std::optional<QString> table = places.find(place);
             if (!table) {
-                refusal_ = unknownPlaceText(place, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10")));
+                refusal_ = unknownPlaceText(place, text(line, field::goodsCode), text(line, field::goodsName));
                 return false;
             }
             const std::optional<StockMove> move = stockMove(line, *table);
@@ -376,14 +377,14 @@ private:
     std::optional<StockMove> stockMove(const Line& line, const QString& table) {
         switch (p_.stock) {
         case StockStep::LossGain: {
-            const double loss = number(line, QStringLiteral("T159"));
-            const double gain = number(line, QStringLiteral("T160"));
+            const double loss = number(line, field::lossQuantity);
+            const double gain = number(line, field::gainQuantity);
             return StockMove{table, loss > 0 ? -loss : gain > 0 ? gain : 0.0};
         }
         case StockStep::Count:
-            return StockMove{table, number(line, QStringLiteral("T165")), true};
+            return StockMove{table, number(line, field::countedQuantity), true};
         case StockStep::Components: {
-            const double q = number(line, QStringLiteral("T99")) * product_.count;
+            const double q = number(line, field::quantity) * product_.count;
             return StockMove{table, product_.direction == kAssemble ? -q : q};
         }
         case StockStep::Quantity: {
@@ -410,9 +411,9 @@ private:
     std::optional<double> baseQuantity(const Line& line) {
         const double quantity = number(line, p_.quantityField);
         if (p_.units == UnitConversion::None) return quantity;
-        const QString code = text(line, QStringLiteral("T5"));
+        const QString code = text(line, field::goodsCode);
         const QString unit =
-            p_.units == UnitConversion::WhenTrimmedUnitRow ? runtime::Trim(text(line, QStringLiteral("T17"))) : text(line, QStringLiteral("T17"));
+            p_.units == UnitConversion::WhenTrimmedUnitRow ? runtime::Trim(text(line, field::unit)) : text(line, field::unit);
         if (p_.units != UnitConversion::Always && !hasUnitRow(code, unit)) return quantity;
         const Variant factor = posting::retryingValue<Variant>([&] { return GetUnitFactor(db_, code, unit); });
         if (factor.isString()) {
@@ -429,14 +430,14 @@ private:
                 dao::dbOpenSnapshot, 0, {key_});
             // The row was made sure of before the header was written.
             if (rs->Eof()) throw PostingAborted(3021);
-            taxKind_ = rs->Value(QStringLiteral("T101")).displayText();
+            taxKind_ = rs->Value(field::taxInvoiceKind).displayText();
         });
     }
 
     std::optional<double> price(const Line& line) const {
         if (!p_.priceField.isEmpty()) return number(line, p_.priceField);
-        if (taxKind_ == kNonVat) return number(line, QStringLiteral("T59"));
-        if (taxKind_ == kVat) return number(line, QStringLiteral("T58"));
+        if (taxKind_ == kNonVat) return number(line, field::purchasePrice);
+        if (taxKind_ == kVat) return number(line, field::purchasePriceWithTax);
         return std::nullopt;
     }
 
@@ -462,8 +463,8 @@ private:
 
     // The goods row of the line with its new cost; the recordset stays on it for the rewrite.
     std::unique_ptr<dao::Recordset> goodsStep(const Line& line, double quantity) {
-        const QString code = text(line, QStringLiteral("T5"));
-        const QString name = text(line, QStringLiteral("T10"));
+        const QString code = text(line, field::goodsCode);
+        const QString name = text(line, field::goodsName);
         const QString byCode = QStringLiteral("T5 = ?");
         const std::optional<double> p = price(line);
 
@@ -483,9 +484,9 @@ private:
             // A goods item the master does not know yet is created with the line's price as cost.
             retrying([&] {
                 goods->AddNew();
-                goods->SetValue(QStringLiteral("T5"), code);
-                goods->SetValue(QStringLiteral("T10"), name);
-                if (p) goods->SetValue(QStringLiteral("T54"), *p);
+                goods->SetValue(field::goodsCode, code);
+                goods->SetValue(field::goodsName, name);
+                if (p) goods->SetValue(field::costPrice, *p);
                 goods->Update();
             });
             return openGoods(byCode, {Variant(code)});
@@ -494,7 +495,7 @@ private:
         std::optional<double> cost;
         if (averages) {
             const double stock = stockOf(code);
-            const double old = goods->Value(QStringLiteral("T54")).isNull() ? 0.0 : goods->Value(QStringLiteral("T54")).toDouble();
+            const double old = goods->Value(field::costPrice).isNull() ? 0.0 : goods->Value(field::costPrice).toDouble();
             cost = posting::averageCost(old, stock, p, quantity, p_.cost == CostRule::AbsoluteAverage);
         } else {
             cost = p;
@@ -503,10 +504,10 @@ private:
         retrying([&] {
             goods->Edit();
             if (rename) {
-                goods->SetValue(QStringLiteral("T5"), code);
-                goods->SetValue(QStringLiteral("T10"), name);
+                goods->SetValue(field::goodsCode, code);
+                goods->SetValue(field::goodsName, name);
             }
-            if (cost) goods->SetValue(QStringLiteral("T54"), *cost);
+            if (cost) goods->SetValue(field::costPrice, *cost);
             goods->Update();
         });
         return goods;
@@ -526,7 +527,7 @@ private:
     // Every goods row of the line's code takes the line's values as they are typed; a number the
     // line leaves empty keeps the row's.
     void rewriteEveryGoodsRow(const Line& line) {
-        std::unique_ptr<dao::Recordset> goods = openGoods(QStringLiteral("T5 = ?"), {Variant(text(line, QStringLiteral("T5")))});
+        std::unique_ptr<dao::Recordset> goods = openGoods(QStringLiteral("T5 = ?"), {Variant(text(line, field::goodsCode))});
         const QStringList goodsFields = goods->FieldNames();
         for (; !goods->Eof(); goods->MoveNext()) {
             retrying([&] {
@@ -548,11 +549,11 @@ private:
     }
 
     void postLine(const Line& line, const StockMove* move) {
-        const QString code = text(line, QStringLiteral("T5"));
+        const QString code = text(line, field::goodsCode);
         std::unique_ptr<dao::Recordset> goods;
         if (p_.cost != CostRule::None) goods = goodsStep(line, move ? move->quantity : 0.0);
         if (move) {
-            const QString name = text(line, QStringLiteral("T10"));
+            const QString name = text(line, field::goodsName);
             if (move->set) posting::setPlaceStock(db_, move->table, code, name, move->quantity);
             else posting::addPlaceStock(db_, move->table, code, name, move->quantity, p_.addWhenZero);
         }
@@ -597,17 +598,17 @@ private:
         for (const Line& line : lines) {
             WorkListRow row;
             row.number = kind_.name;
-            row.date = field(line, QStringLiteral("T211"));
-            row.goodsCode = text(line, QStringLiteral("T5"));
-            row.goodsName = text(line, QStringLiteral("T10"));
-            row.taxKind = text(line, QStringLiteral("T101"));
-            row.department = text(line, QStringLiteral("T21"));
-            row.staff = text(line, QStringLiteral("T37"));
-            row.traderCode = text(line, QStringLiteral("T24"));
-            row.traderName = text(line, QStringLiteral("T31"));
-            row.due = number(line, QStringLiteral("T71"));
+            row.date = field(line, field::recordDate);
+            row.goodsCode = text(line, field::goodsCode);
+            row.goodsName = text(line, field::goodsName);
+            row.taxKind = text(line, field::taxInvoiceKind);
+            row.department = text(line, field::department);
+            row.staff = text(line, field::staffName);
+            row.traderCode = text(line, field::traderCode);
+            row.traderName = text(line, field::traderName);
+            row.due = number(line, field::amount);
             row.settledFlag = QStringLiteral("否");
-            row.kind = text(line, QStringLiteral("T123"));
+            row.kind = text(line, field::documentKind);
             retrying([&] { writer.append(row); });
         }
     }

@@ -7,6 +7,7 @@
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
 #include "documents/document_session.h"
+#include "schema/field_codes.h"
 #include "workspace/property_bar_pane_view.h"
 #include "workspace/property_bar.h"
 #include "runtime/datetime.h"
@@ -39,7 +40,7 @@ QString departmentList(dao::Database& db, const QString& staffNo) {
             // A department without its member table has no members; other errors are the caller's.
             if (e.number() != 3078) throw;
         }
-        if (member) text += departments->Value(QStringLiteral("T21")).displayText() + QStringLiteral("、");
+        if (member) text += departments->Value(field::department).displayText() + QStringLiteral("、");
     }
     return text;
 }
@@ -58,7 +59,7 @@ QString nextEntryNumber(dao::Database& db, const QString& book) {
         QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144"), dao::dbOpenSnapshot, 0, {book});
     if (rs->Eof()) return QStringLiteral("1");
     rs->MoveLast();
-    const double last = runtime::Val(Variant(rs->Value(QStringLiteral("T156")).displayText()));
+    const double last = runtime::Val(Variant(rs->Value(field::entryVoucherNumber).displayText()));
     return runtime::CStr(Variant(last + 1));
 }
 
@@ -72,25 +73,25 @@ void FillDocumentDefaults(WorkspaceSession& workspace) {
 
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString code = PropertyRowCode(data, rows, r);
-        if (code == QStringLiteral("T20")) {
+        if (code == field::staffNumber) {
             rows.setValueAt(r, user);
-        } else if (code == QStringLiteral("T21")) {
+        } else if (code == field::department) {
             const QString text = departmentList(*data.businessDatabase(), user);
             if (!runtime::Trim(text).isEmpty()) rows.setValueAt(r, text.left(text.size() - 1));
-        } else if (code == QStringLiteral("T37") || code == QStringLiteral("T69") || code == QStringLiteral("T221")) {
-            if (auto name = staffField(*data.businessDatabase(), user, QStringLiteral("T37"))) rows.setValueAt(r, *name);
-        } else if (code == QStringLiteral("T40")) {
-            if (auto description = staffField(*data.businessDatabase(), user, QStringLiteral("T40"))) rows.setValueAt(r, *description);
-        } else if (code == QStringLiteral("T49") || code == QStringLiteral("T211") || code == QStringLiteral("T300") ||
-                   code == QStringLiteral("T145")) {
+        } else if (code == field::staffName || code == field::promoter || code == field::recordStaffName) {
+            if (auto name = staffField(*data.businessDatabase(), user, field::staffName)) rows.setValueAt(r, *name);
+        } else if (code == field::staffDescription) {
+            if (auto description = staffField(*data.businessDatabase(), user, field::staffDescription)) rows.setValueAt(r, *description);
+        } else if (code == field::documentDate || code == field::recordDate || code == field::orderDate ||
+                   code == field::entryDate) {
             rows.setValueAt(r, runtime::Format(runtime::Date(), QStringLiteral("Short Date")));
-        } else if (code == QStringLiteral("T50")) {
+        } else if (code == field::documentTime) {
             rows.setValueAt(r, runtime::Format(runtime::Time(), QStringLiteral("Long Time")));
-        } else if (code == QStringLiteral("T156")) {
+        } else if (code == field::entryVoucherNumber) {
             if (kind.is(TaskKindId::AccountBooks))
-                rows.setValueAt(r, nextEntryNumber(*data.businessDatabase(), rows.lastValue(FieldCaption(data, QStringLiteral("T148")))));
-        } else if (code == QStringLiteral("T196")) {
-            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(data, QStringLiteral("T196"))), Variant(workspace.currentTaskKey()));
+                rows.setValueAt(r, nextEntryNumber(*data.businessDatabase(), rows.lastValue(FieldCaption(data, field::bookName))));
+        } else if (code == field::contractNumber) {
+            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(data, field::contractNumber)), Variant(workspace.currentTaskKey()));
         }
     }
     if (propertyBarVisible(workspace.propertyBarPaneView())) workspace.propertyBarPaneView().focusGrid();

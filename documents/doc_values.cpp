@@ -1,5 +1,6 @@
 #include "documents/doc_values.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -111,7 +112,7 @@ void WritePropertiesToRecord(const DataSession& data, PropertyValues& rows, cons
             rs->Edit();
             if (rows.valueAt(r).isEmpty()) rows.setValueAt(r, QStringLiteral(" "));
             QString value = rows.valueAt(r);
-            if (field.compare(QStringLiteral("T21"), Qt::CaseInsensitive) == 0) value = runtime::Left(value, 25);
+            if (field.compare(field::department, Qt::CaseInsensitive) == 0) value = runtime::Left(value, 25);
             rs->SetValue(field, Variant(value));
             rs->Update();
         }
@@ -130,11 +131,11 @@ void updateTrader(const std::function<QString(const QString& code)>& barValue, c
     const Variant where(traderIndex);
     const std::pair<QString, QList<Variant>> statements[3] = {
         {QStringLiteral("Update Ke4Shang1 Set T24 = ?,T31 = ?,T26 = ?,T25 = ?,T33 = ?,T32 = ?      Where Index = ?"),
-         {v("T24"), v("T31"), v("T26"), v("T25"), v("T33"), v("T32"), where}},
+         {v(field::traderCode), v(field::traderName), v(field::traderText1), v(field::traderAddress), v(field::traderText2), v(field::traderText3), where}},
         {QStringLiteral("Update Ke4Shang1 Set T304 = ?,T305 = ?,T306 = ?,T307 = ?,T308 = ?,T309 = ?     Where Index = ?"),
-         {v("T304"), v("T305"), v("T306"), v("T307"), v("T308"), v("T309"), where}},
+         {v(field::postcode), v(field::contactPerson), v(field::contactMethod), v(field::fax), v(field::traderHandler), v(field::validityPeriod), where}},
         {QStringLiteral("Update Ke4Shang1 Set T310 = ?,T311 = ?,T312 = ?,T313 = ?,T314 = ?,T315 = ?,T316 = ?,T96 = ?     Where Index = ?"),
-         {v("T310"), v("T311"), v("T312"), v("T313"), v("T314"), v("T315"), v("T316"), v("T96"), where}},
+         {v(field::traderCategory), v(field::mainContact), v(field::contactTitle), v(field::email), v(field::traderRequirements), v(field::traderCredit), v(field::traderPreferences), v(field::remark), where}},
     };
     runDatabaseStep(kWriteTag, [&] {
         dao::Database& db = *business();

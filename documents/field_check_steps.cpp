@@ -11,6 +11,7 @@
 #include "documents/unit_factors.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <cmath>
 
@@ -168,7 +169,7 @@ void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule) {
         call.accept();
     }
     if (rule.amountRows)
-        for (const char* code : {"T71", "T72", "T73", "T74"}) clear(call, FieldCaption(call.data(), QString::fromLatin1(code)));
+        for (const char* code : {field::amount, field::taxAmount, field::amountWithTax, field::retailAmount}) clear(call, FieldCaption(call.data(), QString::fromLatin1(code)));
 }
 
 void checkNewBarcode(FieldCheckCall& call) {
@@ -235,13 +236,13 @@ void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form
             return clear(call, caption(amountCode));
         call.rows().setValue(caption(amountCode), NumberText(amount));
     };
-    product("T59", "T71");
-    product("T58", "T73");
-    product("T15", "T74");
+    product(field::purchasePrice, field::amount);
+    product(field::purchasePriceWithTax, field::amountWithTax);
+    product(field::retailPrice, field::retailAmount);
 
-    const QString amount = call.rows().value(caption("T71"));
-    const QString rate = call.rows().value(caption("T19"));
-    const QString tax = caption("T72");
+    const QString amount = call.rows().value(caption(field::amount));
+    const QString rate = call.rows().value(caption(field::taxRate));
+    const QString tax = caption(field::taxAmount);
     if (!isStrictNumber(amount) || (form.strictRate && !isStrictNumber(rate))) return clear(call, tax);
     CheckScratch& s = call.scratch;
     double taxAmount = 0;
@@ -284,33 +285,33 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
         auto goods = db.OpenRecordset(goodsSql, dao::dbOpenDynaset, rule.denyWrites ? dao::dbDenyWrite : 0, {s.CheckValue1});
         if (!goods->Eof()) {
             goods->Edit();
-            goods->SetValue(QStringLiteral("T17"), unit);
+            goods->SetValue(field::unit, unit);
             goods->Update();
             goods->Close();
-            packing = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot, 0, {s.CheckValue1})->Value(QStringLiteral("T97"));
+            packing = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot, 0, {s.CheckValue1})->Value(field::unitSpecification);
         } else {
             goods->Close();
             const QString unitSql = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ? and T5 = ?");
             auto row = db.OpenRecordset(unitSql, dao::dbOpenDynaset, 0, {unit, s.CheckValue1});
             if (row->Eof()) {
                 row->AddNew();
-                row->SetValue(QStringLiteral("T5"), s.CheckValue1);
-                row->SetValue(QStringLiteral("T10"), s.CheckValue2);
-                row->SetValue(QStringLiteral("T17"), unit);
-                row->SetValue(QStringLiteral("T99"), 1);
-                row->SetValue(QStringLiteral("T98"), 0);
+                row->SetValue(field::goodsCode, s.CheckValue1);
+                row->SetValue(field::goodsName, s.CheckValue2);
+                row->SetValue(field::unit, unit);
+                row->SetValue(field::quantity, 1);
+                row->SetValue(field::unitPriceAddition, 0);
                 row->SetValue(QStringLiteral("TextAll"), unit + QStringLiteral("、"));
-                row->SetValue(QStringLiteral("T318"), kSmallestUnitFormula);
+                row->SetValue(field::unitFormula, kSmallestUnitFormula);
                 row->Update();
             }
             row->Close();
             row = db.OpenRecordset(unitSql, dao::dbOpenDynaset, 0, {unit, s.CheckValue1});
             row->Edit();
-            row->SetValue(QStringLiteral("T99"), 1);
-            row->SetValue(QStringLiteral("T98"), 0);
+            row->SetValue(field::quantity, 1);
+            row->SetValue(field::unitPriceAddition, 0);
             // The smallest unit's factor is 1 from now on, not from the next start's upgrade:
             // a unit without a formula is refused by the checks that price by the factor.
-            row->SetValue(QStringLiteral("T318"), kSmallestUnitFormula);
+            row->SetValue(field::unitFormula, kSmallestUnitFormula);
             row->Update();
             packing = row->Value(QStringLiteral("TextAll"));
             row->Close();
@@ -364,14 +365,14 @@ void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
     std::unique_ptr<dao::Recordset> unitRow, goods;
     if (!readSaleUnit(call, unitRow, goods)) return;
     const Variant factor = GetUnitFactor(*call.data().businessDatabase(),
-                                         call.rows().value(FieldCaption(call.data(), QStringLiteral("T5"))),
-                                         call.rows().value(FieldCaption(call.data(), QStringLiteral("T17"))));
+                                         call.rows().value(FieldCaption(call.data(), field::goodsCode)),
+                                         call.rows().value(FieldCaption(call.data(), field::unit)));
     if (factor.isString()) {
         call.refuse(factor.rawString(), true);
         return;
     }
     if (price) return price(call, factor, *unitRow, *goods);
-    const Variant retail = runtime::Mul(factor, runtime::Add(unitRow->Value(QStringLiteral("T98")), goods->Value(QStringLiteral("T15"))));
+    const Variant retail = runtime::Mul(factor, runtime::Add(unitRow->Value(field::unitPriceAddition), goods->Value(field::retailPrice)));
     call.rows().setValue(QStringLiteral("零售价"), retail);
 }
 
@@ -389,8 +390,8 @@ bool acceptAsNumber(FieldCheckCall& call) {
 
 void checkStockLimitRow(FieldCheckCall& call, StockLimit limit) {
     CheckScratch& s = call.scratch;
-    const QString upper = FieldCaption(call.data(), QStringLiteral("T23"));
-    const QString lower = FieldCaption(call.data(), QStringLiteral("T42"));
+    const QString upper = FieldCaption(call.data(), field::upperStockLimit);
+    const QString lower = FieldCaption(call.data(), field::lowerStockLimit);
     const std::optional<double> read = TypedNumber(call.value());
     if (!read) {
         // A limit beyond a Double's range is no limit: the row gets its old value back.
@@ -422,7 +423,7 @@ void checkStockLimitRow(FieldCheckCall& call, StockLimit limit) {
 void confirmCostPriceChange(FieldCheckCall& call) {
     if (call.value() == call.oldValue) return;
     CheckScratch& s = call.scratch;
-    s.CheckVariant = Variant(platform::MsgBox(QStringLiteral("对") + FieldCaption(call.data(), QStringLiteral("T94")) +
+    s.CheckVariant = Variant(platform::MsgBox(QStringLiteral("对") + FieldCaption(call.data(), field::goodsNumber) +
                                                   QStringLiteral("进行错误的修改会导致数据统计不准确。您确定要修改吗？"),
                                               platform::vbOKCancel + platform::vbExclamation, kDataSafetyTitle));
     if (s.CheckVariant == Variant(int(platform::vbOK))) acceptAsNumber(call);

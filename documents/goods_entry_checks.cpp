@@ -2,6 +2,7 @@
 
 #include "data/field_dictionary.h"
 #include "documents/check_numbers.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -10,13 +11,13 @@ namespace {
 // The rows of a purchase voucher that no longer belong to the goods once a new goods item is typed.
 QList<CaptionKey> purchaseGoodsRows() {
     return {lit("计量单位"), lit("计量规格"), lit("税率"),     lit("进价"),     lit("含税进价"), lit("售价"),
-            lit("含税售价"), lit("零售价"),   lit("购进数量"), codeKey("T16"), codeKey("T100")};
+            lit("含税售价"), lit("零售价"),   lit("购进数量"), codeKey(field::barcode), codeKey(field::goodsText)};
 }
 
 GoodsEntryKind makePurchaseVoucher() {
     GoodsEntryKind k;
-    k.quantityRows = {{codeKey("T208"), QStringLiteral("T208"), false}, {lit("购进数量"), QStringLiteral("T70"), true}};
-    k.quantityCode = QStringLiteral("T70");
+    k.quantityRows = {{codeKey(field::openingStockQuantity), field::openingStockQuantity, false}, {lit("购进数量"), field::purchaseQuantity, true}};
+    k.quantityCode = field::purchaseQuantity;
     k.amounts = LineAmounts::Purchase;
     k.emptiedForNewGoods = purchaseGoodsRows();
     return k;
@@ -24,7 +25,7 @@ GoodsEntryKind makePurchaseVoucher() {
 
 GoodsEntryKind makeOpeningStock() {
     GoodsEntryKind k = makePurchaseVoucher();
-    k.quantityCode = QStringLiteral("T208");
+    k.quantityCode = field::openingStockQuantity;
     k.amounts = LineAmounts::Opening;
     k.amountsFollowSalePrices = true;
     return k;
@@ -32,12 +33,12 @@ GoodsEntryKind makeOpeningStock() {
 
 GoodsEntryKind makeProductIntake() {
     GoodsEntryKind k;
-    k.quantityRows = {{codeKey("T261"), QStringLiteral("T261"), true}};
-    k.quantityCode = QStringLiteral("T261");
+    k.quantityRows = {{codeKey(field::intakeQuantity), field::intakeQuantity, true}};
+    k.quantityCode = field::intakeQuantity;
     k.amounts = LineAmounts::None;
-    k.emptiedForNewGoods = {lit("计量单位"), lit("计量规格"), codeKey("T16"), codeKey("T100")};
+    k.emptiedForNewGoods = {lit("计量单位"), lit("计量规格"), codeKey(field::barcode), codeKey(field::goodsText)};
     k.priceRows = false;
-    k.freeCode = QStringLiteral("T54");
+    k.freeCode = field::costPrice;
     k.freeRowAsNumber = true;
     k.unit.denyWrites = false;
     return k;
@@ -72,7 +73,7 @@ CheckChain goodsEntryChain(const GoodsEntryKind& k) {
     CheckChain chain;
     chain << whenCaption(lit("货位"), [](FieldCheckCall& c) { checkStoragePlaceRow(c); })
           << whenCaption(lit("商品编号"), enteredGoods) << whenCaption(lit("商品名称"), enteredGoods)
-          << whenCaption(codeKey("T16"), checkNewBarcode);
+          << whenCaption(codeKey(field::barcode), checkNewBarcode);
 
     if (k.priceRows) {
         const bool salePricesToo = k.amountsFollowSalePrices;
@@ -86,7 +87,7 @@ CheckChain goodsEntryChain(const GoodsEntryKind& k) {
         chain << whenCaption(lit("税率"),
                       [amounts](FieldCheckCall& c) {
                           if (!checkTaxRateRow(c)) return;
-                          const QString rate = FieldCaption(c.data(), QStringLiteral("T19"));
+                          const QString rate = FieldCaption(c.data(), field::taxRate);
                           c.rows().setValue(rate, checks::asNumberText(c.rows().value(rate)));
                           formPricesWithTax(c);
                           amounts(c);
@@ -121,9 +122,9 @@ CheckChain goodsEntryChain(const GoodsEntryKind& k) {
           // Filled by the unit and by refills only: a typed one is taken back.
           << whenCaption(lit("计量规格"));
     if (k.priceRows) chain << whenCaption(lit("税票"), checkTaxInvoiceRow);
-    chain << whenCaption(codeKey("T100"), acceptOptionalRow)
+    chain << whenCaption(codeKey(field::goodsText), acceptOptionalRow)
           << whenCaption(CaptionKey::ofCode(k.freeCode), k.freeRowAsNumber ? CheckStep(acceptAsNumber) : CheckStep(acceptOptionalRow))
-          << whenCaption(codeKey("T96"), acceptOptionalRow);
+          << whenCaption(codeKey(field::remark), acceptOptionalRow);
     return chain;
 }
 

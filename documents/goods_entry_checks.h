@@ -6,6 +6,7 @@
 
 #include "documents/field_check_protocol.h"
 #include "documents/field_check_steps.h"
+#include "schema/field_codes.h"
 
 #include <QList>
 #include <QString>
@@ -40,7 +41,7 @@ struct GoodsEntryKind {
     bool priceRows = true;
     // The free row in the place of the purchase voucher's T317: accepted as typed, or (the
     // product intake's cost price T54) rewritten as its number.
-    QString freeCode = QStringLiteral("T317");
+    QString freeCode = field::placeOfOrigin;
     bool freeRowAsNumber = false;
     UnitConfirmationRule unit;
 };

@@ -1,5 +1,6 @@
 #include "documents/goods_lookup.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "dao/dao.h"
 #include "data/data_session.h"
@@ -60,7 +61,7 @@ QStringList tablesReferringToGoods(dao::Database& db) {
         if (name.compare(QStringLiteral("Shang1Pin3"), Qt::CaseInsensitive) == 0 ||
             name.compare(QStringLiteral("Ji4Liang2Gui1Ge2"), Qt::CaseInsensitive) == 0)
             continue;
-        if (db.TableDefs().Item(name).HasField(QStringLiteral("T5"))) tables << name;
+        if (db.TableDefs().Item(name).HasField(field::goodsCode)) tables << name;
     }
     return tables;
 }
@@ -99,7 +100,7 @@ void purge(const DatabaseGetter& settings, const DatabaseGetter& business) {
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where ") + kUnfinishedCondition, dao::dbOpenSnapshot, 0,
                                    {station});
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString code = rs->Value(QStringLiteral("T5")).displayText();
+            const QString code = rs->Value(field::goodsCode).displayText();
             if (!codes.contains(code)) codes << code;
         }
     }
@@ -123,15 +124,15 @@ void purgeHandlingErrors(const DatabaseGetter& settings, const DatabaseGetter& b
 }  // namespace
 
 QString GoodsNameByCode(dao::Database& business, const QString& code) {
-    return goodsField(business, QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QString());
+    return goodsField(business, field::goodsCode, code, field::goodsName).value_or(QString());
 }
 
 QString GoodsCodeByName(dao::Database& business, const QString& name) {
-    return goodsField(business, QStringLiteral("T10"), name, QStringLiteral("T5")).value_or(QString());
+    return goodsField(business, field::goodsName, name, field::goodsCode).value_or(QString());
 }
 
 QString GoodsNameByCodeOrSpace(dao::Database& business, const QString& code) {
-    return goodsField(business, QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QStringLiteral(" "));
+    return goodsField(business, field::goodsCode, code, field::goodsName).value_or(QStringLiteral(" "));
 }
 
 void SnapshotGoods(PlaceLookupCache& stock, dao::Database& business, const QString& taskKey, const QString& goodsCode) {
@@ -141,7 +142,7 @@ void SnapshotGoods(PlaceLookupCache& stock, dao::Database& business, const QStri
     // The copied T55 gives way to the total, which T265 keeps as well. The values are bound, so
     // that the snapshots of a document's lines share one statement.
     QStringList selected = kSnapshotFields.split(QLatin1Char(','));
-    selected.replace(selected.indexOf(QStringLiteral("T55")), QStringLiteral("?"));
+    selected.replace(selected.indexOf(field::stockQuantity), QStringLiteral("?"));
     business.Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
                                   .arg(kSnapshotFields, selected.join(QLatin1Char(','))),
                               0, {total, Variant(taskKey), today, total, Variant(goodsCode)});
@@ -172,7 +173,7 @@ QString NextGoodsCode(dao::Database& db, const QString& taskKey, const QString& 
     }
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select T5 From %1").arg(dao::SqlName(taskKey)), dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Value(QStringLiteral("T5")).displayText()));
+        for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Value(field::goodsCode).displayText()));
     }
     // Counted without a cap: past 99999 the serial simply takes more digits.
     QString code;

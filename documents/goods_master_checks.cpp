@@ -1,6 +1,7 @@
 #include "documents/goods_master_checks.h"
 
 #include "documents/field_check_steps.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -10,14 +11,14 @@ CheckChain goodsMasterChain() {
     };
     UnitConfirmationRule unit;
     unit.trimFirst = false;
-    unit.codeRow = codeKey("T5");
-    unit.nameRow = codeKey("T10");
+    unit.codeRow = codeKey(field::goodsCode);
+    unit.nameRow = codeKey(field::goodsName);
     unit.denyWrites = false;
     const auto listedGoods = [](FieldCheckCall& c) { checkListedGoods(c, ListedGoodsRule{false, true}); };
 
     CheckChain chain;
-    chain << whenCaption(codeKey("T96"), acceptOptionalRow) << whenCaption(codeKey("T5"), listedGoods)
-          << whenCaption(codeKey("T10"), listedGoods)
+    chain << whenCaption(codeKey(field::remark), acceptOptionalRow) << whenCaption(codeKey(field::goodsCode), listedGoods)
+          << whenCaption(codeKey(field::goodsName), listedGoods)
           << whenCaption(lit("税率"), checkRateThenPricesWithTax)
           << whenCaption(lit("进价"), price("含税进价", TaxDirection::AddTax))
           << whenCaption(lit("含税进价"), price("进价", TaxDirection::RemoveTax))
@@ -25,16 +26,16 @@ CheckChain goodsMasterChain() {
           << whenCaption(lit("含税售价"), price("售价", TaxDirection::RemoveTax))
           << whenCaption(lit("零售价"), [](FieldCheckCall& c) { checkPositiveRow(c); }) << whenCaption(lit("开单日期"))
           << whenCaption(lit("职员名称"), checkStaffRow)
-          << whenCaption(codeKey("T17"), [unit](FieldCheckCall& c) { confirmSmallestUnit(c, unit); })
-          << whenCaption(lit("计量规格")) << whenCaption(codeKey("T16"), checkNewBarcode)
-          << whenCaption(codeKey("T100"),
+          << whenCaption(codeKey(field::unit), [unit](FieldCheckCall& c) { confirmSmallestUnit(c, unit); })
+          << whenCaption(lit("计量规格")) << whenCaption(codeKey(field::barcode), checkNewBarcode)
+          << whenCaption(codeKey(field::goodsText),
                   [](FieldCheckCall& c) {
                       c.rows().setValue(c.caption, c.value());
                       c.accept();
                   })
-          << whenCaption(codeKey("T54"), confirmCostPriceChange)
-          << whenCaption(codeKey("T23"), [](FieldCheckCall& c) { checkStockLimitRow(c, StockLimit::Upper); })
-          << whenCaption(codeKey("T42"), [](FieldCheckCall& c) { checkStockLimitRow(c, StockLimit::Lower); });
+          << whenCaption(codeKey(field::costPrice), confirmCostPriceChange)
+          << whenCaption(codeKey(field::upperStockLimit), [](FieldCheckCall& c) { checkStockLimitRow(c, StockLimit::Upper); })
+          << whenCaption(codeKey(field::lowerStockLimit), [](FieldCheckCall& c) { checkStockLimitRow(c, StockLimit::Lower); });
     return chain;
 }
 

@@ -5,6 +5,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
+#include "schema/field_codes.h"
 #include "workspace/property_bar.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -43,7 +44,7 @@ QSet<QString>& indexedTables(PlaceLookupCache& cache, dao::Database& db) { retur
 bool ensureIndex(dao::Database& db, QSet<QString>& made, const QString& table) {
     if (made.contains(table)) return true;
     try {
-        db.EnsureLookupIndex(table, QStringLiteral("T5"));
+        db.EnsureLookupIndex(table, field::goodsCode);
         made.insert(table);
         return true;
     } catch (const dao::DaoError&) {
@@ -189,10 +190,10 @@ void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& t
 // T55 of the goods row set to its total, unless it holds that total already (a row left alone is
 // not written, so a recompute does not touch rows nobody changed).
 void writeStockTotal(dao::Recordset& goods, double total) {
-    const Variant stored = goods.Value(QStringLiteral("T55"));
+    const Variant stored = goods.Value(field::stockQuantity);
     if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) return;
     goods.Edit();
-    goods.SetValue(QStringLiteral("T55"), Variant(total));
+    goods.SetValue(field::stockQuantity, Variant(total));
     goods.Update();
 }
 
@@ -209,7 +210,7 @@ void recalcAll(dao::Database& db) {
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3"), dao::dbOpenDynaset, dao::dbDenyWrite);
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
-        const PlaceTotal* found = totals.find(docdb::textKey(goods->Value(QStringLiteral("T5")).displayText()));
+        const PlaceTotal* found = totals.find(docdb::textKey(goods->Value(field::goodsCode).displayText()));
         const double total = found ? found->total.toDouble() : 0.0;  // an empty quantity raises 94
         writeStockTotal(*goods, total);
     }
@@ -226,7 +227,7 @@ void recalcGoods(PlaceLookupCache& cache, dao::Database& db, const QString& good
                                   dao::dbOpenDynaset, dao::dbDenyWrite, {goodsCode});
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
-        const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
+        const double total = totalOverPlaces(db, lookups, goods->Value(field::goodsCode).displayText(), true);
         writeStockTotal(*goods, total);
     }
     goods->Close();
@@ -240,7 +241,7 @@ void recalcOne(const std::function<QString()>& stockCaption, PlaceLookupCache& c
                                   dao::dbOpenSnapshot, 0, {goodsCode});
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
-        const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
+        const double total = totalOverPlaces(db, lookups, goods->Value(field::goodsCode).displayText(), true);
         bar.values().setValue(Variant(stockCaption()), Variant(total));
     }
 }
@@ -291,7 +292,7 @@ double SumKnownGoodsStock(PlaceLookupCache& cache, dao::Database& db, const QStr
         auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
                                       dao::dbOpenSnapshot, 0, {goodsCode});
         if (goods->Eof()) return 0;
-        stored = goods->Value(QStringLiteral("T5")).displayText();
+        stored = goods->Value(field::goodsCode).displayText();
     }
     BusyPointer pointer;
     return totalOverPlaces(db, placeLookups(cache, db), stored, true);
@@ -327,7 +328,7 @@ void recalcStock(const std::function<dao::DatabasePtr()>& business, const std::f
 }  // namespace
 
 void RecalcGoodsStock(const DataSession& data, PlaceLookupCache& cache, PropertyBar& bar, const QString& goodsCode) {
-    recalcStock([&data] { return data.businessDatabase(); }, [&data] { return FieldCaption(data, QStringLiteral("T55")); }, cache, bar,
+    recalcStock([&data] { return data.businessDatabase(); }, [&data] { return FieldCaption(data, field::stockQuantity); }, cache, bar,
                 goodsCode);
 }
 
@@ -341,9 +342,9 @@ void StockWarning(DataSession& data, PlaceLookupCache& cache, const QString& goo
     {
         auto rs = data.businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {goodsCode});
-        stock = rs->Value(QStringLiteral("T55"));  // 3021 for a code that is no goods item
-        upper = rs->Value(QStringLiteral("T23"));
-        lower = rs->Value(QStringLiteral("T42"));
+        stock = rs->Value(field::stockQuantity);  // 3021 for a code that is no goods item
+        upper = rs->Value(field::upperStockLimit);
+        lower = rs->Value(field::lowerStockLimit);
     }
     const Variant sold(quantity);
     const Variant remaining = runtime::Sub(stock, sold);

@@ -7,6 +7,7 @@
 #include "documents/doc_db.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 
@@ -30,10 +31,10 @@ double lastBalance(dao::Database& db, const QString& book) {
                                     {book});
     if (!entries->Eof()) {
         entries->MoveLast();
-        return entries->Value(QStringLiteral("T149")).toDouble();
+        return entries->Value(field::runningBalance).toDouble();
     }
     auto books = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenSnapshot, 0, {book});
-    return books->Value(QStringLiteral("T154")).toDouble();
+    return books->Value(field::openingBalance).toDouble();
 }
 
 }  // namespace
@@ -51,18 +52,18 @@ bool CheckAccountSide(const DataSession& data, PropertyBar& bar, const QString& 
         platform::Beep();
         return false;
     }
-    const bool debit = sideCode.compare(QStringLiteral("T146"), Qt::CaseInsensitive) == 0;
-    if (account->Value(QStringLiteral("T86")).displayText() == FieldCaption(data, sideCode)) return true;
+    const bool debit = sideCode.compare(field::debitAmount, Qt::CaseInsensitive) == 0;
+    if (account->Value(field::accountSide).displayText() == FieldCaption(data, sideCode)) return true;
     refuse(bar, QStringLiteral("科目：") + account->Value(QStringLiteral("Name")).displayText() + QStringLiteral("只允许填写") +
-                    captionOf(data, debit ? "T147" : "T146") + QStringLiteral("或者您没有定义借贷方向。"));
+                    captionOf(data, debit ? field::creditAmount : field::debitAmount) + QStringLiteral("或者您没有定义借贷方向。"));
     return false;
 }
 
 bool CheckLedgerEntry(const DataSession& data, PropertyBar& bar, LineGridState& grid) {
     const PropertyValues& rows = bar.values();
-    const QString debitCaption = captionOf(data, "T146"), creditCaption = captionOf(data, "T147");
+    const QString debitCaption = captionOf(data, field::debitAmount), creditCaption = captionOf(data, field::creditAmount);
     const QString debit = rows.lastValue(debitCaption), credit = rows.lastValue(creditCaption);
-    const QString book = rows.lastValue(captionOf(data, "T148"));
+    const QString book = rows.lastValue(captionOf(data, field::bookName));
     const bool debitZero = runtime::Trim(debit) == QStringLiteral("0");
     if (debitZero && runtime::Trim(credit) == QStringLiteral("0")) {
         refuse(bar, debitCaption + QStringLiteral("与") + creditCaption + QStringLiteral(" 不能同时为0"));
@@ -78,12 +79,12 @@ bool CheckLedgerEntry(const DataSession& data, PropertyBar& bar, LineGridState& 
                            : NextLedgerBalance(*data.businessDatabase(), book, Val(debit), 0);
     } else if (bar.optionChecked(1)) {
         const dao::AdoRecordset* entry = grid.data().Recordset();
-        balance = entry->Value(QStringLiteral("T149")).toDouble() - entry->Value(QStringLiteral("T146")).toDouble() +
-                  entry->Value(QStringLiteral("T147")).toDouble() + Val(rows.value(debitCaption)) - Val(rows.value(creditCaption));
+        balance = entry->Value(field::runningBalance).toDouble() - entry->Value(field::debitAmount).toDouble() +
+                  entry->Value(field::creditAmount).toDouble() + Val(rows.value(debitCaption)) - Val(rows.value(creditCaption));
     } else {
         return true;
     }
-    bar.values().setValue(captionOf(data, "T149"), checks::NumberText(balance));
+    bar.values().setValue(captionOf(data, field::runningBalance), checks::NumberText(balance));
     return true;
 }
 

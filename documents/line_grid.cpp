@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/workspace_session.h"
 
@@ -99,8 +100,8 @@ void captionColumns(GridColumnsView& columns, const CaptionLookups& lookups) {
 }  // namespace
 
 bool isComputedAmount(const QString& code) {
-    static const QStringList amounts = {QStringLiteral("T14"), QStringLiteral("T56"), QStringLiteral("T71"), QStringLiteral("T72"),
-                                        QStringLiteral("T73"), QStringLiteral("T74"), QStringLiteral("T75"), QStringLiteral("T149")};
+    static const QStringList amounts = {field::amountReceivable, field::stockAmount, field::amount, field::taxAmount,
+                                        field::amountWithTax, field::retailAmount, field::documentTotal, field::runningBalance};
     return amounts.contains(code, Qt::CaseInsensitive);
 }
 

@@ -1,5 +1,6 @@
 #include "documents/line_import.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -41,9 +42,9 @@ ImportField product(const char* target, const char* a, const char* b) {
     return formula(target, [x, y](const Line& l) { return runtime::Mul(l(x), l(y)); });
 }
 
-const QString kTaxRate = QStringLiteral("T19");
-const QString kQuantity = QStringLiteral("T99");
-const QString kUnitPrice = QStringLiteral("T53");
+const QString kTaxRate = field::taxRate;
+const QString kQuantity = field::quantity;
+const QString kUnitPrice = field::orderUnitPrice;
 
 }  // namespace
 
@@ -51,44 +52,44 @@ const QList<ImportMapping>& importMappings() {
     static const QList<ImportMapping> mappings = [] {
         QList<ImportMapping> m;
         m << ImportMapping{ImportSource::Quotation, TaskKindId::WholesaleDocument, false,
-                           {line("T5", "T5"), line("T10", "T10"), line("T51", "T99"), line("T61", "T61"),
-                            line("T60", "T60"), line("T17", "T17"), line("T19", "T19"), product("T71", "T99", "T61"),
-                            formula("T72",
+                           {line(field::goodsCode, field::goodsCode), line(field::goodsName, field::goodsName), line(field::salesQuantity, field::quantity), line(field::salePrice, field::salePrice),
+                            line(field::salePriceWithTax, field::salePriceWithTax), line(field::unit, field::unit), line(field::taxRate, field::taxRate), product(field::amount, field::quantity, field::salePrice),
+                            formula(field::taxAmount,
                                     [](const Line& l) {
-                                        return runtime::Mul(l(kQuantity), runtime::Sub(l(QStringLiteral("T60")), l(QStringLiteral("T61"))));
+                                        return runtime::Mul(l(kQuantity), runtime::Sub(l(field::salePriceWithTax), l(field::salePrice)));
                                     }),
-                            product("T73", "T60", "T99"), line("T16", "T16"), place("T22")}};
+                            product(field::amountWithTax, field::salePriceWithTax, field::quantity), line(field::barcode, field::barcode), place(field::storagePlace)}};
         m << ImportMapping{ImportSource::SalesOrder, TaskKindId::WholesaleDocument, true,
-                           {line("T5", "T5"), line("T10", "T10"), line("T51", "T99"), line("T61", "T53"),
-                            formula("T60",
+                           {line(field::goodsCode, field::goodsCode), line(field::goodsName, field::goodsName), line(field::salesQuantity, field::quantity), line(field::salePrice, field::orderUnitPrice),
+                            formula(field::salePriceWithTax,
                                     [](const Line& l) {
                                         return runtime::Mul(runtime::Add(l(kTaxRate), Variant(1)), l(kUnitPrice));
                                     }),
-                            line("T17", "T17"), line("T19", "T19"), product("T71", "T99", "T53"),
-                            formula("T72",
+                            line(field::unit, field::unit), line(field::taxRate, field::taxRate), product(field::amount, field::quantity, field::orderUnitPrice),
+                            formula(field::taxAmount,
                                     [](const Line& l) {
-                                        return runtime::Sub(l(QStringLiteral("T73")), runtime::Mul(l(kQuantity), l(kUnitPrice)));
+                                        return runtime::Sub(l(field::amountWithTax), runtime::Mul(l(kQuantity), l(kUnitPrice)));
                                     }),
-                            line("T73", "T73"), goods("T16", "T16"), place("T22")}};
+                            line(field::amountWithTax, field::amountWithTax), goods(field::barcode, field::barcode), place(field::storagePlace)}};
         m << ImportMapping{ImportSource::Quotation, TaskKindId::CounterRetail, false,
-                           {line("T5", "T5"), line("T10", "T10"), line("T51", "T99"), constant("T52", QStringLiteral("100")),
-                            line("T15", "T15"), line("T17", "T17"), product("T14", "T99", "T15"), line("T16", "T16"),
-                            place("T22")}};
+                           {line(field::goodsCode, field::goodsCode), line(field::goodsName, field::goodsName), line(field::salesQuantity, field::quantity), constant(field::discountPercent, QStringLiteral("100")),
+                            line(field::retailPrice, field::retailPrice), line(field::unit, field::unit), product(field::amountReceivable, field::quantity, field::retailPrice), line(field::barcode, field::barcode),
+                            place(field::storagePlace)}};
         m << ImportMapping{ImportSource::SalesOrder, TaskKindId::CounterRetail, true,
-                           {line("T5", "T5"), line("T10", "T10"), line("T51", "T99"), constant("T52", QStringLiteral("100")),
-                            line("T15", "T53"), line("T17", "T17"), product("T14", "T99", "T53"), goods("T16", "T16"),
-                            place("T22")}};
+                           {line(field::goodsCode, field::goodsCode), line(field::goodsName, field::goodsName), line(field::salesQuantity, field::quantity), constant(field::discountPercent, QStringLiteral("100")),
+                            line(field::retailPrice, field::orderUnitPrice), line(field::unit, field::unit), product(field::amountReceivable, field::quantity, field::orderUnitPrice), goods(field::barcode, field::barcode),
+                            place(field::storagePlace)}};
         m << ImportMapping{ImportSource::Quotation, TaskKindId::PurchaseDocument, true,
-                           {line("T5", "T5"), line("T10", "T10"), goods("T100", "T100"), line("T17", "T17"),
-                            place("T22"), line("T70", "T99"), line("T59", "T59"), line("T58", "T58"),
-                            line("T61", "T61"), line("T60", "T60"), product("T71", "T59", "T99"), line("T19", "T19"),
-                            formula("T72",
+                           {line(field::goodsCode, field::goodsCode), line(field::goodsName, field::goodsName), goods(field::goodsText, field::goodsText), line(field::unit, field::unit),
+                            place(field::storagePlace), line(field::purchaseQuantity, field::quantity), line(field::purchasePrice, field::purchasePrice), line(field::purchasePriceWithTax, field::purchasePriceWithTax),
+                            line(field::salePrice, field::salePrice), line(field::salePriceWithTax, field::salePriceWithTax), product(field::amount, field::purchasePrice, field::quantity), line(field::taxRate, field::taxRate),
+                            formula(field::taxAmount,
                                     [](const Line& l) {
-                                        return runtime::Mul(runtime::Mul(l(QStringLiteral("T59")), l(kTaxRate)), l(kQuantity));
+                                        return runtime::Mul(runtime::Mul(l(field::purchasePrice), l(kTaxRate)), l(kQuantity));
                                     }),
-                            product("T73", "T58", "T99"), line("T15", "T15"), product("T74", "T15", "T99"),
-                            goods("T97", "T97"), goods("T16", "T16"), constant("T317", QStringLiteral(" ")),
-                            line("T96", "T96")}};
+                            product(field::amountWithTax, field::purchasePriceWithTax, field::quantity), line(field::retailPrice, field::retailPrice), product(field::retailAmount, field::retailPrice, field::quantity),
+                            goods(field::unitSpecification, field::unitSpecification), goods(field::barcode, field::barcode), constant(field::placeOfOrigin, QStringLiteral(" ")),
+                            line(field::remark, field::remark)}};
         return m;
     }();
     return mappings;
@@ -104,10 +105,10 @@ QStringList importSelectorItems(const DataSession& data, int index) {
     QString table, field;
     if (index == 0) {
         table = QStringLiteral("Biao4Jia4Dan1");
-        field = QStringLiteral("T143");
+        field = field::quotationPlanNumber;
     } else if (index == 2) {
         table = QStringLiteral("XiaoShouDingDan");
-        field = QStringLiteral("T196");
+        field = field::contractNumber;
     } else {
         return {};
     }
@@ -179,7 +180,7 @@ bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const
         return false;
     }
     DataSession& data = workspace.data();
-    const QString place = workspace.propertyBar().values().value(FieldCaption(data, QStringLiteral("T22")));
+    const QString place = workspace.propertyBar().values().value(FieldCaption(data, field::storagePlace));
     if (place.isEmpty()) {
         refuse(workspace.propertyBar(), QStringLiteral("请您先填入货位值！"));
         return false;
@@ -197,7 +198,7 @@ bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const
         refuse(workspace.propertyBar(), (quotation ? QStringLiteral("没有报价单“%1”，未引入。") : QStringLiteral("没有合同号为“%1”的销售订单，未引入。")).arg(number));
         return false;
     }
-    const QString key = header->Value(quotation ? QStringLiteral("T143") : QStringLiteral("T301")).displayText();
+    const QString key = header->Value(quotation ? field::quotationPlanNumber : field::salesOrderNumber).displayText();
     auto lines = db->OpenRecordset(quotation ? QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = ?")
                                              : QStringLiteral("Select * From XiaoShouDingDan_All Where T301 = ?"),
                                    dao::dbOpenSnapshot, 0, {key});
@@ -206,7 +207,7 @@ bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const
         Record l = readRecord(*lines);
         Record g;
         if (mapping->readsGoods) {
-            const QString code = fieldOf(l, QStringLiteral("T5")).displayText();
+            const QString code = fieldOf(l, field::goodsCode).displayText();
             auto goodsRs = db->OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
             if (goodsRs->Eof()) {
                 refuse(workspace.propertyBar(), QStringLiteral("商品“%1”不在商品资料中，未引入。").arg(code));

@@ -5,6 +5,7 @@
 #include "data/data_session.h"
 #include "data/databases.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 
 #include <QSet>
@@ -64,10 +65,10 @@ QStringList ListSourceValues(const DataSession& data, const TaskKind& kind, cons
         } else if (kind.promoterList && caption == QStringLiteral("促销员")) {
             // The checks keep the promoter under T69; staff names are listed from T37.
             dao::Database& temp = *data.tempDatabase();
-            XGShu3Xing4Lan2(temp, taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
+            XGShu3Xing4Lan2(temp, taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), field::staffName);
             XGShu3Xing4Lan2(temp, taskKey, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"),
-                            QStringLiteral("T37"));
-            column = QStringLiteral("T37");
+                            field::staffName);
+            column = field::staffName;
         } else if (kind.goodsUnitList && caption == QStringLiteral("计量单位")) {
             source = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where Ji4Liang2Gui1Ge2.T5 = ?");
             sourceValues << Variant(goodsCode ? goodsCode() : QString());
@@ -103,7 +104,7 @@ QStringList GoodsUnitNames(const DataSession& data, const QString& goodsCode) {
         auto rs = db->OpenRecordset(QStringLiteral("Select *   From Ji4Liang2Gui1Ge2    Where Ji4Liang2Gui1Ge2.T5 = ?"),
                                     dao::dbOpenSnapshot, 0, {runtime::Trim(goodsCode)});
         while (!rs->Eof()) {
-            const Variant unit = rs->Value(QStringLiteral("T17"));
+            const Variant unit = rs->Value(field::unit);
             if (!unit.isNull()) units << runtime::Trim(unit.displayText());
             rs->MoveNext();
         }

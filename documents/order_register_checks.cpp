@@ -11,6 +11,7 @@
 #include "documents/field_check_steps.h"
 #include "documents/goods_lookup.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -33,10 +34,10 @@ CheckStep lenientPartner(Partner partner, bool zeroAmount) {
         c.listTest();
         const bool listed = !c.refused();
         c.accept();
-        const char* partnerCode = partner == Partner::GoodsCode   ? "T10"
-                                  : partner == Partner::GoodsName ? "T5"
-                                  : partner == Partner::TraderCode ? "T31"
-                                                                   : "T24";
+        const char* partnerCode = partner == Partner::GoodsCode   ? field::goodsName
+                                  : partner == Partner::GoodsName ? field::goodsCode
+                                  : partner == Partner::TraderCode ? field::traderName
+                                                                   : field::traderCode;
         if (!listed) return c.rows().setValue(FieldCaption(c.data(), partnerCode), QString());
         const QString typed = runtime::Trim(c.editorText());
         switch (partner) {
@@ -45,7 +46,7 @@ CheckStep lenientPartner(Partner partner, bool zeroAmount) {
             c.rows().setValue(FieldCaption(c.data(), partnerCode),
                               partner == Partner::GoodsCode ? GoodsNameByCode(*c.data().businessDatabase(), typed)
                                                             : GoodsCodeByName(*c.data().businessDatabase(), typed));
-            if (zeroAmount) c.rows().setValue(FieldCaption(c.data(), "T71"), QStringLiteral("0"));
+            if (zeroAmount) c.rows().setValue(FieldCaption(c.data(), field::amount), QStringLiteral("0"));
             return;
         case Partner::TraderCode:
         case Partner::TraderName:
@@ -70,7 +71,7 @@ CheckChain partnerRules(bool zeroAmount, bool goods) {
 // What is still open of the document: its amount due less what was settled before. Both must be
 // numbers; otherwise the check ends here.
 double openAmount(FieldCheckCall& c) {
-    return StrictNumber(c.rows().value(FieldCaption(c.data(), "T118"))) - StrictNumber(c.rows().value(FieldCaption(c.data(), "T119")));
+    return StrictNumber(c.rows().value(FieldCaption(c.data(), field::amountDue))) - StrictNumber(c.rows().value(FieldCaption(c.data(), field::amountSettled)));
 }
 
 void settleAmount(FieldCheckCall& c) {
@@ -78,17 +79,17 @@ void settleAmount(FieldCheckCall& c) {
     const double amount = StrictNumber(c.value());
     const double open = openAmount(c);
     if (open <= amount) {
-        c.rows().setValue(FieldCaption(c.data(), "T121"), QStringLiteral("是"));
-        c.rows().setValue(FieldCaption(c.data(), "T120"), NumberText(open));
+        c.rows().setValue(FieldCaption(c.data(), field::settled), QStringLiteral("是"));
+        c.rows().setValue(FieldCaption(c.data(), field::settlementAmount), NumberText(open));
     } else {
-        c.rows().setValue(FieldCaption(c.data(), "T121"), QStringLiteral("否"));
+        c.rows().setValue(FieldCaption(c.data(), field::settled), QStringLiteral("否"));
     }
 }
 
 void settledFlag(FieldCheckCall& c) {
     if (!listedOrRefused(c, QStringLiteral("称非法，请重新录入。"))) return;
-    const bool settled = c.rows().value(FieldCaption(c.data(), "T121")) == QStringLiteral("是");
-    c.rows().setValue(FieldCaption(c.data(), "T120"), settled ? NumberText(openAmount(c)) : QStringLiteral("0"));
+    const bool settled = c.rows().value(FieldCaption(c.data(), field::settled)) == QStringLiteral("是");
+    c.rows().setValue(FieldCaption(c.data(), field::settlementAmount), settled ? NumberText(openAmount(c)) : QStringLiteral("0"));
 }
 
 void settlementDiscount(FieldCheckCall& c) {
@@ -96,7 +97,7 @@ void settlementDiscount(FieldCheckCall& c) {
     const double discount = StrictNumber(c.value());
     const double settled = Val(c.rows().lastValue(QStringLiteral("结算金额")));
     c.rows().setValue(QStringLiteral("实收金额"), NumberText(Div(Mul(discount, settled), 100)));
-    c.rows().setValue(FieldCaption(c.data(), "T52"), NumberText(discount));
+    c.rows().setValue(FieldCaption(c.data(), field::discountPercent), NumberText(discount));
 }
 
 void amountReceived(FieldCheckCall& c) {
@@ -106,7 +107,7 @@ void amountReceived(FieldCheckCall& c) {
     const double received = *typed;
     c.rewriteAsNumber();
     c.accept();
-    const double discount = Val(c.rows().lastValue(FieldCaption(c.data(), "T52")));
+    const double discount = Val(c.rows().lastValue(FieldCaption(c.data(), field::discountPercent)));
     c.rows().setValue(QStringLiteral("结算金额"), NumberText(Mul(Div(received, discount), 100)));
 }
 
@@ -114,21 +115,21 @@ void amountReceived(FieldCheckCall& c) {
 
 // The amount with tax: price x quantity x (1 + rate).
 void orderAmount(FieldCheckCall& c) {
-    const double price = Val(c.rows().value(FieldCaption(c.data(), "T53")));
-    const double quantity = Val(c.rows().value(FieldCaption(c.data(), "T99")));
-    const double rate = Val(c.rows().value(FieldCaption(c.data(), "T19")));
-    c.rows().setValue(FieldCaption(c.data(), "T73"), NumberText(Mul(Mul(price, quantity), 1 + rate)));
+    const double price = Val(c.rows().value(FieldCaption(c.data(), field::orderUnitPrice)));
+    const double quantity = Val(c.rows().value(FieldCaption(c.data(), field::quantity)));
+    const double rate = Val(c.rows().value(FieldCaption(c.data(), field::taxRate)));
+    c.rows().setValue(FieldCaption(c.data(), field::amountWithTax), NumberText(Mul(Mul(price, quantity), 1 + rate)));
 }
 
 void orderGoods(FieldCheckCall& c) {
     checkListedGoods(c);
     if (c.refused()) return;
-    for (const char* code : {"T53", "T73", "T99"}) c.rows().setValue(FieldCaption(c.data(), code), QString());
+    for (const char* code : {field::orderUnitPrice, field::amountWithTax, field::quantity}) c.rows().setValue(FieldCaption(c.data(), code), QString());
 }
 
 void orderRate(FieldCheckCall& c) {
     if (!checkTaxRateRow(c)) return;
-    c.rows().setValue(FieldCaption(c.data(), "T19"), asNumberText(c.rows().value(FieldCaption(c.data(), "T19"))));
+    c.rows().setValue(FieldCaption(c.data(), field::taxRate), asNumberText(c.rows().value(FieldCaption(c.data(), field::taxRate))));
     orderAmount(c);
 }
 
@@ -139,7 +140,7 @@ void orderPrice(FieldCheckCall& c) {
 void orderQuantity(FieldCheckCall& c) {
     if (!checkNotZero(c)) return;
     orderAmount(c);
-    c.rows().setValue(FieldCaption(c.data(), "T303"), QStringLiteral("0"));
+    c.rows().setValue(FieldCaption(c.data(), field::orderSecondQuantity), QStringLiteral("0"));
 }
 
 void deliveredQuantity(FieldCheckCall& c) {
@@ -153,10 +154,10 @@ void deliveredQuantity(FieldCheckCall& c) {
 void orderAmountEntered(FieldCheckCall& c) {
     if (!c.typedNumber([](double n) { return n != 0; }, QStringLiteral("错误！") + c.caption + QStringLiteral("不能为零，请重新录入。"))) return;
     c.rewriteAsNumber();
-    const double amount = Val(c.rows().value(FieldCaption(c.data(), "T73")));
-    const double rate = Val(c.rows().value(FieldCaption(c.data(), "T19")));
-    const double price = Val(c.rows().value(FieldCaption(c.data(), "T53")));
-    c.rows().setValue(FieldCaption(c.data(), "T99"), NumberText(Div(amount, Mul(1 + rate, price))));
+    const double amount = Val(c.rows().value(FieldCaption(c.data(), field::amountWithTax)));
+    const double rate = Val(c.rows().value(FieldCaption(c.data(), field::taxRate)));
+    const double price = Val(c.rows().value(FieldCaption(c.data(), field::orderUnitPrice)));
+    c.rows().setValue(FieldCaption(c.data(), field::quantity), NumberText(Div(amount, Mul(1 + rate, price))));
     c.accept();
 }
 
@@ -166,8 +167,8 @@ std::pair<double, double> unitPacking(dao::Database& business, const QString& go
     auto row = business.OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
                                                dao::dbOpenSnapshot, 0, {goodsCode, unit});
     if (row->Eof()) return {1, 0};
-    const Variant packing = row->Value(QStringLiteral("T99"));
-    const Variant addition = row->Value(QStringLiteral("T98"));
+    const Variant packing = row->Value(field::quantity);
+    const Variant addition = row->Value(field::unitPriceAddition);
     return {packing.isNull() || packing.isEmpty() ? 1 : packing.toDouble(),
             addition.isNull() || addition.isEmpty() ? 0 : addition.toDouble()};
 }
@@ -181,19 +182,19 @@ void orderUnitPrice(FieldCheckCall& c, dao::Recordset& unitRow, dao::Recordset& 
     const QString code = runtime::Trim(c.scratch.CheckValue1);
     const QString chosen = runtime::Trim(c.editorText());
     QString previous = runtime::Trim(c.oldValue);
-    if (previous.isEmpty() && !goods.Eof()) previous = runtime::Trim(goods.Value(QStringLiteral("T17")).displayText());
+    if (previous.isEmpty() && !goods.Eof()) previous = runtime::Trim(goods.Value(field::unit).displayText());
     if (previous == chosen) return;
-    const double price = StrictNumber(c.rows().value(FieldCaption(c.data(), "T53")));
+    const double price = StrictNumber(c.rows().value(FieldCaption(c.data(), field::orderUnitPrice)));
     const auto [oldPacking, oldAddition] = unitPacking(*c.data().businessDatabase(), code, previous);
     const double base = Div(price, oldPacking) - oldAddition;
-    const double packing = unitRow.Value(QStringLiteral("T99")).toDouble();
-    const double addition = unitRow.Value(QStringLiteral("T98")).toDouble();
-    c.rows().setValue(FieldCaption(c.data(), "T53"), NumberText(throughText(Mul(base + addition, packing))));
+    const double packing = unitRow.Value(field::quantity).toDouble();
+    const double addition = unitRow.Value(field::unitPriceAddition).toDouble();
+    c.rows().setValue(FieldCaption(c.data(), field::orderUnitPrice), NumberText(throughText(Mul(base + addition, packing))));
 }
 
 // A contract number that any sales order (posted, or reserved by an open one) already carries.
 void orderContract(FieldCheckCall& c) {
-    const QString number = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T196")));
+    const QString number = runtime::Trim(c.rows().value(FieldCaption(c.data(), field::contractNumber)));
     auto holder = c.data().businessDatabase()->OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (holder->Eof()) c.accept();
@@ -204,11 +205,11 @@ void orderContract(FieldCheckCall& c) {
 
 CheckChain settlementChain() {
     CheckChain chain = partnerRules(false, true);
-    chain << tableRules({byCodes({"T47"}, T::Accept), byCodes({"T157"}, T::ListedQuiet),
+    chain << tableRules({byCodes({field::documentNumber}, T::Accept), byCodes({field::showSettled}, T::ListedQuiet),
                          byCaptions({"部门名称", "职员名称"}, T::Lenient), byCaptions({"备注", "结算摘要", "支票号"}, T::Accept)})
-          << partnerRules(false, false) << tableRules({byCodes({"T122"}, T::Lenient)})
-          << whenCaption(codeKey("T120"), settleAmount) << whenCaption(codeKey("T121"), settledFlag)
-          << whenCaption(codeKey("T52"), settlementDiscount) << whenCaption(lit("实收金额"), amountReceived);
+          << partnerRules(false, false) << tableRules({byCodes({field::settlementListOrder}, T::Lenient)})
+          << whenCaption(codeKey(field::settlementAmount), settleAmount) << whenCaption(codeKey(field::settled), settledFlag)
+          << whenCaption(codeKey(field::discountPercent), settlementDiscount) << whenCaption(lit("实收金额"), amountReceived);
     return chain;
 }
 
@@ -222,23 +223,23 @@ CheckChain receivablesChain() {
                              if (listed) listDepartmentMembers(c, {kStaffName});
                          })
           << tableRules({byCaptions({"职员名称"}, T::Lenient)}) << partnerRules(false, false)
-          << tableRules({byCodes({"T211"}, T::Preset)}) << whenCaption(codeKey("T101"), checkTaxInvoiceRow)
-          << tableRules({byCodes({"T71"}, T::NotZero), byCodes({"T123"}, T::FirstFifty), byCodes({"T49"}, T::Preset),
-                         byCodes({"T96"}, T::Accept)});
+          << tableRules({byCodes({field::recordDate}, T::Preset)}) << whenCaption(codeKey(field::taxInvoiceKind), checkTaxInvoiceRow)
+          << tableRules({byCodes({field::amount}, T::NotZero), byCodes({field::documentKind}, T::FirstFifty), byCodes({field::documentDate}, T::Preset),
+                         byCodes({field::remark}, T::Accept)});
     return chain;
 }
 
 CheckChain salesOrderChain() {
     CheckChain chain;
     chain << whenCaption(lit("商品编号"), orderGoods) << whenCaption(lit("商品名称"), orderGoods)
-          << whenCaption(lit("税率"), orderRate) << whenCaption(codeKey("T53"), orderPrice)
-          << tableRules({byCaptions({"金额合计", "开单日期"}, T::Preset), byCodes({"T300"}, T::Preset)})
+          << whenCaption(lit("税率"), orderRate) << whenCaption(codeKey(field::orderUnitPrice), orderPrice)
+          << tableRules({byCaptions({"金额合计", "开单日期"}, T::Preset), byCodes({field::orderDate}, T::Preset)})
           << whenCaption(lit("部门名称"), checkDepartmentRow) << whenCaption(lit("职员名称"), checkStaffRow)
           << whenCaption(lit("交易商编号"), checkTraderRow) << whenCaption(lit("交易商名称"), checkTraderRow)
-          << whenCaption(codeKey("T17"), [](FieldCheckCall& c) { checkSaleUnitRowByPacking(c, orderUnitPrice); })
-          << tableRules({byCodes({"T302", "T96"}, T::Accept)}) << whenCaption(codeKey("T99"), orderQuantity)
-          << whenCaption(codeKey("T303"), deliveredQuantity) << whenCaption(codeKey("T73"), orderAmountEntered)
-          << whenCaption(codeKey("T196"), orderContract);
+          << whenCaption(codeKey(field::unit), [](FieldCheckCall& c) { checkSaleUnitRowByPacking(c, orderUnitPrice); })
+          << tableRules({byCodes({field::orderText, field::remark}, T::Accept)}) << whenCaption(codeKey(field::quantity), orderQuantity)
+          << whenCaption(codeKey(field::orderSecondQuantity), deliveredQuantity) << whenCaption(codeKey(field::amountWithTax), orderAmountEntered)
+          << whenCaption(codeKey(field::contractNumber), orderContract);
     return chain;
 }
 

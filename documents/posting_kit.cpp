@@ -6,6 +6,7 @@
 #include "documents/doc_db.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ PlaceTables::PlaceTables(dao::Database& db) {
         tables_.clear();
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString key = docdb::textKey(rs->Value(QStringLiteral("T22")).displayText());
+            const QString key = docdb::textKey(rs->Value(field::storagePlace).displayText());
             if (!tables_.contains(key))
                 tables_.insert(key, QStringLiteral("Huo4Wei4_") + runtime::Trim(rs->Value(QStringLiteral("Index")).displayText()));
         }
@@ -63,15 +64,15 @@ void changePlaceStock(dao::Database& db, const QString& table, const QString& co
     if (!rs->Eof()) {
         retrying([&] {
             rs->Edit();
-            rs->SetValue(QStringLiteral("T55"), change(quantityOf(rs->Value(QStringLiteral("T55")))));
+            rs->SetValue(field::stockQuantity, change(quantityOf(rs->Value(field::stockQuantity))));
             rs->Update();
         });
     } else if (add) {
         retrying([&] {
             rs->AddNew();
-            rs->SetValue(QStringLiteral("T5"), code);
-            rs->SetValue(QStringLiteral("T10"), name);
-            rs->SetValue(QStringLiteral("T55"), change(0));
+            rs->SetValue(field::goodsCode, code);
+            rs->SetValue(field::goodsName, name);
+            rs->SetValue(field::stockQuantity, change(0));
             rs->Update();
         });
     }

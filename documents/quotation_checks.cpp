@@ -8,6 +8,7 @@
 #include "documents/document_session.h"
 #include "documents/field_check_steps.h"
 #include "platform/platform.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/task_list.h"
 
@@ -72,10 +73,10 @@ void schemeNameInEdit(FieldCheckCall& c) {
 // The rows both checks share, in the order the scheme check walks them.
 CheckChain headerRows(const CheckStep& schemeNameStep) {
     CheckChain chain;
-    chain << whenCaption(codeKey("T17"), checkListedRow)
+    chain << whenCaption(codeKey(field::unit), checkListedRow)
           // The cost price is not the user's to change: the row gets its old value back.
-          << whenCaption(codeKey("T54")) << whenCaption(codeKey("T96"), acceptOptionalRow)
-          << whenCaption(codeKey("T92"), acceptOptionalRow) << whenCaption(codeKey("T90"), schemeNameStep);
+          << whenCaption(codeKey(field::costPrice)) << whenCaption(codeKey(field::remark), acceptOptionalRow)
+          << whenCaption(codeKey(field::quotationText), acceptOptionalRow) << whenCaption(codeKey(field::quotationPlanName), schemeNameStep);
     return chain;
 }
 
@@ -88,14 +89,14 @@ CheckStep pricePair(const char* paired, TaxDirection direction) {
 CheckChain quotationSchemeChain() {
     const auto listedGoods = [](FieldCheckCall& c) { checkListedGoods(c, ListedGoodsRule{false, true}); };
     CheckChain chain;
-    chain << whenCaption(codeKey("T5"), listedGoods) << whenCaption(codeKey("T16"), quotationBarcode)
-          << whenCaption(codeKey("T10"), listedGoods) << whenCaption(lit("税率"), checkRateThenPricesWithTax)
+    chain << whenCaption(codeKey(field::goodsCode), listedGoods) << whenCaption(codeKey(field::barcode), quotationBarcode)
+          << whenCaption(codeKey(field::goodsName), listedGoods) << whenCaption(lit("税率"), checkRateThenPricesWithTax)
           << whenCaption(lit("进价"), pricePair("含税进价", TaxDirection::AddTax))
           << whenCaption(lit("含税进价"), pricePair("进价", TaxDirection::RemoveTax))
           << whenCaption(lit("售价"), pricePair("含税售价", TaxDirection::AddTax))
           << whenCaption(lit("含税售价"), pricePair("售价", TaxDirection::RemoveTax))
-          << whenCaption(codeKey("T15"), [](FieldCheckCall& c) { checkPositiveRow(c); })
-          << whenCaption(codeKey("T99"), [](FieldCheckCall& c) { checkPositiveRow(c); })
+          << whenCaption(codeKey(field::retailPrice), [](FieldCheckCall& c) { checkPositiveRow(c); })
+          << whenCaption(codeKey(field::quantity), [](FieldCheckCall& c) { checkPositiveRow(c); })
           // A date stands as the date editor committed it.
           << whenCaption(lit("开单日期")) << whenCaption(lit("职员名称"), checkStaffRow);
     chain << headerRows(schemeNameInScheme);
@@ -123,7 +124,7 @@ void addQuotationLines(const DataSession& data, LineGridState& grid, const QStri
     QStringList sources;
     auto headers = db.OpenRecordset(QStringLiteral("Select * From Biao4Jia4Dan1 Where T90 = ?"), dao::dbOpenSnapshot, 0, {name});
     for (; !headers->Eof(); headers->MoveNext()) {
-        const QString key = headers->Value(QStringLiteral("T143")).displayText();
+        const QString key = headers->Value(field::quotationPlanNumber).displayText();
         if (docdb::textKey(key) == docdb::textKey(targetKey)) return;
         sources << key;
     }
@@ -138,7 +139,7 @@ void addQuotationLines(const DataSession& data, LineGridState& grid, const QStri
         for (; !rs->Eof(); rs->MoveNext()) {
             std::vector<std::pair<QString, runtime::Variant>> line;
             for (const QString& field : fields)
-                if (field.compare(QStringLiteral("T143"), Qt::CaseInsensitive) != 0) line.emplace_back(field, rs->Value(field));
+                if (field.compare(field::quotationPlanNumber, Qt::CaseInsensitive) != 0) line.emplace_back(field, rs->Value(field));
             lines.push_back(std::move(line));
         }
     }
@@ -149,7 +150,7 @@ void addQuotationLines(const DataSession& data, LineGridState& grid, const QStri
         for (const auto& line : lines) {
             target->AddNew();
             for (const auto& [field, value] : line) target->SetValue(field, value);
-            target->SetValue(QStringLiteral("T143"), runtime::Variant(targetKey));
+            target->SetValue(field::quotationPlanNumber, runtime::Variant(targetKey));
             target->Update();
         }
         target.reset();

@@ -10,6 +10,7 @@
 #include "platform/reader_port.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_model.h"
 #include "workspace/workspace_session.h"
@@ -150,19 +151,19 @@ const QList<ReaderEntry>& readerEntries() {
                                 TaskKindId::QuotationPlans}) {
             ReaderEntry e;
             e.kind = kind;
-            e.codeField = QStringLiteral("T16");
+            e.codeField = field::barcode;
             e.byPoll = true;
             e.addFirst = true;
-            e.afterField = QStringLiteral("T51");
+            e.afterField = field::salesQuantity;
             e.afterValue = QStringLiteral("1");
             list << e;
         }
         ReaderEntry clock;
         clock.kind = TaskKindId::AttendanceSheet;
-        clock.codeField = QStringLiteral("T20");
+        clock.codeField = field::staffNumber;
         clock.byKeys = true;
         clock.stampsDateTime = true;
-        clock.afterField = QStringLiteral("T210");
+        clock.afterField = field::clockKind;
         clock.addAfter = true;
         list << clock;
         return list;
@@ -406,8 +407,8 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
     panel_.setShownCode(f.code);
     panel_.setShownCodeIncomplete(false);
     if (entry->stampsDateTime) {
-        bar.values().setValue(FieldCaption(workspace_.data(), "T211"), runtime::Date());
-        bar.values().setValue(FieldCaption(workspace_.data(), "T212"), runtime::Time());
+        bar.values().setValue(FieldCaption(workspace_.data(), field::recordDate), runtime::Date());
+        bar.values().setValue(FieldCaption(workspace_.data(), field::recordTime), runtime::Time());
     }
     if (onDetailTab(bar)) clockCode(*entry, f.code);
     buffer.clear();

@@ -8,6 +8,7 @@
 #include "documents/goods_stock.h"
 #include "documents/unit_factors.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/property_table.h"
 
 namespace biz {
@@ -26,7 +27,7 @@ void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
 // The barcode row: only a barcode that a goods item or a line of this sale already has, and the
 // line is refilled from the goods item carrying it.
 void checkKnownBarcode(FieldCheckCall& call) {
-    const QString barcode = call.rows().value(FieldCaption(call.data(), "T16"));
+    const QString barcode = call.rows().value(FieldCaption(call.data(), field::barcode));
     if (barcode == QStringLiteral("\r") || IsBarcodeMissing(*call.data().businessDatabase(), call.docs.workspace().currentTaskKey(), barcode)) {
         call.refuse(QStringLiteral("错误！资料库中没有发现使用此条码的商品"), true);
         return;
@@ -44,9 +45,9 @@ void checkSaleQuantity(FieldCheckCall& call, bool negativeAccepted) {
     } else if (!checkPositiveRow(call)) {
         return;
     }
-    const QString code = call.rows().value(FieldCaption(call.data(), "T5"));
-    const double factor = GetUnitFactorValue(*call.data().businessDatabase(), code, call.rows().value(FieldCaption(call.data(), "T17")));
-    StockWarning(call.data(), call.docs.placeLookupCache(), code, Mul(factor, Val(call.rows().value(FieldCaption(call.data(), "T51")))));
+    const QString code = call.rows().value(FieldCaption(call.data(), field::goodsCode));
+    const double factor = GetUnitFactorValue(*call.data().businessDatabase(), code, call.rows().value(FieldCaption(call.data(), field::unit)));
+    StockWarning(call.data(), call.docs.placeLookupCache(), code, Mul(factor, Val(call.rows().value(FieldCaption(call.data(), field::salesQuantity)))));
 }
 
 // 实收金额: the change, or a short payment that empties the row. The amounts are compared as typed,
@@ -75,10 +76,10 @@ void checkPayment(FieldCheckCall& call) {
 // totals stand.
 void rescaleVoucherTotals(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
-    s.CheckAmount1 = Val(call.rows().value(FieldCaption(call.data(), "T52")));
+    s.CheckAmount1 = Val(call.rows().value(FieldCaption(call.data(), field::discountPercent)));
     const double previous = Val(call.oldValue);
     if (previous == 0) return;
-    for (const char* code : {"T71", "T73"}) {
+    for (const char* code : {field::amount, field::amountWithTax}) {
         s.CheckAmount2 = Val(call.rows().value(FieldCaption(call.data(), code)));
         s.CheckAmount2 = Div(Mul(Mul(Div(s.CheckAmount2, previous), 100), s.CheckAmount1), 100);
         call.rows().setValue(FieldCaption(call.data(), code), NumberText(s.CheckAmount2));
@@ -91,7 +92,7 @@ void rescaleVoucherTotals(FieldCheckCall& call) {
 void checkPromoter(FieldCheckCall& call, bool beep) {
     call.listTest();
     const auto pointBack = [&call] {
-        const QString promoter = QStringLiteral("T69");
+        const QString promoter = field::promoter;
         const QString& key = call.docs.workspace().currentTaskKey();
         dao::Database& temp = *call.data().tempDatabase();
         XGShu3Xing4Lan2(temp, key, QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), promoter);
@@ -104,9 +105,9 @@ void checkPromoter(FieldCheckCall& call, bool beep) {
 // The wholesale prices of a unit: the unit's price addition goes onto both the price without and
 // the price with tax. An empty price or addition leaves its row as it was.
 void wholesaleUnitPrices(FieldCheckCall& call, const Variant& factor, dao::Recordset& unitRow, dao::Recordset& goods) {
-    const Variant addition = unitRow.Value(QStringLiteral("T98"));
-    call.rows().setValue(QStringLiteral("售价"), runtime::Mul(factor, runtime::Add(goods.Value(QStringLiteral("T61")), addition)));
-    call.rows().setValue(QStringLiteral("含税售价"), runtime::Mul(factor, runtime::Add(goods.Value(QStringLiteral("T60")), addition)));
+    const Variant addition = unitRow.Value(field::unitPriceAddition);
+    call.rows().setValue(QStringLiteral("售价"), runtime::Mul(factor, runtime::Add(goods.Value(field::salePrice), addition)));
+    call.rows().setValue(QStringLiteral("含税售价"), runtime::Mul(factor, runtime::Add(goods.Value(field::salePriceWithTax), addition)));
 }
 
 SaleKind makeCounterRetail() {
@@ -149,10 +150,10 @@ CheckChain salesChain(const SaleKind& k) {
     chain << whenCaption(lit("职员名称"), checkStaffRow) << whenCaption(lit("部门名称"), checkDepartmentRow)
           << whenCaption(lit("货位"), [](FieldCheckCall& c) { checkStoragePlaceRow(c, StoragePlaceRule{false, true}); })
           << whenCaption(lit("商品编号"), listedGoods) << whenCaption(lit("商品名称"), listedGoods)
-          << whenCaption(codeKey("T16"), checkKnownBarcode)
+          << whenCaption(codeKey(field::barcode), checkKnownBarcode)
           << whenCaption(lit("销售数量"), [negative](FieldCheckCall& c) { checkSaleQuantity(c, negative); });
     if (k.payment) chain << whenCaption(lit("实收金额"), checkPayment);
-    chain << whenCaption(codeKey("T52"), [voucherDiscount](FieldCheckCall& c) {
+    chain << whenCaption(codeKey(field::discountPercent), [voucherDiscount](FieldCheckCall& c) {
         if (checkDiscountRow(c) && voucherDiscount) rescaleVoucherTotals(c);
     });
     if (k.priceRows) chain << whenCaption(lit("税率"), checkRateThenPricesWithTax);

@@ -17,6 +17,7 @@
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/starters_sales.h"
 
 namespace biz {
@@ -42,33 +43,33 @@ const QString kClockOut = QStringLiteral("下班");
 
 void stampMoment(FieldCheckCall& c) {
     const QDateTime now = runtime::currentDateTime();
-    c.rows().setValue(FieldCaption(c.data(), "T211"), attendanceDateText(now));
-    c.rows().setValue(FieldCaption(c.data(), "T212"), attendanceTimeText(now));
+    c.rows().setValue(FieldCaption(c.data(), field::recordDate), attendanceDateText(now));
+    c.rows().setValue(FieldCaption(c.data(), field::recordTime), attendanceTimeText(now));
 }
 
 void fillDepartments(FieldCheckCall& c, const QString& staffNo) {
-    c.rows().setValue(FieldCaption(c.data(), "T21"), StaffDepartments(*c.data().businessDatabase(), staffNo));
+    c.rows().setValue(FieldCaption(c.data(), field::department), StaffDepartments(*c.data().businessDatabase(), staffNo));
 }
 
 void attendanceStaffName(FieldCheckCall& c) {
     checkListedRow(c);
     if (c.refused()) return;
-    auto staff = staffBy(c, "T37", c.value());
+    auto staff = staffBy(c, field::staffName, c.value());
     if (staff->Eof()) return;
-    const QString number = staff->Value(QStringLiteral("T20")).displayText();
-    c.rows().setValue(FieldCaption(c.data(), "T20"), number);
+    const QString number = staff->Value(field::staffNumber).displayText();
+    c.rows().setValue(FieldCaption(c.data(), field::staffNumber), number);
     fillDepartments(c, number);
 }
 
 void attendanceStaffNumber(FieldCheckCall& c) {
     checkListedRow(c);
     if (c.refused()) return;
-    auto staff = staffBy(c, "T20", c.value());
+    auto staff = staffBy(c, field::staffNumber, c.value());
     if (!staff->Eof()) {
-        c.rows().setValue(FieldCaption(c.data(), "T37"), staff->Value(QStringLiteral("T37")).displayText());
-        fillDepartments(c, staff->Value(QStringLiteral("T20")).displayText());
-        const double midpoint = ScheduleMidTime(*c.data().businessDatabase(), c.rows().value(FieldCaption(c.data(), "T20"))).toDate();
-        c.rows().setValue(FieldCaption(c.data(), "T210"), runtime::Time().toDate() < midpoint ? kClockIn : kClockOut);
+        c.rows().setValue(FieldCaption(c.data(), field::staffName), staff->Value(field::staffName).displayText());
+        fillDepartments(c, staff->Value(field::staffNumber).displayText());
+        const double midpoint = ScheduleMidTime(*c.data().businessDatabase(), c.rows().value(FieldCaption(c.data(), field::staffNumber))).toDate();
+        c.rows().setValue(FieldCaption(c.data(), field::clockKind), runtime::Time().toDate() < midpoint ? kClockIn : kClockOut);
     }
     c.accept();
 }
@@ -76,10 +77,10 @@ void attendanceStaffNumber(FieldCheckCall& c) {
 // The status of the clock event from the member's scheme: a clock-in at or before the day's
 // start, a clock-out at or after its end is on time; a day without working time is overtime.
 void deriveStatus(FieldCheckCall& c) {
-    const QString date = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T211")));
-    const QString kind = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T210")));
-    const QString staffNo = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T20")));
-    const QString time = runtime::Trim(c.rows().value(FieldCaption(c.data(), "T212")));
+    const QString date = runtime::Trim(c.rows().value(FieldCaption(c.data(), field::recordDate)));
+    const QString kind = runtime::Trim(c.rows().value(FieldCaption(c.data(), field::clockKind)));
+    const QString staffNo = runtime::Trim(c.rows().value(FieldCaption(c.data(), field::staffNumber)));
+    const QString time = runtime::Trim(c.rows().value(FieldCaption(c.data(), field::recordTime)));
     if (date.isEmpty() || kind.isEmpty() || staffNo.isEmpty() || time.isEmpty()) return;
     const bool clockIn = kind == kClockIn;
     if (!clockIn && kind != kClockOut) return;
@@ -88,7 +89,7 @@ void deriveStatus(FieldCheckCall& c) {
     const int weekday = runtime::Weekday(runtime::CDate(Variant(date)));
     s.CheckValue1 = scheduleStartField(weekday);
     s.CheckValue2 = scheduleEndField(weekday);
-    auto staff = staffBy(c, "T20", staffNo);
+    auto staff = staffBy(c, field::staffNumber, staffNo);
     if (staff->Eof()) return;
     const QString scheme = QStringLiteral("Select * From KaoQinShiShu Where NameS = ?");
     const QList<Variant> schemeName{staff->Value(QStringLiteral("KQ")).displayText()};
@@ -106,7 +107,7 @@ void deriveStatus(FieldCheckCall& c) {
         const bool onTime = !lookup(c, scheme + QStringLiteral(" And ") + bound + at + QStringLiteral("#"), schemeName)->Eof();
         status = onTime ? QStringLiteral("正常 √") : (clockIn ? QStringLiteral("迟到 ◎") : QStringLiteral("早退 ⊙"));
     }
-    c.rows().setValue(FieldCaption(c.data(), "T209"), status);
+    c.rows().setValue(FieldCaption(c.data(), field::attendanceStatus), status);
 }
 
 // ---------------------------------------------------------------- complaint
@@ -115,7 +116,7 @@ struct StagePair {
     const char* text;
     const char* memo;
 };
-constexpr StagePair kStages[] = {{"T223", "T222"}, {"T235", "T234"}, {"T237", "T236"}};
+constexpr StagePair kStages[] = {{field::firstStageField, field::firstStageText}, {field::secondStageField, field::secondStageText}, {field::thirdStageField, field::thirdStageText}};
 
 // The bar's last two rows become the rows of the stage (1 to 3), both blank.
 void switchStage(FieldCheckCall& c, int stage) {
@@ -144,7 +145,7 @@ void complaintNumber(FieldCheckCall& c) {
 
 void complaintHandling(FieldCheckCall& c) {
     c.accept();
-    if (!ComplaintExists(*c.data().businessDatabase(), c.rows().value(FieldCaption(c.data(), "T217")))) return switchStage(c, 1);
+    if (!ComplaintExists(*c.data().businessDatabase(), c.rows().value(FieldCaption(c.data(), field::complaintNumber)))) return switchStage(c, 1);
     switchStage(c, runtime::Trim(c.value()).isEmpty() ? 2 : 3);
 }
 
@@ -153,7 +154,7 @@ void complaintHandling(FieldCheckCall& c) {
 void consultationNumber(FieldCheckCall& c) {
     c.accept();
     auto earlier = lookup(c, QStringLiteral("Select * From ZhiXunDan_All Where T239 = ?"), {runtime::Trim(c.value())});
-    if (!earlier->Eof()) c.rows().setValue(FieldCaption(c.data(), "T240"), earlier->Value(QStringLiteral("T240")));
+    if (!earlier->Eof()) c.rows().setValue(FieldCaption(c.data(), field::consultationFollowUp), earlier->Value(field::consultationFollowUp));
 }
 
 void supervisionContract(FieldCheckCall& c) {
@@ -168,11 +169,11 @@ void supervisionContract(FieldCheckCall& c) {
 void supervisionNumber(FieldCheckCall& c) {
     CheckScratch& s = c.scratch;
     s.CheckNumber = runtime::Int(Variant(StrictNumber(c.value()))).toInteger();
-    c.rows().setValue(FieldCaption(c.data(), "T251"), Variant::integer(s.CheckNumber));
+    c.rows().setValue(FieldCaption(c.data(), field::visitNumber), Variant::integer(s.CheckNumber));
     const int previous = s.CheckNumber - 1;
     const bool registered = !lookup(c, QStringLiteral("Select * From JianLiJiLuDan_All Where T251 = ") + QString::number(previous) +
                                         QStringLiteral(" And T196 = ?"),
-                                    {c.rows().value(FieldCaption(c.data(), "T196"))})
+                                    {c.rows().value(FieldCaption(c.data(), field::contractNumber))})
                                  ->Eof();
     if (registered || s.CheckNumber == 1) return c.accept();
     if (s.CheckNumber > 1)
@@ -184,11 +185,11 @@ void supervisionNumber(FieldCheckCall& c) {
 }  // namespace
 
 CheckChain attendanceChain() {
-    CheckChain chain = tableRules({byCodes({"T211", "T212"}, T::Preset), byCodes({"T210"}, T::Listed)});
-    chain << whenCaption(codeKey("T21"),
-                         [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), FieldCaption(c.data(), "T20")}); })
-          << whenCaption(codeKey("T37"), attendanceStaffName) << whenCaption(codeKey("T20"), attendanceStaffNumber)
-          << tableRules({byCodes({"T209"}, T::Listed), byCodes({"T96"}, T::Accept)});
+    CheckChain chain = tableRules({byCodes({field::recordDate, field::recordTime}, T::Preset), byCodes({field::clockKind}, T::Listed)});
+    chain << whenCaption(codeKey(field::department),
+                         [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), FieldCaption(c.data(), field::staffNumber)}); })
+          << whenCaption(codeKey(field::staffName), attendanceStaffName) << whenCaption(codeKey(field::staffNumber), attendanceStaffNumber)
+          << tableRules({byCodes({field::attendanceStatus}, T::Listed), byCodes({field::remark}, T::Accept)});
     return chain;
 }
 
@@ -200,25 +201,25 @@ ChainForm attendanceForm() {
 }
 
 CheckChain complaintChain() {
-    CheckChain chain = tableRules({byCodes({"T50"}, T::Preset)});
-    chain << whenCaption(codeKey("T217"), complaintNumber)
-          << tableRules({byCodes({"T216", "T33", "T25", "T218", "T219"}, T::Accept)})
-          << whenCaption(codeKey("T220"), complaintHandling)
-          << tableRules({byCodes({"T221"}, T::ListedEntry), byCodes({"T223"}, T::Accept), byCodes({"T211"}, T::Preset),
-                         byCodes({"T222", "T234", "T235", "T236", "T237"}, T::Accept)});
+    CheckChain chain = tableRules({byCodes({field::documentTime}, T::Preset)});
+    chain << whenCaption(codeKey(field::complaintNumber), complaintNumber)
+          << tableRules({byCodes({field::complaintText1, field::traderText2, field::traderAddress, field::complaintText2, field::complaintText3}, T::Accept)})
+          << whenCaption(codeKey(field::complaintStageSwitch), complaintHandling)
+          << tableRules({byCodes({field::recordStaffName}, T::ListedEntry), byCodes({field::firstStageField}, T::Accept), byCodes({field::recordDate}, T::Preset),
+                         byCodes({field::firstStageText, field::secondStageText, field::secondStageField, field::thirdStageText, field::thirdStageField}, T::Accept)});
     return chain;
 }
 
 CheckChain consultationChain() {
-    CheckChain chain = tableRules({byCodes({"T49"}, T::Preset), byCodes({"T221"}, T::ListedEntry)});
-    chain << whenCaption(codeKey("T239"), consultationNumber) << tableRules({byCodes({"T240"}, T::Accept)});
+    CheckChain chain = tableRules({byCodes({field::documentDate}, T::Preset), byCodes({field::recordStaffName}, T::ListedEntry)});
+    chain << whenCaption(codeKey(field::consultationSubject), consultationNumber) << tableRules({byCodes({field::consultationFollowUp}, T::Accept)});
     return chain;
 }
 
 CheckChain supervisionChain() {
-    CheckChain chain = tableRules({byCodes({"T49"}, T::Preset), byCodes({"T221"}, T::ListedEntry)});
-    chain << whenCaption(codeKey("T196"), supervisionContract) << whenCaption(codeKey("T251"), supervisionNumber)
-          << tableRules({byCodes({"T250", "T138"}, T::Accept)});
+    CheckChain chain = tableRules({byCodes({field::documentDate}, T::Preset), byCodes({field::recordStaffName}, T::ListedEntry)});
+    chain << whenCaption(codeKey(field::contractNumber), supervisionContract) << whenCaption(codeKey(field::visitNumber), supervisionNumber)
+          << tableRules({byCodes({field::findingKind, field::findingDescription}, T::Accept)});
     return chain;
 }
 

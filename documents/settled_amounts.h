@@ -4,6 +4,8 @@
 // bits of a double still settle. The same rule for amounts in code and for the journal's columns
 // in SQL; every place that sets or reads the settled flag uses it.
 
+#include "schema/field_codes.h"
+
 #include <QString>
 
 namespace biz {
@@ -12,9 +14,9 @@ bool isFullySettled(double settled, double due);
 
 // The rule as a condition on two columns, "Round(T119, 4) = Round(T118, 4)"; a row with either
 // column Null meets neither condition.
-QString fullySettledCondition(const QString& settledColumn = QStringLiteral("T119"),
-                              const QString& dueColumn = QStringLiteral("T118"));
-QString notFullySettledCondition(const QString& settledColumn = QStringLiteral("T119"),
-                                 const QString& dueColumn = QStringLiteral("T118"));
+QString fullySettledCondition(const QString& settledColumn = field::amountSettled,
+                              const QString& dueColumn = field::amountDue);
+QString notFullySettledCondition(const QString& settledColumn = field::amountSettled,
+                                 const QString& dueColumn = field::amountDue);
 
 }  // namespace biz

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_kinds.h"
@@ -47,14 +48,14 @@ struct Settlement {
 
 Settlement fromBar(const BarReader& bar) {
     Settlement s;
-    s.settledBefore = bar.number("T119");
-    s.amount = bar.number("T120");
-    s.flag = bar.text("T121");
-    s.text = bar.text("T124");
-    s.cheque = bar.text("T125");
-    s.field126 = bar.text("T126");
-    s.account = bar.text("T127");
-    s.remark = bar.text("T96");
+    s.settledBefore = bar.number(field::amountSettled);
+    s.amount = bar.number(field::settlementAmount);
+    s.flag = bar.text(field::settled);
+    s.text = bar.text(field::settlementSummary);
+    s.cheque = bar.text(field::chequeNumber);
+    s.field126 = bar.text(field::settlementAccountNumber);
+    s.account = bar.text(field::settlementAccountName);
+    s.remark = bar.text(field::remark);
     return s;
 }
 
@@ -62,18 +63,18 @@ Settlement fromBar(const BarReader& bar) {
 double bookOpening(dao::Database& db, const QString& book) {
     auto rs = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenDynaset, dao::dbDenyWrite, {book});
     if (!rs->Eof()) {
-        const double opening = numberIn(rs->Value(QStringLiteral("T154")));
+        const double opening = numberIn(rs->Value(field::openingBalance));
         rs->Close();
         return opening;
     }
     rs->AddNew();
-    rs->SetValue(QStringLiteral("T151"), Variant(QStringLiteral(" ")));
-    rs->SetValue(QStringLiteral("T152"), Variant(QStringLiteral(" ")));
-    rs->SetValue(QStringLiteral("T153"), Variant(QStringLiteral(" ")));
-    rs->SetValue(QStringLiteral("T96"), Variant(QStringLiteral("系统自动生成的帐簿")));
-    rs->SetValue(QStringLiteral("T154"), Variant(0.0));
-    rs->SetValue(QStringLiteral("T148"), Variant(book));
-    rs->SetValue(QStringLiteral("T86"), Variant(QStringLiteral(" ")));
+    rs->SetValue(field::bookHandler, Variant(QStringLiteral(" ")));
+    rs->SetValue(field::bookHandlerSecond, Variant(QStringLiteral(" ")));
+    rs->SetValue(field::leaderInstructions, Variant(QStringLiteral(" ")));
+    rs->SetValue(field::remark, Variant(QStringLiteral("系统自动生成的帐簿")));
+    rs->SetValue(field::openingBalance, Variant(0.0));
+    rs->SetValue(field::bookName, Variant(book));
+    rs->SetValue(field::accountSide, Variant(QStringLiteral(" ")));
     rs->Update();
     rs->Close();
     return 0;
@@ -90,30 +91,30 @@ void addEntry(const DataSession& data, dao::Database& db, const Settlement& s, c
     qint32 count = 0;
     double balance = opening;
     if (!last->Eof()) {
-        count = qint32(numberIn(last->Value(QStringLiteral("T144"))));
-        balance = numberIn(last->Value(QStringLiteral("T149")));
+        count = qint32(numberIn(last->Value(field::bookEntryOrder)));
+        balance = numberIn(last->Value(field::runningBalance));
     }
     last->Close();
     auto entries = db.OpenRecordset(QStringLiteral("Zhang4Bu2_All"), dao::dbOpenDynaset, dao::dbAppendOnly);
     double debit = 0, credit = 0;
-    const bool isDebit = side == FieldCaption(data, QStringLiteral("T146"));
-    const bool isCredit = !isDebit && side == FieldCaption(data, QStringLiteral("T147"));
+    const bool isDebit = side == FieldCaption(data, field::debitAmount);
+    const bool isCredit = !isDebit && side == FieldCaption(data, field::creditAmount);
     if (isDebit) debit = s.amount;
     if (isCredit) credit = s.amount;
 
     entries->AddNew();
-    entries->SetValue(QStringLiteral("T144"), Variant::longValue(count + 1));
-    entries->SetValue(QStringLiteral("T145"), runtime::Date());
+    entries->SetValue(field::bookEntryOrder, Variant::longValue(count + 1));
+    entries->SetValue(field::entryDate, runtime::Date());
     if (isDebit || isCredit) {
-        entries->SetValue(QStringLiteral("T146"), Variant(debit));
-        entries->SetValue(QStringLiteral("T147"), Variant(credit));
+        entries->SetValue(field::debitAmount, Variant(debit));
+        entries->SetValue(field::creditAmount, Variant(credit));
     }
-    entries->SetValue(QStringLiteral("T149"), Variant(balance + debit - credit));
-    entries->SetValue(QStringLiteral("T148"), Variant(book));
-    entries->SetValue(QStringLiteral("T150"), Variant(s.account));
-    entries->SetValue(QStringLiteral("T96"), Variant(s.text + QStringLiteral(" 支票号：") + s.cheque));
-    entries->SetValue(QStringLiteral("T155"), Variant(s.field126));
-    entries->SetValue(QStringLiteral("T156"), Variant(document));
+    entries->SetValue(field::runningBalance, Variant(balance + debit - credit));
+    entries->SetValue(field::bookName, Variant(book));
+    entries->SetValue(field::accountName, Variant(s.account));
+    entries->SetValue(field::remark, Variant(s.text + QStringLiteral(" 支票号：") + s.cheque));
+    entries->SetValue(field::accountNumber, Variant(s.field126));
+    entries->SetValue(field::entryVoucherNumber, Variant(document));
     entries->Update();
     entries->Close();
 }
@@ -121,16 +122,16 @@ void addEntry(const DataSession& data, dao::Database& db, const Settlement& s, c
 void addSettlementRow(dao::Database& db, const AppState& state, const QString& taskKey, const Settlement& s, qint32 nos) {
     auto rs = db.OpenRecordset(QStringLiteral("Select * from Jie2Suan4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
     rs->AddNew();
-    rs->SetValue(QStringLiteral("T117"), Variant(taskKey));
-    rs->SetValue(QStringLiteral("T49"), runtime::Date());
-    rs->SetValue(QStringLiteral("T120"), Variant(s.amount));
-    rs->SetValue(QStringLiteral("T121"), Variant(s.flag));
-    rs->SetValue(QStringLiteral("T126"), Variant(s.field126));
-    rs->SetValue(QStringLiteral("T127"), Variant(s.account));
-    rs->SetValue(QStringLiteral("T125"), Variant(s.cheque));
-    rs->SetValue(QStringLiteral("T124"), Variant(s.text));
-    rs->SetValue(QStringLiteral("T37"), Variant(state.userName));
-    rs->SetValue(QStringLiteral("T96"), Variant(s.remark));
+    rs->SetValue(field::settlementNumber, Variant(taskKey));
+    rs->SetValue(field::documentDate, runtime::Date());
+    rs->SetValue(field::settlementAmount, Variant(s.amount));
+    rs->SetValue(field::settled, Variant(s.flag));
+    rs->SetValue(field::settlementAccountNumber, Variant(s.field126));
+    rs->SetValue(field::settlementAccountName, Variant(s.account));
+    rs->SetValue(field::chequeNumber, Variant(s.cheque));
+    rs->SetValue(field::settlementSummary, Variant(s.text));
+    rs->SetValue(field::staffName, Variant(state.userName));
+    rs->SetValue(field::remark, Variant(s.remark));
     rs->SetValue(QStringLiteral("JSM_NoS"), Variant::longValue(nos));
     rs->Update();
     rs->Close();
@@ -168,24 +169,24 @@ Posted post(const DataSession& data, const QString& taskKey, const Settlement& s
         auto row = db.OpenRecordset(QStringLiteral("Select * From Jie2Suan4_Menu Where NoS = ") + QString::number(nos),
                                     dao::dbOpenDynaset, dao::dbDenyWrite);
         if (row->Eof()) return;
-        const double settled = numberIn(row->Value(QStringLiteral("T119")));
-        const double due = numberIn(row->Value(QStringLiteral("T118")));
+        const double settled = numberIn(row->Value(field::amountSettled));
+        const double due = numberIn(row->Value(field::amountDue));
         if (!isFullySettled(settled, s.settledBefore) && passesDue(settled, s.amount, due)) {
             meanwhile = {settled, due - settled};
             posted = Posted::SettledMeanwhile;
             return;
         }
         posted = Posted::Yes;
-        const QString book = runtime::CStr(row->Value(QStringLiteral("T123")));
-        const QString side = row->Value(QStringLiteral("T86")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T86")));
-        const QString document = row->Value(QStringLiteral("T47")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T47")));
+        const QString book = runtime::CStr(row->Value(field::documentKind));
+        const QString side = row->Value(field::accountSide).isNull() ? QString() : runtime::CStr(row->Value(field::accountSide));
+        const QString document = row->Value(field::documentNumber).isNull() ? QString() : runtime::CStr(row->Value(field::documentNumber));
         addSettlementRow(db, data.state(), taskKey, s, nos);
         addEntry(data, db, s, book, side, document);
         // The pending amount stored on the row is replaced by what the bar posts.
         row->Edit();
-        row->SetValue(QStringLiteral("T119"), Variant(settled + s.amount));
-        row->SetValue(QStringLiteral("T120"), Variant(0.0));
-        row->SetValue(QStringLiteral("T121"), Variant(s.flag));
+        row->SetValue(field::amountSettled, Variant(settled + s.amount));
+        row->SetValue(field::settlementAmount, Variant(0.0));
+        row->SetValue(field::settled, Variant(s.flag));
         row->Update();
         row->Close();
         updateFlags(db);

@@ -13,6 +13,7 @@
 #include "documents/field_check_steps.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
@@ -310,11 +311,11 @@ SourceVoucherKind makePurchaseAdjustment() {
     k.sourceMissing = IsPurchaseVoucherMissing;
     k.numberCaption = QStringLiteral("购进单据编号");
     k.returns = TaskKindId::PurchaseReturn;
-    k.returnedField = QStringLiteral("T104");
+    k.returnedField = field::purchaseReturnQuantity;
     k.adjustments = TaskKindId::PurchasePriceAdjust;
     using F = CopiedFrom;
-    k.columns = {{"No_S"}, {"T102"}, {"T5"}, {"T10"}, {"T22"}, {"T59", F::LinePlusAdjustment, "T114"},
-                 {"T58", F::LinePlusAdjustment, "T115"}, {"T19"}, {"T70", F::LineLessReturned}, {"T17"}, {"T101", F::Header}};
+    k.columns = {{"No_S"}, {field::purchaseVoucherNumber}, {field::goodsCode}, {field::goodsName}, {field::storagePlace}, {field::purchasePrice, F::LinePlusAdjustment, field::priceDifference},
+                 {field::purchasePriceWithTax, F::LinePlusAdjustment, field::priceDifferenceWithTax}, {field::taxRate}, {field::purchaseQuantity, F::LineLessReturned}, {field::unit}, {field::taxInvoiceKind, F::Header}};
     k.linelessRefused = true;
     return k;
 }
@@ -326,11 +327,11 @@ SourceVoucherKind makeWholesaleAdjustment() {
     k.sourceMissing = IsWholesaleVoucherAbsent;
     k.numberCaption = QStringLiteral("批发单据编号");
     k.returns = TaskKindId::WholesaleReturn;
-    k.returnedField = QStringLiteral("T207");
+    k.returnedField = field::wholesaleReturnQuantity;
     k.adjustments = TaskKindId::WholesalePriceAdjust;
     using F = CopiedFrom;
-    k.columns = {{"No_S"}, {"T5"}, {"T10"}, {"T22"}, {"T61", F::LinePlusAdjustment, "T114"}, {"T60", F::LinePlusAdjustment, "T115"},
-                 {"T19"}, {"T51", F::LineLessReturned}, {"T17"}, {"T52", F::Header}, {"T111"}, {"T101", F::Header}};
+    k.columns = {{"No_S"}, {field::goodsCode}, {field::goodsName}, {field::storagePlace}, {field::salePrice, F::LinePlusAdjustment, field::priceDifference}, {field::salePriceWithTax, F::LinePlusAdjustment, field::priceDifferenceWithTax},
+                 {field::taxRate}, {field::salesQuantity, F::LineLessReturned}, {field::unit}, {field::discountPercent, F::Header}, {field::wholesaleVoucherNumber}, {field::taxInvoiceKind, F::Header}};
     return k;
 }
 
@@ -341,10 +342,10 @@ SourceVoucherKind makePurchaseReturn() {
     k.sourceMissing = IsPurchaseVoucherMissing;
     k.numberCaption = QStringLiteral("购进单据编号");
     k.returns = TaskKindId::PurchaseReturn;
-    k.returnedField = QStringLiteral("T104");
+    k.returnedField = field::purchaseReturnQuantity;
     using F = CopiedFrom;
-    k.columns = {{"No_S"}, {"T102"}, {"T5"}, {"T10"}, {"T70", F::LineLessReturned}, {"T15"}, {"T59"}, {"T58"}, {"T22"},
-                 {"T19"}, {"T61"}, {"T17"}, {"T100"}, {"T101", F::Header}, {"T24", F::Header}, {"T31", F::Header}};
+    k.columns = {{"No_S"}, {field::purchaseVoucherNumber}, {field::goodsCode}, {field::goodsName}, {field::purchaseQuantity, F::LineLessReturned}, {field::retailPrice}, {field::purchasePrice}, {field::purchasePriceWithTax}, {field::storagePlace},
+                 {field::taxRate}, {field::salePrice}, {field::unit}, {field::goodsText}, {field::taxInvoiceKind, F::Header}, {field::traderCode, F::Header}, {field::traderName, F::Header}};
     k.suspendedRefused = true;
     k.cursor = CopiedLineCursor::FirstOfNumber;
     k.freeStanding = [](FieldCheckCall& call) {
@@ -362,10 +363,10 @@ SourceVoucherKind makeWholesaleReturn() {
     k.sourceMissing = IsWholesaleVoucherMissing;
     k.numberCaption = QStringLiteral("批发单据编号");
     k.returns = TaskKindId::WholesaleReturn;
-    k.returnedField = QStringLiteral("T207");
+    k.returnedField = field::wholesaleReturnQuantity;
     using F = CopiedFrom;
-    k.columns = {{"No_S"}, {"T19"}, {"T22"}, {"T10"}, {"T5"}, {"T61"}, {"T60"}, {"T17"}, {"T51", F::LineLessReturned},
-                 {"T111"}, {"T101", F::Header}, {"T24", F::Header}, {"T31", F::Header}, {"T52", F::Header}};
+    k.columns = {{"No_S"}, {field::taxRate}, {field::storagePlace}, {field::goodsName}, {field::goodsCode}, {field::salePrice}, {field::salePriceWithTax}, {field::unit}, {field::salesQuantity, F::LineLessReturned},
+                 {field::wholesaleVoucherNumber}, {field::taxInvoiceKind, F::Header}, {field::traderCode, F::Header}, {field::traderName, F::Header}, {field::discountPercent, F::Header}};
     k.suspendedRefused = true;
     return k;
 }
@@ -398,8 +399,8 @@ CheckChain purchasePriceAdjustmentChain() {
                {key("商品编号"), {}, goods},
                {key("商品名称"), {}, goods},
                {key("货位"), {}, storagePlace},
-               {key("退补差价"), {}, differenceRow("T59", kDifferenceWithTax, TaxDirection::AddTax, "退回的金额不能大于您支付的金额。", false)},
-               {key("含税退补差价"), {}, differenceRow("T58", kDifference, TaxDirection::RemoveTax, "退回的金额不能大于您支付的金额。", true)},
+               {key("退补差价"), {}, differenceRow(field::purchasePrice, kDifferenceWithTax, TaxDirection::AddTax, "退回的金额不能大于您支付的金额。", false)},
+               {key("含税退补差价"), {}, differenceRow(field::purchasePriceWithTax, kDifference, TaxDirection::RemoveTax, "退回的金额不能大于您支付的金额。", true)},
                {key("购进数量"), refusingLock("此商品已经发生动作，不能修改数量。"),
                 [](FieldCheckCall& c) {
                     if (c.typedNumber([](double n) { return n > 0; }, QStringLiteral("购进数量不能小于或等于零。"), true)) {
@@ -431,7 +432,7 @@ CheckChain wholesalePriceAdjustmentChain() {
                     c.rewriteAsNumber();
                     c.accept();
                 }},
-               {codeKey("T52"), presetLock("错误，商品已发生动作不能修改扣率。"),
+               {codeKey(field::discountPercent), presetLock("错误，商品已发生动作不能修改扣率。"),
                 [](FieldCheckCall& c) {
                     if (!c.typedNumber([](double discount) { return discount > 0 && discount <= 100; },
                                        QStringLiteral("错误！扣率不能为大于100或小于0，请重新录入。")))
@@ -444,8 +445,8 @@ CheckChain wholesalePriceAdjustmentChain() {
                {key("批发单据编号"), {}, [&k](FieldCheckCall& c) { copySourceVoucher(k, c); }},
                {key("商品编号"), {}, goods},
                {key("商品名称"), {}, goods},
-               {key("退补差价"), {}, differenceRow("T61", kDifferenceWithTax, TaxDirection::AddTax, "收入的金额不能大于您支付的金额。", true)},
-               {key("含税退补差价"), {}, differenceRow("T60", kDifference, TaxDirection::RemoveTax, "收入的金额不能大于您支付的金额。", true)},
+               {key("退补差价"), {}, differenceRow(field::salePrice, kDifferenceWithTax, TaxDirection::AddTax, "收入的金额不能大于您支付的金额。", true)},
+               {key("含税退补差价"), {}, differenceRow(field::salePriceWithTax, kDifference, TaxDirection::RemoveTax, "收入的金额不能大于您支付的金额。", true)},
                {key("部门名称"), {}, checkDepartmentRow},
                {key("职员名称"), {}, checkStaffRow},
                {key("交易商编号"), {}, checkTraderRow},
@@ -494,7 +495,7 @@ CheckChain purchaseReturnChain() {
                {key("交易商名称"), {}, trader},
                {key("计量规格"), {}, {}},
                {key("税票"), refusingLock("已发生动做，不能进行修改税票。"), checkTaxInvoiceRow, true},
-               {codeKey("T52"), {}, [](FieldCheckCall& c) { checkDiscountRow(c); }},
+               {codeKey(field::discountPercent), {}, [](FieldCheckCall& c) { checkDiscountRow(c); }},
            });
 }
 
@@ -505,7 +506,7 @@ CheckChain wholesaleReturnChain() {
     const TiedLock tiedQuoted = presetLock("此‘批发单‘已发生动作，不能够修改。");
     return sourceVoucherChain(
         k, {
-               {codeKey("T207"), {}, returnedQuantity("销售数量", true)},
+               {codeKey(field::wholesaleReturnQuantity), {}, returnedQuantity("销售数量", true)},
                {key("批发单据编号"), {}, [&k](FieldCheckCall& c) { copySourceVoucher(k, c); }},
                {key("货位"), {}, storagePlace},
                {key("商品编号"), {}, goods},
@@ -527,7 +528,7 @@ CheckChain wholesaleReturnChain() {
                {key("计量单位"), tied, acceptOptionalRow},
                {key("计量规格"), {}, {}},
                {key("税票"), tied, checkTaxInvoiceRow},
-               {codeKey("T52"), tied,
+               {codeKey(field::discountPercent), tied,
                 [](FieldCheckCall& c) {
                     const std::optional<double> typed = c.typedNumber([](double discount) { return discount > 0 && discount <= 100; },
                                                                       QStringLiteral("错误！扣率不能大于100或小于或等于0，请重新录入。"));

@@ -10,6 +10,7 @@
 #include "documents/goods_stock.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -39,7 +40,7 @@ CheckChain stockDocumentHead(const CheckStep& afterGoods, bool afterPlaceToo) {
     CheckChain chain;
     chain << whenCaption(lit("开单日期")) << whenCaption(lit("职员名称"), checkStaffRow)
           << whenCaption(lit("部门名称"), checkDepartmentRow) << whenCaption(lit("货位"), place)
-          << whenCaption(codeKey("T96"), acceptOptionalRow) << whenCaption(lit("商品编号"), goods)
+          << whenCaption(codeKey(field::remark), acceptOptionalRow) << whenCaption(lit("商品编号"), goods)
           << whenCaption(lit("商品名称"), goods);
     return chain;
 }
@@ -56,11 +57,11 @@ CheckStep rewriteAndDerive(QList<DerivedRow> derived) {
 // The loss (T159) or gain (T160) quantity: never negative; entering one while the other is
 // positive warns and sets the other to "0".
 CheckStep lossGainQuantity(bool loss) {
-    const char* own = loss ? "T159" : "T160";
-    const char* other = loss ? "T160" : "T159";
+    const char* own = loss ? field::lossQuantity : field::gainQuantity;
+    const char* other = loss ? field::gainQuantity : field::lossQuantity;
     QList<DerivedRow> derived;
-    if (loss) derived << DerivedRow{"T161", [](const DerivationInput& in) { return -Mul(in.edited, in.cost()); }};
-    else derived << DerivedRow{"T161", [](const DerivationInput& in) { return Mul(in.edited, in.cost()); }};
+    if (loss) derived << DerivedRow{field::lossGainAmount, [](const DerivationInput& in) { return -Mul(in.edited, in.cost()); }};
+    else derived << DerivedRow{field::lossGainAmount, [](const DerivationInput& in) { return Mul(in.edited, in.cost()); }};
     derived << DerivedRow{other, [](const DerivationInput&) { return 0.0; }};
     return [own, other, derived](FieldCheckCall& c) {
         if (!c.typedNumber([](double n) { return n >= 0; }, QStringLiteral("错误！") + captionOf(c, own) + QStringLiteral("不能为负值，请重新录入。"),
@@ -68,7 +69,7 @@ CheckStep lossGainQuantity(bool loss) {
             return;
         if (Val(c.rows().value(captionOf(c, other))) > 0) {
             platform::Beep();
-            c.bar.setMessage(QStringLiteral("注意！") + captionOf(c, "T159") + QStringLiteral("与") + captionOf(c, "T160") +
+            c.bar.setMessage(QStringLiteral("注意！") + captionOf(c, field::lossQuantity) + QStringLiteral("与") + captionOf(c, field::gainQuantity) +
                              QStringLiteral("不能同时填写。"));
             c.rows().setValue(captionOf(c, other), QStringLiteral("0"));
         }
@@ -102,8 +103,8 @@ void RefreshBookStock(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
     s.CheckAmount1 = 0;
     s.CheckAmount2 = 0;
-    s.CheckValue1 = call.rows().value(captionOf(call, "T22"));
-    s.CheckValue2 = call.rows().value(captionOf(call, "T5"));
+    s.CheckValue1 = call.rows().value(captionOf(call, field::storagePlace));
+    s.CheckValue2 = call.rows().value(captionOf(call, field::goodsCode));
     dao::Database& db = *call.data().businessDatabase();
     auto place = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                   {runtime::Trim(s.CheckValue1)});
@@ -111,26 +112,26 @@ void RefreshBookStock(FieldCheckCall& call) {
         const QString table = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
         if (const auto quantity = PlaceStock(call.docs.placeLookupCache(), db, table, s.CheckValue2)) {
             s.CheckAmount1 = *quantity;
-            s.CheckAmount2 = Mul(Val(call.rows().value(captionOf(call, "T54"))), s.CheckAmount1);
+            s.CheckAmount2 = Mul(Val(call.rows().value(captionOf(call, field::costPrice))), s.CheckAmount1);
         }
     }
-    call.rows().setValue(captionOf(call, "T55"), formText(s.CheckAmount1, DerivedForm::WithoutLeadingZero));
-    call.rows().setValue(captionOf(call, "T56"), formText(s.CheckAmount2, DerivedForm::WithoutLeadingZero));
-    for (const char* code : {"T165", "T166", "T169", "T170"}) call.rows().setValue(captionOf(call, code), QString());
+    call.rows().setValue(captionOf(call, field::stockQuantity), formText(s.CheckAmount1, DerivedForm::WithoutLeadingZero));
+    call.rows().setValue(captionOf(call, field::stockAmount), formText(s.CheckAmount2, DerivedForm::WithoutLeadingZero));
+    for (const char* code : {field::countedQuantity, field::countedAmount, field::quantityDifference, field::amountDifference}) call.rows().setValue(captionOf(call, code), QString());
 }
 
 CheckChain lossGainChain() {
     const auto recalcStock = [](FieldCheckCall& c) {
-        RecalcGoodsStock(c.data(), c.docs.placeLookupCache(), c.bar, runtime::Trim(c.rows().value(captionOf(c, "T5"))));
+        RecalcGoodsStock(c.data(), c.docs.placeLookupCache(), c.bar, runtime::Trim(c.rows().value(captionOf(c, field::goodsCode))));
     };
     CheckChain chain = stockDocumentHead(recalcStock, false);
     // An amount gives a gain when it is 0 or more, a loss otherwise, at the cost price.
     const QList<DerivedRow> fromAmount = {
-        {"T160", [](const DerivationInput& in) { return in.edited >= 0 ? Div(in.edited, in.cost()) : 0.0; }},
-        {"T159", [](const DerivationInput& in) { return in.edited < 0 ? Div(-in.edited, in.cost()) : 0.0; }},
+        {field::gainQuantity, [](const DerivationInput& in) { return in.edited >= 0 ? Div(in.edited, in.cost()) : 0.0; }},
+        {field::lossQuantity, [](const DerivationInput& in) { return in.edited < 0 ? Div(-in.edited, in.cost()) : 0.0; }},
     };
-    chain << whenCaption(codeKey("T159"), lossGainQuantity(true)) << whenCaption(codeKey("T160"), lossGainQuantity(false))
-          << whenCaption(codeKey("T161"), rewriteAndDerive(fromAmount));
+    chain << whenCaption(codeKey(field::lossQuantity), lossGainQuantity(true)) << whenCaption(codeKey(field::gainQuantity), lossGainQuantity(false))
+          << whenCaption(codeKey(field::lossGainAmount), rewriteAndDerive(fromAmount));
     return chain;
 }
 
@@ -139,41 +140,41 @@ CheckChain stocktakingChain() {
     // b the book quantity, c the cost; counted amount = counted quantity x c, difference
     // quantity = b - counted quantity, difference amount = difference quantity x c.
     const QList<DerivedRow> fromCounted = {
-        {"T166", [](const DerivationInput& in) { return Mul(in.cost(), in.edited); }, bare},
-        {"T169", [](const DerivationInput& in) { return in.book() - in.edited; }, bare},
-        {"T170", [](const DerivationInput& in) { return Mul(throughText(in.book() - in.edited), in.cost()); }},
+        {field::countedAmount, [](const DerivationInput& in) { return Mul(in.cost(), in.edited); }, bare},
+        {field::quantityDifference, [](const DerivationInput& in) { return in.book() - in.edited; }, bare},
+        {field::amountDifference, [](const DerivationInput& in) { return Mul(throughText(in.book() - in.edited), in.cost()); }},
     };
     const QList<DerivedRow> fromCountedAmount = {
-        {"T165", [](const DerivationInput& in) { return Div(in.edited, in.cost()); }, bare},
-        {"T169", [](const DerivationInput& in) { return in.book() - Div(in.edited, in.cost()); }, bare},
-        {"T170", [](const DerivationInput& in) { return Mul(in.book() - Div(in.edited, in.cost()), in.cost()); }, bare},
+        {field::countedQuantity, [](const DerivationInput& in) { return Div(in.edited, in.cost()); }, bare},
+        {field::quantityDifference, [](const DerivationInput& in) { return in.book() - Div(in.edited, in.cost()); }, bare},
+        {field::amountDifference, [](const DerivationInput& in) { return Mul(in.book() - Div(in.edited, in.cost()), in.cost()); }, bare},
     };
     const QList<DerivedRow> fromDifference = {
-        {"T165", [](const DerivationInput& in) { return in.book() - in.edited; }, bare},
-        {"T166", [](const DerivationInput& in) { return Mul(in.book() - in.edited, in.cost()); }, bare},
-        {"T170", [](const DerivationInput& in) { return Mul(in.edited, in.cost()); }, bare},
+        {field::countedQuantity, [](const DerivationInput& in) { return in.book() - in.edited; }, bare},
+        {field::countedAmount, [](const DerivationInput& in) { return Mul(in.book() - in.edited, in.cost()); }, bare},
+        {field::amountDifference, [](const DerivationInput& in) { return Mul(in.edited, in.cost()); }, bare},
     };
     const QList<DerivedRow> fromDifferenceAmount = {
-        {"T165", [](const DerivationInput& in) { return in.book() - Div(in.edited, in.cost()); }, bare},
-        {"T166", [](const DerivationInput& in) { return Mul(in.book() - Div(in.edited, in.cost()), in.cost()); }, bare},
-        {"T169", [](const DerivationInput& in) { return Div(in.edited, in.cost()); }, bare},
+        {field::countedQuantity, [](const DerivationInput& in) { return in.book() - Div(in.edited, in.cost()); }, bare},
+        {field::countedAmount, [](const DerivationInput& in) { return Mul(in.book() - Div(in.edited, in.cost()), in.cost()); }, bare},
+        {field::quantityDifference, [](const DerivationInput& in) { return Div(in.edited, in.cost()); }, bare},
     };
     CheckChain chain = stockDocumentHead(RefreshBookStock, true);
-    chain << whenCaption(codeKey("T165"), rewriteAndDerive(fromCounted))
-          << whenCaption(codeKey("T166"), rewriteAndDerive(fromCountedAmount))
-          << whenCaption(codeKey("T169"), rewriteAndDerive(fromDifference))
-          << whenCaption(codeKey("T170"), rewriteAndDerive(fromDifferenceAmount));
+    chain << whenCaption(codeKey(field::countedQuantity), rewriteAndDerive(fromCounted))
+          << whenCaption(codeKey(field::countedAmount), rewriteAndDerive(fromCountedAmount))
+          << whenCaption(codeKey(field::quantityDifference), rewriteAndDerive(fromDifference))
+          << whenCaption(codeKey(field::amountDifference), rewriteAndDerive(fromDifferenceAmount));
     return chain;
 }
 
 CheckChain disassemblyChain() {
     // A new goods item starts without amount and quantity.
     const auto emptyAmounts = [](FieldCheckCall& c) {
-        for (const char* code : {"T71", "T99"}) c.rows().setValue(captionOf(c, code), QStringLiteral(" "));
+        for (const char* code : {field::amount, field::quantity}) c.rows().setValue(captionOf(c, code), QStringLiteral(" "));
     };
-    const QList<DerivedRow> fromPrice = {{"T71", [](const DerivationInput& in) { return Mul(in.edited, in.row("T99")); }}};
-    const QList<DerivedRow> fromAmount = {{"T99", [](const DerivationInput& in) { return Div(in.edited, in.row("T54")); }}};
-    const QList<DerivedRow> fromQuantity = {{"T71", [](const DerivationInput& in) { return Mul(in.edited, in.row("T54")); }}};
+    const QList<DerivedRow> fromPrice = {{field::amount, [](const DerivationInput& in) { return Mul(in.edited, in.row(field::quantity)); }}};
+    const QList<DerivedRow> fromAmount = {{field::quantity, [](const DerivationInput& in) { return Div(in.edited, in.row(field::costPrice)); }}};
+    const QList<DerivedRow> fromQuantity = {{field::amount, [](const DerivationInput& in) { return Mul(in.edited, in.row(field::costPrice)); }}};
     const auto positiveThen = [](QList<DerivedRow> derived) -> CheckStep {
         return [derived = std::move(derived)](FieldCheckCall& c) {
             if (checkPositiveRow(c)) deriveRows(c, derived);
@@ -189,14 +190,14 @@ CheckChain disassemblyChain() {
 
     CheckChain chain = stockDocumentHead(emptyAmounts, false);
     chain << whenCaption(lit("零售价")) << whenCaption(lit("计量单位"))
-          << whenCaption(codeKey("T54"), positiveThen(fromPrice)) << whenCaption(codeKey("T71"), positiveThen(fromAmount))
-          << whenCaption(codeKey("T99"),
+          << whenCaption(codeKey(field::costPrice), positiveThen(fromPrice)) << whenCaption(codeKey(field::amount), positiveThen(fromAmount))
+          << whenCaption(codeKey(field::quantity),
                   [nonZero, fromQuantity](FieldCheckCall& c) {
                       if (nonZero(c)) deriveRows(c, fromQuantity);
                   })
-          << whenCaption(codeKey("T183"), [nonZero](FieldCheckCall& c) { nonZero(c); })
-          << whenCaption(codeKey("T184"), acceptAsNumber)
-          << whenCaption(codeKey("T185"), checkListedRow);
+          << whenCaption(codeKey(field::mainGoodsQuantity), [nonZero](FieldCheckCall& c) { nonZero(c); })
+          << whenCaption(codeKey(field::processingFee), acceptAsNumber)
+          << whenCaption(codeKey(field::assemblyDirection), checkListedRow);
     return chain;
 }
 

@@ -6,6 +6,7 @@
 // and in the rows an edit derives: one table of formulas per kind, written by one routine.
 
 #include "documents/field_check_protocol.h"
+#include "schema/field_codes.h"
 
 #include <QList>
 #include <functional>
@@ -19,8 +20,8 @@ struct DerivationInput {
     FieldCheckCall& call;
     double edited = 0;
     double row(const char* code) const;
-    double cost() const { return row("T54"); }
-    double book() const { return row("T55"); }
+    double cost() const { return row(field::costPrice); }
+    double book() const { return row(field::stockQuantity); }
 };
 using DerivationFormula = std::function<double(const DerivationInput&)>;
 

@@ -8,6 +8,7 @@
 #include "documents/doc_values.h"
 #include "documents/goods_lookup.h"
 #include "documents/posting_kit.h"
+#include "schema/field_codes.h"
 #include "workspace/workspace_session.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
@@ -43,14 +44,14 @@ void writeJournal(dao::Database& db, const AppState& state, const StockMove& mov
     retrying([&] {
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3Yi2Ku4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
         rs->AddNew();
-        rs->SetValue(QStringLiteral("T5"), move.code);
-        rs->SetValue(QStringLiteral("T10"), move.name);
-        rs->SetValue(QStringLiteral("T99"), move.quantity);
-        rs->SetValue(QStringLiteral("T96"), move.remark + QStringLiteral(" "));
-        rs->SetValue(QStringLiteral("T296"), move.target);
-        rs->SetValue(QStringLiteral("T20"), state.userNumber);
-        rs->SetValue(QStringLiteral("T37"), state.userName);
-        rs->SetValue(QStringLiteral("T49"), runtime::Date());
+        rs->SetValue(field::goodsCode, move.code);
+        rs->SetValue(field::goodsName, move.name);
+        rs->SetValue(field::quantity, move.quantity);
+        rs->SetValue(field::remark, move.remark + QStringLiteral(" "));
+        rs->SetValue(field::targetStoragePlace, move.target);
+        rs->SetValue(field::staffNumber, state.userNumber);
+        rs->SetValue(field::staffName, state.userName);
+        rs->SetValue(field::documentDate, runtime::Date());
         rs->Update();
         rs->Close();
     });
@@ -70,12 +71,12 @@ void changePlace(dao::Database& db, const QString& table, const StockMove& move,
         auto rs = db.OpenRecordset(sql, dao::dbOpenDynaset, dao::dbDenyWrite, values);
         if (rs->Eof()) {
             rs->AddNew();
-            rs->SetValue(QStringLiteral("T5"), move.code);
-            rs->SetValue(QStringLiteral("T10"), name);
-            rs->SetValue(QStringLiteral("T55"), change);
+            rs->SetValue(field::goodsCode, move.code);
+            rs->SetValue(field::goodsName, name);
+            rs->SetValue(field::stockQuantity, change);
             rs->Update();
         } else {
-            double held = runtime::Val(Variant(rs->Value(QStringLiteral("T55"))));
+            double held = runtime::Val(Variant(rs->Value(field::stockQuantity)));
             // The pad's sums go through the number's text form, so 0.1 + 0.2 - 0.3 reaches 0.
             double sum = held + change;
             if (rules.deleteAtZero) sum = runtime::Val(Variant(runtime::CStr(Variant(sum))));
@@ -84,10 +85,10 @@ void changePlace(dao::Database& db, const QString& table, const StockMove& move,
             } else {
                 rs->Edit();
                 if (rules.masterName) {
-                    rs->SetValue(QStringLiteral("T5"), move.code);
-                    rs->SetValue(QStringLiteral("T10"), name);
+                    rs->SetValue(field::goodsCode, move.code);
+                    rs->SetValue(field::goodsName, name);
                 }
-                rs->SetValue(QStringLiteral("T55"), sum);
+                rs->SetValue(field::stockQuantity, sum);
                 rs->Update();
             }
         }
@@ -108,7 +109,7 @@ QString unknownPlaceMessage(const QString& place) {
 }
 
 QString transferQuantityMessage(const DataSession& data) {
-    return QStringLiteral("错误！") + FieldCaption(data, QStringLiteral("T99")) + QStringLiteral("必须大于零，请重新录入。");
+    return QStringLiteral("错误！") + FieldCaption(data, field::quantity) + QStringLiteral("必须大于零，请重新录入。");
 }
 
 MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, TransferFrontEnd frontEnd) {
@@ -152,18 +153,18 @@ bool AddStockTransfer(WorkspaceSession& workspace, int index) {
     const PropertyValues& values = workspace.propertyBar().values();
     const auto bar = [&](const char* code) { return values.value(Variant(FieldCaption(data, QString::fromLatin1(code)))); };
     StockMove move;
-    move.source = bar("T22");
-    move.target = bar("T296");
-    move.code = bar("T5");
-    move.name = bar("T10");
-    move.quantity = runtime::Val(Variant(bar("T99")));
-    move.remark = bar("T96");
+    move.source = bar(field::storagePlace);
+    move.target = bar(field::targetStoragePlace);
+    move.code = bar(field::goodsCode);
+    move.name = bar(field::goodsName);
+    move.quantity = runtime::Val(Variant(bar(field::quantity)));
+    move.remark = bar(field::remark);
     PropertyBar& state = workspace.propertyBar();
     PropertyValues& rows = state.values();
     if (!(move.quantity > 0)) {
         platform::Beep();
         state.setMessage(transferQuantityMessage(data));
-        const QString caption = FieldCaption(data, QStringLiteral("T99"));
+        const QString caption = FieldCaption(data, field::quantity);
         for (int r = 0; r < rows.rowCount(); ++r) {
             if (rows.captionAt(r) != caption) continue;
             rows.setCurrentRow(r);

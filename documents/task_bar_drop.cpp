@@ -1,5 +1,6 @@
 #include "documents/task_bar_drop.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -72,7 +73,7 @@ DropResult dropOnPlace(DocumentSession& docs, const std::optional<DropTarget>& t
         refuse(bar, QStringLiteral("请选出 另一个货位。"));
         return result;
     }
-    const QString code = lineField(docs.workspace().lineGridState(), "T5");
+    const QString code = lineField(docs.workspace().lineGridState(), field::goodsCode);
     docs.numberPad().arm(code);
     result.padGoodsCode = code;
     return result;
@@ -81,8 +82,8 @@ DropResult dropOnPlace(DocumentSession& docs, const std::optional<DropTarget>& t
 DropResult dropOnTrader(const DataSession& data, PropertyBar& bar, LineGridState& grid, const std::optional<DropTarget>& target) {
     DropResult result;
     if (!target) return result;
-    addUnlessListed(data, QStringLiteral("Ke4Shang1_") + target->key, QStringLiteral("T5"),
-                    {{QStringLiteral("T5"), Variant(lineField(grid, "T5"))}, {QStringLiteral("Visible"), Variant(0)}});
+    addUnlessListed(data, QStringLiteral("Ke4Shang1_") + target->key, field::goodsCode,
+                    {{field::goodsCode, Variant(lineField(grid, field::goodsCode))}, {QStringLiteral("Visible"), Variant(0)}});
     bar.setMessage(QString());
     result.clearHighlight = true;
     if (target->text == shownRecord(bar)) refuse(bar, QStringLiteral("请选出 其它交易商。"));
@@ -100,10 +101,10 @@ DropResult dropOnDepartment(const DataSession& data, PropertyBar& bar, LineGridS
         return result;
     }
     // A member is listed once: the staff number decides.
-    addUnlessListed(data, QStringLiteral("Bu4Men2_") + target->key, QStringLiteral("T20"),
-                    {{QStringLiteral("T37"), Variant(lineField(grid, "T37"))},
-                     {QStringLiteral("T20"), Variant(lineField(grid, "T20"))},
-                     {QStringLiteral("T40"), Variant(lineField(grid, "T40"))}});
+    addUnlessListed(data, QStringLiteral("Bu4Men2_") + target->key, field::staffNumber,
+                    {{field::staffName, Variant(lineField(grid, field::staffName))},
+                     {field::staffNumber, Variant(lineField(grid, field::staffNumber))},
+                     {field::staffDescription, Variant(lineField(grid, field::staffDescription))}});
     step([&grid] { grid.data().Refresh(); });
     return result;
 }

@@ -7,6 +7,7 @@
 #include "documents/document_session.h"
 #include "documents/field_check_steps.h"
 #include "platform/platform.h"
+#include "schema/field_codes.h"
 #include "workspace/task_list.h"
 
 namespace biz {
@@ -32,8 +33,8 @@ void transferTarget(FieldCheckCall& c) {
         c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("名称非法，请重新录入。"));
         return;
     }
-    const QString source = c.rows().value(captionOf(c, "T22"));
-    if (source == c.rows().value(captionOf(c, "T296"))) {
+    const QString source = c.rows().value(captionOf(c, field::storagePlace));
+    if (source == c.rows().value(captionOf(c, field::targetStoragePlace))) {
         c.refuse(QStringLiteral("请选择其他货位。"), true);
         return;
     }
@@ -48,7 +49,7 @@ void transferTarget(FieldCheckCall& c) {
 // value is bound, so a name with an apostrophe is tested like any other.
 CheckStep uniqueTrader(bool byName) {
     return [byName](FieldCheckCall& c) {
-        const QString value = c.rows().value(captionOf(c, byName ? "T31" : "T24"));
+        const QString value = c.rows().value(captionOf(c, byName ? field::traderName : field::traderCode));
         auto holder = c.data().businessDatabase()->OpenRecordset(byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ?")
                                                              : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ?"),
                                                       dao::dbOpenSnapshot, 0, {value});
@@ -58,7 +59,7 @@ CheckStep uniqueTrader(bool byName) {
         }
         if (byName) c.refuse(QStringLiteral("该交易商已存在。"), true);
         else
-            c.refuse(QStringLiteral("交易商编号已存在,此编号的交易商名称为: ") + holder->Value(QStringLiteral("T31")).displayText(),
+            c.refuse(QStringLiteral("交易商编号已存在,此编号的交易商名称为: ") + holder->Value(field::traderName).displayText(),
                      true);
     };
 }
@@ -68,10 +69,10 @@ CheckStep uniqueTrader(bool byName) {
 CheckChain stockTransferChain() {
     CheckChain chain;
     // The 货位 row has no rule: the place chosen in the task bar comes back.
-    chain << whenCaption(codeKey("T96"), acceptOptionalRow) << whenCaption(codeKey("T5"), transferGoods("商品编号"))
-          << whenCaption(codeKey("T10"), transferGoods("商品名称"))
+    chain << whenCaption(codeKey(field::remark), acceptOptionalRow) << whenCaption(codeKey(field::goodsCode), transferGoods("商品编号"))
+          << whenCaption(codeKey(field::goodsName), transferGoods("商品名称"))
           // Any quantity stands here; the move refuses what it cannot move.
-          << whenCaption(codeKey("T99"), acceptAsNumber) << whenCaption(codeKey("T296"), transferTarget);
+          << whenCaption(codeKey(field::quantity), acceptAsNumber) << whenCaption(codeKey(field::targetStoragePlace), transferTarget);
     return chain;
 }
 

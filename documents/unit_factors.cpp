@@ -4,6 +4,7 @@
 #include "documents/doc_db.h"
 #include "documents/unit_factor_table.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QSet>
 #include <QStringList>
@@ -196,8 +197,8 @@ Variant lookedUpFactor(dao::Database& db, const QString& goodsCode, const QStrin
         auto rs = db.OpenRecordset(QStringLiteral("Select T17, T318 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"),
                                    dao::dbOpenSnapshot, 0, {Variant(goods), Variant(unit)});
         if (rs->Eof()) return false;
-        formula = rs->Value(QStringLiteral("T318")).displayText();
-        storedName = rs->Value(QStringLiteral("T17")).displayText();
+        formula = rs->Value(field::unitFormula).displayText();
+        storedName = rs->Value(field::unit).displayText();
         return true;
     };
     QStringList chain;
@@ -368,11 +369,11 @@ void StoreUnitCounts(dao::Database& business, const QString& goodsCode, const QS
         auto rs = business.OpenRecordset(QStringLiteral("Select T17, T99, T318 From Ji4Liang2Gui1Ge2 Where T5 = ?"),
                                          dao::dbOpenSnapshot, 0, {Variant(goodsCode)});
         for (; !rs->Eof(); rs->MoveNext()) {
-            const Variant unit = rs->Value(QStringLiteral("T17"));
+            const Variant unit = rs->Value(field::unit);
             if (unit.isNull()) continue;
             const bool saved = docdb::textKey(unit.displayText()) == docdb::textKey(savedUnit);
-            if (saved || countFollowsFormula(rs->Value(QStringLiteral("T318"))))
-                rows << StoredCount{Variant(goodsCode), unit, rs->Value(QStringLiteral("T99"))};
+            if (saved || countFollowsFormula(rs->Value(field::unitFormula)))
+                rows << StoredCount{Variant(goodsCode), unit, rs->Value(field::quantity)};
         }
     }
     for (const StoredCount& r : std::as_const(rows))

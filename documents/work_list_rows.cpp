@@ -1,6 +1,7 @@
 #include "documents/work_list_rows.h"
 
 #include "data/field_dictionary.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -15,7 +16,7 @@ QString sideOf(double amount, const QString& debit, const QString& credit) {
 }  // namespace
 
 WorkListWriter::WorkListWriter(const DataSession& data, dao::Database& db)
-    : db_(db), debit_(FieldCaption(data, QStringLiteral("T146"))), credit_(FieldCaption(data, QStringLiteral("T147"))) {}
+    : db_(db), debit_(FieldCaption(data, field::debitAmount)), credit_(FieldCaption(data, field::creditAmount)) {}
 
 WorkListWriter::~WorkListWriter() = default;
 

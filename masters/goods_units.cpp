@@ -7,6 +7,7 @@
 #include "documents/unit_factors.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/workspace_session.h"
 
 #include <QStringList>
@@ -43,7 +44,7 @@ QString smallestUnitOf(dao::Database& db, const QString& code) {
     auto rs =
         db.OpenRecordset(QStringLiteral("Select T17 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
     if (rs->Eof()) return QString();
-    return Trim(rs->Value(QStringLiteral("T17")).displayText());
+    return Trim(rs->Value(field::unit).displayText());
 }
 
 // A box's text as read from a row; a value that cannot be read leaves the box empty.
@@ -74,10 +75,10 @@ QString UnitSummary(const QStringList& names, int room) {
 }
 
 UnitRowGoods goodsOnUnitRow(const DataSession& data, PropertyValues& bar) {
-    QString caption, code = QStringLiteral("T97");
+    QString caption, code = field::unitSpecification;
     LookupFieldPair(data, caption, code);
     if (caption != bar.captionAt(bar.currentRow())) return {};
-    return {true, Trim(bar.value(FieldCaption(data, "T5"))), Trim(bar.value(FieldCaption(data, "T10")))};
+    return {true, Trim(bar.value(FieldCaption(data, field::goodsCode))), Trim(bar.value(FieldCaption(data, field::goodsName)))};
 }
 
 bool FormulaNamesItself(const QString& formula, const QString& unitName) {
@@ -100,7 +101,7 @@ UnitsEditor::~UnitsEditor() = default;
 dao::Database& UnitsEditor::business() const { return *session_.data().businessDatabase(); }
 
 bool UnitsEditor::goodsKind() const {
-    return taskKind(session_.currentTask().kind).clicks.unitsDialog.contains(QStringLiteral("T97"));
+    return taskKind(session_.currentTask().kind).clicks.unitsDialog.contains(field::unitSpecification);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -120,9 +121,9 @@ bool UnitsEditor::setUp() {
     }
     if (!goodsKind()) return true;
     mode_ = Mode::Goods;
-    const char* labelCodes[BoxCount] = {"T17", "T318", "T96", "T5", "T98"};
+    const char* labelCodes[BoxCount] = {field::unit, field::unitFormula, field::remark, field::goodsCode, field::unitPriceAddition};
     for (int box = 0; box < BoxCount; ++box) labels_[box] = FieldCaption(session_.data(), labelCodes[box]);
-    setBox(CodeBox, Trim(bar.value(FieldCaption(session_.data(), QStringLiteral("T5")))));
+    setBox(CodeBox, Trim(bar.value(FieldCaption(session_.data(), field::goodsCode))));
     Q_EMIT panelChanged();
 
     const UnitRowGoods shown = goodsOnUnitRow(session_.data(), bar);
@@ -219,14 +220,14 @@ void UnitsEditor::rowChanged() {
     const QString bookmark = rs->Bookmark().displayText();
     if (bookmark == gridTag_) return;
     gridTag_ = bookmark;
-    const Variant unit = rs->Value(QStringLiteral("T17"));
-    const Variant code = rs->Value(QStringLiteral("T5"));
+    const Variant unit = rs->Value(field::unit);
+    const Variant code = rs->Value(field::goodsCode);
     runDatabaseStep(kRowTag, [&] {
         auto row = business().OpenRecordset(QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"),
                                             dao::dbOpenSnapshot, 0, {unit, code});
         if (!row->Eof()) {
             for (int box = 0; box < BoxCount; ++box) setBox(box, QString());
-            const char* fields[BoxCount] = {"T17", "T318", "T96", "T5", "T98"};
+            const char* fields[BoxCount] = {field::unit, field::unitFormula, field::remark, field::goodsCode, field::unitPriceAddition};
             for (int box = 0; box < BoxCount; ++box) {
                 setBox(box, readText(*row, QString::fromLatin1(fields[box])));
                 tags_[box] = texts_[box];
@@ -241,11 +242,11 @@ void UnitsEditor::rowChanged() {
 }
 
 QString UnitsEditor::entryCheck(int checks, int* emptyBox) const {
-    const QString unitCaption = FieldCaption(session_.data(), QStringLiteral("T17"));
+    const QString unitCaption = FieldCaption(session_.data(), field::unit);
     const struct {
         int box;
         const char* code;
-    } required[] = {{UnitBox, "T17"}, {FormulaBox, "T318"}, {FloatBox, "T98"}};
+    } required[] = {{UnitBox, field::unit}, {FormulaBox, field::unitFormula}, {FloatBox, field::unitPriceAddition}};
     for (const auto& r : required) {
         if (Trim(texts_[r.box]).isEmpty()) {
             if (emptyBox) *emptyBox = r.box;
@@ -440,7 +441,7 @@ void UnitsEditor::chooseSmallestUnit() {
 }
 
 void UnitsEditor::focusGained(int) {
-    setBox(CodeBox, Trim(session_.propertyBar().values().value(FieldCaption(session_.data(), QStringLiteral("T5")))));
+    setBox(CodeBox, Trim(session_.propertyBar().values().value(FieldCaption(session_.data(), field::goodsCode))));
     Q_EMIT panelChanged();
 }
 
@@ -505,8 +506,8 @@ bool UnitsEditor::mayClose() {
     setUp();
     if (!goodsKind()) return true;
     PropertyValues& bar = session_.propertyBar().values();
-    const QString summaryCaption = FieldCaption(session_.data(), QStringLiteral("T97"));
-    const QString unitCaption = FieldCaption(session_.data(), QStringLiteral("T17"));
+    const QString summaryCaption = FieldCaption(session_.data(), field::unitSpecification);
+    const QString unitCaption = FieldCaption(session_.data(), field::unit);
     if (!gridHasRows()) {
         bar.setValue(summaryCaption, Variant(QString()));
         bar.setValue(unitCaption, Variant(QString()));
@@ -525,8 +526,8 @@ bool UnitsEditor::mayClose() {
         problem.clear();
         auto rs = business().OpenRecordset(QStringLiteral("Select T5,T17 From Ji4Liang2Gui1Ge2 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString unit = rs->Value(QStringLiteral("T17")).displayText();
-            const Variant factor = GetUnitFactor(business(), rs->Value(QStringLiteral("T5")).displayText(), unit);
+            const QString unit = rs->Value(field::unit).displayText();
+            const Variant factor = GetUnitFactor(business(), rs->Value(field::goodsCode).displayText(), unit);
             if (factorPasses(factor)) continue;
             problem = QStringLiteral("检查计量单位‘") + unit + QStringLiteral("’时‘") + unit + QStringLiteral("’包含以下问题：") +
                       QStringLiteral("    ") + factor.toString();
@@ -544,7 +545,7 @@ bool UnitsEditor::mayClose() {
         QStringList names;
         {
             auto rs = db.OpenRecordset(QStringLiteral("Select T17 From Ji4Liang2Gui1Ge2 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
-            for (; !rs->Eof(); rs->MoveNext()) names << rs->Value(QStringLiteral("T17")).displayText();
+            for (; !rs->Eof(); rs->MoveNext()) names << rs->Value(field::unit).displayText();
         }
         summary = UnitSummary(names);
         db.Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set TextAll = ? Where T5 = ?"), 0, {summary, code});
@@ -564,9 +565,9 @@ void UnitsEditor::staffClicked() {
     const QString department = session_.taskBarList().selectedKey();
     dao::AdoRecordset* staff = data_.Recordset();
     if (department.isEmpty() || !staff->IsOpen() || staff->Eof() || staff->Bof()) return;
-    const Variant number = staff->Value(QStringLiteral("T20"));
-    const Variant name = staff->Value(QStringLiteral("T37"));
-    const Variant description = staff->Value(QStringLiteral("T40"));
+    const Variant number = staff->Value(field::staffNumber);
+    const Variant name = staff->Value(field::staffName);
+    const Variant description = staff->Value(field::staffDescription);
     runDatabaseStep(kStaffTag, [&] {
         dao::Database& db = business();
         const QString members = dao::SqlName(QStringLiteral("Bu4Men2_") + department);

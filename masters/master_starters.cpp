@@ -7,6 +7,7 @@
 #include "documents/document_session.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/pane_layout.h"
 #include "workspace/property_table.h"
 #include "workspace/task_kinds.h"
@@ -71,7 +72,7 @@ QList<MasterStarter> makeStarters() {
     books.kind = K::AccountBooks;
     books.propertyFields = codes("T148,T145,T156,T155,T150,T146,T147,T149,T96,T191");
     books.shownCount = 10;
-    books.hiddenField = QStringLiteral("T191");
+    books.hiddenField = field::targetBook;
     books.allowAddNew = false;
     books.allowDelete = true;
     books.button0 = QStringLiteral("加入");
@@ -232,7 +233,7 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     rows.shownCount = 9;
     propertyRows(session, rows);
     XGShu3Xing4Lan2(*session.data().tempDatabase(), session.workspace().currentTaskKey(), QStringLiteral("Name"),
-                    FieldCaption(session.data(), "T47"), QStringLiteral("RecordsetName"), QStringLiteral("Jie2Suan4_Menu"));
+                    FieldCaption(session.data(), field::documentNumber), QStringLiteral("RecordsetName"), QStringLiteral("Jie2Suan4_Menu"));
     PropertyBar& bar = session.workspace().propertyBar();
     if (bar.values().rowCount() > 0) {
         bar.values().setCurrentRow(0);
@@ -253,8 +254,8 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     bar.setOptionEnabled(1, false);
     PropertyValues& values = bar.values();
     values.setValue(Variant(QStringLiteral("开单日期")), runtime::Date());
-    values.setValue(Variant(FieldCaption(session.data(), "T122")), Variant(QStringLiteral("按明细")));
-    values.setValue(Variant(FieldCaption(session.data(), "T157")), Variant(QStringLiteral("不显示")));
+    values.setValue(Variant(FieldCaption(session.data(), field::settlementListOrder)), Variant(QStringLiteral("按明细")));
+    values.setValue(Variant(FieldCaption(session.data(), field::showSettled)), Variant(QStringLiteral("不显示")));
     values.setValue(Variant(QStringLiteral("结算金额")), Variant(QStringLiteral("0")));
     neighbours.buildSettlementList();
     SyncTaskList(session.workspace(), TaskListSync::Register);

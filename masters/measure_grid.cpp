@@ -6,6 +6,7 @@
 #include "masters/goods_units.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/workspace_session.h"
 
 namespace biz {
@@ -20,7 +21,7 @@ const QString kSetUpTag = QStringLiteral("MeasureGrid.setUp   ");
 // The goods kinds whose units this grid lists: those whose bar opens the units editor, but for
 // the product intake, which takes its units from the goods as they are.
 bool listsUnits(const TaskKind& kind) {
-    return kind.clicks.unitsDialog.contains(QStringLiteral("T97")) && !kind.is(TaskKindId::ProductIntake);
+    return kind.clicks.unitsDialog.contains(field::unitSpecification) && !kind.is(TaskKindId::ProductIntake);
 }
 
 }  // namespace
@@ -78,11 +79,11 @@ void MeasureGrid::refresh() {
 void MeasureGrid::stampNewRow() {
     dao::AdoRecordset* rs = data_.Recordset();
     if (stamping_ || code_.isEmpty() || !rs->IsOpen() || rs->Eof() || rs->Bof()) return;
-    if (!Trim(rs->Value(QStringLiteral("T5")).displayText()).isEmpty()) return;
+    if (!Trim(rs->Value(field::goodsCode).displayText()).isEmpty()) return;
     stamping_ = true;
     try {
-        rs->SetValue(QStringLiteral("T5"), Variant(code_));
-        rs->SetValue(QStringLiteral("T10"), Variant(name_));
+        rs->SetValue(field::goodsCode, Variant(code_));
+        rs->SetValue(field::goodsName, Variant(name_));
         rs->Update();
     } catch (...) {
         stamping_ = false;

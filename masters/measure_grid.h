@@ -9,6 +9,7 @@
 // source are the window's to hide (kHiddenFields).
 
 #include "dao/adodata.h"
+#include "schema/field_codes.h"
 
 #include <QObject>
 #include <QString>
@@ -25,7 +26,7 @@ public:
     ~MeasureGrid() override;
 
     // The fields of the record source the grid does not show.
-    static QStringList hiddenFields() { return {QStringLiteral("T5"), QStringLiteral("T10")}; }
+    static QStringList hiddenFields() { return {field::goodsCode, field::goodsName}; }
 
     // Lists the units of the bar's goods item, while the current task is one of the goods kinds
     // that keep a units grid and the bar stands on its 计量规格 row. False when the

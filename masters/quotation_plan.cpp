@@ -4,6 +4,7 @@
 #include "documents/doc_db.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/task_bar_list.h"
 
 namespace biz::masters {
@@ -24,11 +25,11 @@ QuotationPlanHeader loadQuotationPlan(dao::Database& db, const QString& key) {
                                dao::dbOpenSnapshot, 0, {Variant(key)});
     if (!rs->Eof()) {
         header.found = true;
-        const Variant date = rs->Value(QStringLiteral("T49"));
+        const Variant date = rs->Value(field::documentDate);
         header.date = date.isNull() || date.isEmpty() ? 0 : date.toDate();
-        header.name = text(rs->Value(QStringLiteral("T90")));
-        header.maker = text(rs->Value(QStringLiteral("T37")));
-        header.remark = text(rs->Value(QStringLiteral("T92")));
+        header.name = text(rs->Value(field::quotationPlanName));
+        header.maker = text(rs->Value(field::staffName));
+        header.remark = text(rs->Value(field::quotationText));
     }
     rs->Close();
     return header;
@@ -46,7 +47,7 @@ bool saveQuotationPlan(dao::Database& db, TaskBarList& list, const QString& key,
             {Variant(name), Variant(name + QStringLiteral(" "))});
         taken = false;
         for (; !rs->Eof(); rs->MoveNext())
-            if (text(rs->Value(QStringLiteral("T143"))) != key) taken = true;
+            if (text(rs->Value(field::quotationPlanNumber)) != key) taken = true;
         rs->Close();
     });
     if (taken) {

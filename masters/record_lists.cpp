@@ -1,5 +1,6 @@
 #include "masters/record_lists.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "data/databases.h"
 #include "data/field_dictionary.h"
@@ -39,7 +40,7 @@ QList<RecordKind> makeKinds() {
     places.menu = QStringLiteral("Huo4Wei4");
     places.table = QStringLiteral("Huo4Wei4");
     places.keyField = QStringLiteral("Index");
-    places.textField = QStringLiteral("T22");
+    places.textField = field::storagePlace;
     places.addItem = QStringLiteral("增加货位");
     places.placeholder = QStringLiteral("新货位");
     places.placeholderCheck = QStringLiteral("Select * From Huo4Wei4 Where T22 = '新货位'");
@@ -61,11 +62,11 @@ QList<RecordKind> makeKinds() {
     traders.menu = QStringLiteral("Ke4Shang1");
     traders.table = QStringLiteral("Ke4Shang1");
     traders.keyField = QStringLiteral("Index");
-    traders.textField = QStringLiteral("T31");
+    traders.textField = field::traderName;
     traders.trimText = true;
     traders.addItem = QStringLiteral("增加交易商");
     traders.placeholder = QStringLiteral("新交易商");
-    traders.placeholderValues = {{QStringLiteral("T24"), QStringLiteral("NewS")}};
+    traders.placeholderValues = {{field::traderCode, QStringLiteral("NewS")}};
     traders.placeholderCheck = QStringLiteral("Select * From Ke4Shang1 Where T31 = '新交易商' Or T24 = 'NewS'");
     traders.refusal = QStringLiteral("系统中已经存在了一个新的交易商。");
     traders.refusalTitle = kindName(TaskKindId::Traders);
@@ -90,7 +91,7 @@ QList<RecordKind> makeKinds() {
     departments.menu = QStringLiteral("Bu4Men2Wei2Hu4");
     departments.table = QStringLiteral("Bu4Men2");
     departments.keyField = QStringLiteral("Index");
-    departments.textField = QStringLiteral("T21");
+    departments.textField = field::department;
     departments.addItem = QStringLiteral("增加部门");
     departments.placeholder = QStringLiteral("新部门");
     departments.placeholderCheck = QStringLiteral(" Select * From Bu4Men2 Where T21 = '新部门'");
@@ -113,8 +114,8 @@ QList<RecordKind> makeKinds() {
     plans.kind = K::QuotationPlans;
     plans.menu = QStringLiteral("BJFA");
     plans.table = QStringLiteral("Biao4Jia4Dan1");
-    plans.keyField = QStringLiteral("T143");
-    plans.textField = QStringLiteral("T90");
+    plans.keyField = field::quotationPlanNumber;
+    plans.textField = field::quotationPlanName;
     plans.addItem = QStringLiteral("新增");
     plans.placeholder = QStringLiteral("新报价方案");
     plans.placeholderCheck = QStringLiteral("Select * From Biao4Jia4Dan1 Where T90 = '新报价方案'");
@@ -135,9 +136,9 @@ QList<RecordKind> makeKinds() {
     books.kind = K::AccountBooks;
     books.menu = QStringLiteral("ZhangBenWeiHu");
     books.table = QStringLiteral("Zhang4Bu2");
-    books.keyField = QStringLiteral("T148");
+    books.keyField = field::bookName;
     books.keySuffix = QStringLiteral("ID");
-    books.textField = QStringLiteral("T148");
+    books.textField = field::bookName;
     books.deleteItem = QStringLiteral("删除当前帐簿");
     books.questions = {QStringLiteral("每个帐簿皆由唯一的名称所代表。一旦此帐簿被删除，将来即使创建同名的帐簿，仍无法还原对资源的访问。"),
                        QStringLiteral("删除帐簿：")};
@@ -152,8 +153,8 @@ QList<RecordKind> makeKinds() {
     projects.kind = K::DecorationProjects;
     projects.menu = QStringLiteral("ZSGCD");
     projects.table = QStringLiteral("ZSGC");
-    projects.keyField = QStringLiteral("T192");
-    projects.textField = QStringLiteral("T193");
+    projects.keyField = field::projectNumber;
+    projects.textField = field::projectName;
     projects.addItem = QStringLiteral("新增");
     projects.placeholder = QStringLiteral("新工程单");
     projects.refusesSecondPlaceholder = false;
@@ -220,16 +221,16 @@ QList<dao::FieldDef> ownTableFields(TaskKindId kind) {
     const QString zero = QStringLiteral("0");
     switch (kind) {
     case TaskKindId::StoragePlaces:
-        return {field(QStringLiteral("T5"), dao::dbText, 50, none),     field(QStringLiteral("T10"), dao::dbText, 50, none),
-                field(QStringLiteral("T55"), dao::dbDouble, 0, zero),   field(QStringLiteral("Visible"), dao::dbLong, 0, zero),
-                field(QStringLiteral("T15"), dao::dbDouble, 0, zero),   field(QStringLiteral("T60"), dao::dbDouble, 0, zero),
-                field(QStringLiteral("T61"), dao::dbDouble, 0, zero)};
+        return {field(field::goodsCode, dao::dbText, 50, none),     field(field::goodsName, dao::dbText, 50, none),
+                field(field::stockQuantity, dao::dbDouble, 0, zero),   field(QStringLiteral("Visible"), dao::dbLong, 0, zero),
+                field(field::retailPrice, dao::dbDouble, 0, zero),   field(field::salePriceWithTax, dao::dbDouble, 0, zero),
+                field(field::salePrice, dao::dbDouble, 0, zero)};
     case TaskKindId::Traders:
-        return {field(QStringLiteral("T5"), dao::dbText, 50, none), field(QStringLiteral("T10"), dao::dbText, 50, none),
-                field(QStringLiteral("T55"), dao::dbDouble, 0, zero), field(QStringLiteral("Visible"), dao::dbLong, 0, zero)};
+        return {field(field::goodsCode, dao::dbText, 50, none), field(field::goodsName, dao::dbText, 50, none),
+                field(field::stockQuantity, dao::dbDouble, 0, zero), field(QStringLiteral("Visible"), dao::dbLong, 0, zero)};
     case TaskKindId::Departments:
-        return {field(QStringLiteral("NoS"), dao::dbLong, 0, zero), field(QStringLiteral("T37"), dao::dbText, 50, zero),
-                field(QStringLiteral("T20"), dao::dbText, 50, zero), field(QStringLiteral("T40"), dao::dbMemo, 0, zero)};
+        return {field(QStringLiteral("NoS"), dao::dbLong, 0, zero), field(field::staffName, dao::dbText, 50, zero),
+                field(field::staffNumber, dao::dbText, 50, zero), field(field::staffDescription, dao::dbMemo, 0, zero)};
     default:
         return {};
     }
@@ -339,13 +340,13 @@ QString RecordLists::addRecord(const RecordKind& kind) {
     QList<std::pair<QString, Variant>> values = {{kind.textField, Variant(kind.placeholder)}};
     for (const auto& [name, value] : kind.placeholderValues) values.append({name, Variant(value)});
     if (kind.datedAndSigned) {
-        values.append({QStringLiteral("T49"), runtime::Date()});
-        values.append({QStringLiteral("T37"), Variant(session_.data().state().userName)});
-        values.append({QStringLiteral("T92"), Variant(QStringLiteral(" "))});
+        values.append({field::documentDate, runtime::Date()});
+        values.append({field::staffName, Variant(session_.data().state().userName)});
+        values.append({field::quotationText, Variant(QStringLiteral(" "))});
     }
     if (kind.datedSpan) {
-        values.append({QStringLiteral("T187"), runtime::Date()});
-        values.append({QStringLiteral("T188"), runtime::Date()});
+        values.append({field::periodStart, runtime::Date()});
+        values.append({field::periodEnd, runtime::Date()});
     }
 
     QString key;
@@ -524,7 +525,7 @@ void RecordLists::barInNewLineMode(const RecordKind& kind) {
 void RecordLists::bookAdded(const QString& name) {
     const RecordKind* kind = findRecordKind(TaskKindId::AccountBooks);
     if (!kind) return;
-    session_.workspace().propertyBar().values().setValue(FieldCaption(session_.data(), "T148"), name);
+    session_.workspace().propertyBar().values().setValue(FieldCaption(session_.data(), field::bookName), name);
     TaskBarList& list = session_.workspace().taskBarList();
     const QString key = name + kind->keySuffix;
     list.add(TaskListItem{key, name, QString()});
@@ -573,8 +574,8 @@ void RecordLists::showPlace(const QString& key, const QString& text) {
     PropertyBar& bar = session_.workspace().propertyBar();
     if (key == bar.text2()) return;
     PropertyValues& values = bar.values();
-    values.setValue(Variant(FieldCaption(session_.data(), "T22")), Variant(text));
-    values.setValue(Variant(FieldCaption(session_.data(), "T296")), Variant(QStringLiteral(" ")));
+    values.setValue(Variant(FieldCaption(session_.data(), field::storagePlace)), Variant(text));
+    values.setValue(Variant(FieldCaption(session_.data(), field::targetStoragePlace)), Variant(QStringLiteral(" ")));
     const QString stock = dao::SqlName(QStringLiteral("Huo4Wei4_") + key);
     // The place shown before lets go of its lines first: the clean-up below writes, and a write
     // would first read every line of a view still open.
@@ -611,7 +612,7 @@ void RecordLists::showTrader(const QString& key) {
     }
     rs->Close();
     bindLineGrid(QStringLiteral(" Select * From ") + dao::SqlName(QStringLiteral("Ke4Shang1_") + key));
-    list.setSelectedText(GetPropertyValue(session_.workspace().propertyBar(), Variant(FieldCaption(session_.data(), QStringLiteral("T31")))));
+    list.setSelectedText(GetPropertyValue(session_.workspace().propertyBar(), Variant(FieldCaption(session_.data(), field::traderName))));
 }
 
 void RecordLists::showDepartment(const QString& key, const QString& text) {
@@ -627,7 +628,7 @@ void RecordLists::showBook(const QString& text) {
     session_.ledgerBalances().recompute(text);
     PropertyValues& values = session_.workspace().propertyBar().values();
     values.setAllValues(QString());
-    values.setValue(Variant(FieldCaption(session_.data(), "T148")), Variant(text));
+    values.setValue(Variant(FieldCaption(session_.data(), field::bookName)), Variant(text));
     QString fields;
     GetDisplayedFields(session_.data(), kindName(TaskKindId::AccountBooks), fields);
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");

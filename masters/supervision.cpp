@@ -4,6 +4,7 @@
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ QStringList items(dao::Database& business, const QString& contract, const QStrin
     QStringList texts;
     auto rs = business.OpenRecordset(kRecords + QStringLiteral(" And T250 = ? And T251 = ?"), dao::dbOpenSnapshot, 0,
                                      {Variant(contract), Variant(category), Variant(qint32(t))});
-    for (; !rs->Eof(); rs->MoveNext()) texts << text(rs->Value(QStringLiteral("T138")));
+    for (; !rs->Eof(); rs->MoveNext()) texts << text(rs->Value(field::findingDescription));
     rs->Close();
     return texts;
 }
@@ -40,7 +41,7 @@ int lastInspection(dao::Database& business, const QString& contract) {
     int t = 0;
     auto rs = business.OpenRecordset(kRecords, dao::dbOpenSnapshot, 0, {Variant(contract)});
     for (; !rs->Eof(); rs->MoveNext()) {
-        const double n = runtime::Val(rs->Value(QStringLiteral("T251")));
+        const double n = runtime::Val(rs->Value(field::visitNumber));
         if (n > t) t = int(std::lround(n));
     }
     rs->Close();
@@ -53,8 +54,8 @@ QList<ContractRow> supervisedContracts(dao::Database& business) {
     QList<ContractRow> rows;
     auto rs = business.OpenRecordset(QStringLiteral("Select * From ZSGC"), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext())
-        rows << ContractRow{shown(rs->Value(QStringLiteral("T187"))), text(rs->Value(QStringLiteral("T196"))),
-                            text(rs->Value(QStringLiteral("T197")))};
+        rows << ContractRow{shown(rs->Value(field::periodStart)), text(rs->Value(field::contractNumber)),
+                            text(rs->Value(field::customerName))};
     rs->Close();
     return rows;
 }
@@ -82,13 +83,13 @@ QString contractDetails(const DataSession& data, const QString& contract) {
     auto rs = contractRow(*data.businessDatabase(), contract);
     QStringList lines;
     if (!rs->Eof()) {
-        const char* fields[] = {"T196", "T197", "T198", "T199", "T200", "T201", "T202",
-                                "T203", "T204", "T193", "T187", "T188", "T121", "T96"};
+        const char* fields[] = {field::contractNumber, field::customerName, field::projectText1, field::projectText2, field::projectText3, field::projectAmount1, field::projectAmount2,
+                                field::projectAmount3, field::projectAmount4, field::projectName, field::periodStart, field::periodEnd, field::settled, field::remark};
         for (const char* f : fields) {
             const QString code = QString::fromLatin1(f);
             const Variant v = rs->Value(code);
             QString value = shown(v);
-            if (code == QStringLiteral("T121")) {
+            if (code == field::settled) {
                 // The settled flag: a number other than 0 is settled; a blank (a new project) is not.
                 value = runtime::Val(v) != 0 ? QStringLiteral("是") : QStringLiteral("否");
             }
@@ -114,8 +115,8 @@ SupervisionSheet buildSupervisionSheet(const DataSession& data, const QString& c
                 }
                 return parts.join(QStringLiteral(" | ")) + (lastSeparated ? QStringLiteral(" | ") : QString());
             };
-            sheet.contractLines = part({"T196", "T197", "T198", "T199"}, true) + QChar(10) +
-                                  part({"T200", "T201", "T187", "T188"}, false);
+            sheet.contractLines = part({field::contractNumber, field::customerName, field::projectText1, field::projectText2}, true) + QChar(10) +
+                                  part({field::projectText3, field::projectAmount1, field::periodStart, field::periodEnd}, false);
         }
         rs->Close();
     }

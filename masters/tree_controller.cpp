@@ -7,6 +7,7 @@
 #include "documents/goods_lookup.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/workspace_session.h"
 
 namespace biz {
@@ -32,7 +33,7 @@ std::optional<AccountRow> readAccount(dao::Database& db, qint64 nos) {
                                dao::dbOpenSnapshot, 0, {number(nos)});
     if (rs->Eof()) return std::nullopt;
     return AccountRow{textOf(rs->Value(QStringLiteral("Index"))), textOf(rs->Value(QStringLiteral("Name"))),
-                      textOf(rs->Value(QStringLiteral("T86")))};
+                      textOf(rs->Value(field::accountSide))};
 }
 
 }  // namespace
@@ -146,7 +147,7 @@ void TreeController::goodsPick() {
     const QStringList blanked = {QStringLiteral("计量单位"), QStringLiteral("计量规格"), QStringLiteral("税率"),
                                  QStringLiteral("进价"),     QStringLiteral("含税进价"), QStringLiteral("售价"),
                                  QStringLiteral("含税售价"), QStringLiteral("零售价"),   QStringLiteral("购进数量"),
-                                 FieldCaption(session_.data(), "T16"), FieldCaption(session_.data(), "T100")};
+                                 FieldCaption(session_.data(), field::barcode), FieldCaption(session_.data(), field::goodsText)};
     for (const QString& caption : blanked) values.setValue(caption, QString());
 }
 
@@ -162,8 +163,8 @@ void TreeController::accountPick(bool settlement) {
         Q_EMIT methodAccountPicked(row->number, row->name);
     } else {
         PropertyValues& values = session_.propertyBar().values();
-        values.setValue(FieldCaption(session_.data(), "T150"), row->name);
-        values.setValue(FieldCaption(session_.data(), "T155"), row->number);
+        values.setValue(FieldCaption(session_.data(), field::accountName), row->name);
+        values.setValue(FieldCaption(session_.data(), field::accountNumber), row->number);
     }
     window_.hidePane();
 }
@@ -178,8 +179,8 @@ std::optional<TreePopup> TreeController::popupForKind() {
         if (const qint64 nos = holdsAccounts() ? selectedNoS() : 0) {
             runDatabaseStep(QStringLiteral("Form6.tvwDB_MouseDown   "), [&] {
                 if (const auto row = readAccount(db(), nos)) {
-                    debitTicked_ = row->side == FieldCaption(session_.data(), "T146");
-                    creditTicked_ = !debitTicked_ && row->side == FieldCaption(session_.data(), "T147");
+                    debitTicked_ = row->side == FieldCaption(session_.data(), field::debitAmount);
+                    creditTicked_ = !debitTicked_ && row->side == FieldCaption(session_.data(), field::creditAmount);
                 }
             });
         }
@@ -265,12 +266,12 @@ void TreeController::run(TreeCommand command) {
     case C::CollapseAll: return collapseAll();
     case C::RenumberAccount: return startAccountEdit(AccountNumberEdit);
     case C::RenameAccount: return startAccountEdit(AccountNameEdit);
-    case C::SetPayable: return setFlag(QStringLiteral("T85"), QStringLiteral("可支付"));
-    case C::SetNotPayable: return setFlag(QStringLiteral("T85"), QStringLiteral("不可支付"));
+    case C::SetPayable: return setFlag(field::accountPayable, QStringLiteral("可支付"));
+    case C::SetNotPayable: return setFlag(field::accountPayable, QStringLiteral("不可支付"));
     case C::SetDebit: return setSide(true);
     case C::SetCredit: return setSide(false);
-    case C::SetSettleable: return setFlag(QStringLiteral("T87"), QStringLiteral("可结清"));
-    case C::SetNotSettleable: return setFlag(QStringLiteral("T87"), QStringLiteral("不可结清"));
+    case C::SetSettleable: return setFlag(field::accountSettleable, QStringLiteral("可结清"));
+    case C::SetNotSettleable: return setFlag(field::accountSettleable, QStringLiteral("不可结清"));
     case C::MoveToTop: return moveToTop();
     case C::AddAccount: return addAccount();
     case C::DeleteAccount: return deleteAccount();
@@ -396,7 +397,7 @@ bool TreeController::ledgerUseAllows(const QString& field, const QString& value,
         auto rs = db().OpenRecordset(QStringLiteral("Select T148 From Zhang4Bu2_All Where %1 = ?").arg(field), dao::dbOpenSnapshot, 0,
                                      {value});
         used = !rs->Eof();
-        book = used ? textOf(rs->Value(QStringLiteral("T148"))) : QString();
+        book = used ? textOf(rs->Value(field::bookName)) : QString();
     });
     if (!used) return true;
     return platform::MsgBox(QStringLiteral("此科目已经被帐簿‘") + book + tail, platform::vbOKCancel, title) == platform::vbOK;
@@ -412,7 +413,7 @@ void TreeController::startAccountEdit(TreeEditMode mode) {
         return;
     }
     const bool number = mode == AccountNumberEdit;
-    if (!ledgerUseAllows(number ? QStringLiteral("T155") : QStringLiteral("T150"), number ? row->number : row->name, kChangeTail,
+    if (!ledgerUseAllows(number ? field::accountNumber : field::accountName, number ? row->number : row->name, kChangeTail,
                          number ? QStringLiteral("科目") : QStringLiteral("帐簿")))
         return;
     editMode_ = mode;
@@ -436,9 +437,9 @@ void TreeController::addAccount() {
         rs->AddNew();
         rs->SetValue(QStringLiteral("Index"), QStringLiteral("科目编号"));
         rs->SetValue(QStringLiteral("Name"), QStringLiteral("空科目"));
-        rs->SetValue(QStringLiteral("T85"), QStringLiteral("不可支付"));
-        rs->SetValue(QStringLiteral("T86"), QStringLiteral(" "));
-        rs->SetValue(QStringLiteral("T87"), QStringLiteral("不可结清"));
+        rs->SetValue(field::accountPayable, QStringLiteral("不可支付"));
+        rs->SetValue(field::accountSide, QStringLiteral(" "));
+        rs->SetValue(field::accountSettleable, QStringLiteral("不可结清"));
         rs->SetValue(QStringLiteral("Index_ID"), QStringLiteral("0"));
         rs->Update();
         rs->SetBookmark(rs->LastModified());
@@ -462,7 +463,7 @@ void TreeController::deleteAccount() {
     runDatabaseStep(QStringLiteral("Menu.delkm   "), [&] { row = readAccount(db(), nos); });
     // The question comes before anything is locked; the delete and the lifting of the children
     // are one write.
-    if (row && ledgerUseAllows(QStringLiteral("T155"), row->number, QStringLiteral("’使用确定删除吗？"), QStringLiteral("科目"))) {
+    if (row && ledgerUseAllows(field::accountNumber, row->number, QStringLiteral("’使用确定删除吗？"), QStringLiteral("科目"))) {
         runDatabaseStep(QStringLiteral("Menu.delkm   "), [&] {
             dao::Transaction transaction(db());
             db().Execute(QStringLiteral("Delete From Zhang4Ben3 Where NoS = ?"), dao::dbFailOnError, {number(nos)});
@@ -487,9 +488,9 @@ void TreeController::setSide(bool debit) {
     }
     // An account without a side gets one without a question, however many entries use it.
     if (!runtime::Trim(row->side).isEmpty() &&
-        !ledgerUseAllows(QStringLiteral("T155"), row->number, kChangeTail, QStringLiteral("科目")))
+        !ledgerUseAllows(field::accountNumber, row->number, kChangeTail, QStringLiteral("科目")))
         return;
-    const QString side = FieldCaption(session_.data(), debit ? "T146" : "T147");
+    const QString side = FieldCaption(session_.data(), debit ? field::debitAmount : field::creditAmount);
     runDatabaseStep(tag, [&] {
         db().Execute(QStringLiteral("Update Zhang4Ben3 Set T86 = ? Where NoS = ?"), dao::dbFailOnError, {side, number(nos)});
     });
@@ -503,7 +504,7 @@ void TreeController::setFlag(const QString& field, const QString& value) {
     const qint64 nos = selectedNoS();
     if (nos == 0) return;
     std::optional<AccountRow> row;
-    runDatabaseStep(field == QLatin1String("T85") ? QStringLiteral("Menu.kezf   ") : QStringLiteral("Menu.ke   "), [&] {
+    runDatabaseStep(field == field::accountPayable ? QStringLiteral("Menu.kezf   ") : QStringLiteral("Menu.ke   "), [&] {
         row = readAccount(db(), nos);
         if (row)
             db().Execute(QStringLiteral("Update Zhang4Ben3 Set %1 = ? Where NoS = ?").arg(field), dao::dbFailOnError,

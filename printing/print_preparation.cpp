@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "printing/printing_session.h"
 #include "runtime/variant.h"
+#include "schema/field_codes.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
 #include "workspace/task_kinds.h"
@@ -78,7 +79,7 @@ PrintSources prepareQuery(PrintingSession& printing, PrintLineBuffer& buffer) {
     const DataSession& data = printing.data();
     const PropertyBar& bar = printing.workspace().propertyBar();
     PrintSources out;
-    const QString queryName = barValue(bar, data, "T189");
+    const QString queryName = barValue(bar, data, field::queryName);
     const dao::DatabasePtr settingsDb = data.settingsDatabase();
     dao::Database& settings = *settingsDb;
 
@@ -91,11 +92,11 @@ PrintSources prepareQuery(PrintingSession& printing, PrintLineBuffer& buffer) {
     if (isAttendanceReport(queryName)) {
         buffer.add(queryName);
         if (queryName == QStringLiteral("企业考勤汇总")) {
-            buffer.add(barValue(bar, data, "T214") + captionOf(data, "T214"));
+            buffer.add(barValue(bar, data, field::attendanceYear) + captionOf(data, field::attendanceYear));
         } else {
-            buffer.add(barValue(bar, data, "T214") + captionOf(data, "T214") + barValue(bar, data, "T215") +
-                       captionOf(data, "T215"));
-            buffer.add(barValue(bar, data, "T21") + barValue(bar, data, "T37"));
+            buffer.add(barValue(bar, data, field::attendanceYear) + captionOf(data, field::attendanceYear) + barValue(bar, data, field::attendanceMonth) +
+                       captionOf(data, field::attendanceMonth));
+            buffer.add(barValue(bar, data, field::department) + barValue(bar, data, field::staffName));
         }
         out.lineSql = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + kPrintSnapshotTable;
         out.linesFromSnapshot = true;
@@ -169,7 +170,7 @@ QString RewriteResultSelect(dao::Database& business, const QString& sql, const Q
         // The report's result table has one column per storage place, named by the place.
         auto rs = business.OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
-            list += QLatin1Char(',') + dao::SqlName(rs->Fields(QStringLiteral("T22")).Value().toString());
+            list += QLatin1Char(',') + dao::SqlName(rs->Fields(field::storagePlace).Value().toString());
     }
     return replaceSelectList(sql, list);
 }

@@ -10,6 +10,7 @@
 #include "queries/result_rows.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 
 #include <QHash>
@@ -291,9 +292,9 @@ struct Profit {
 std::optional<Profit> profitOf(dao::Recordset& row, double settled) {
     const Variant cost = row.Value(QStringLiteral("SC"));
     if (cost.isNull()) return std::nullopt;
-    const QString kind = runtime::CStr(row.Value(QStringLiteral("T123")));
-    const double invoiced = number(row.Value(QStringLiteral("T118")));
-    const double expense = number(cost) * number(row.Value(QStringLiteral("T99")));
+    const QString kind = runtime::CStr(row.Value(field::documentKind));
+    const double invoiced = number(row.Value(field::amountDue));
+    const double expense = number(cost) * number(row.Value(field::quantity));
     if (kind == kindName(TaskKindId::CounterRetail)) return Profit{invoiced - expense, invoiced - expense};
     if (kind != kindName(TaskKindId::WholesaleDocument)) return std::nullopt;
     const Variant taxKind = row.Value(QStringLiteral("TK"));
@@ -384,7 +385,7 @@ void SalesStatusAnalysis(QueryRun& run) {
                                            kCostingColumns + grouped + QStringLiteral("(T123 = ? Or T123 = ?)") + dates.text,
                                        dao::dbOpenForwardOnly, 0, QList<Variant>{wholesale, retail} + dates.parameters);
             for (; !rs->Eof(); rs->MoveNext()) {
-                const auto profit = profitOf(*rs, number(rs->Value(QStringLiteral("T119"))));
+                const auto profit = profitOf(*rs, number(rs->Value(field::amountSettled)));
                 if (!profit) continue;
                 Figures& f = figures[groupOf(rs->Value(QStringLiteral("V")))];
                 f.profit += profit->invoiced;
@@ -392,10 +393,10 @@ void SalesStatusAnalysis(QueryRun& run) {
             }
         }
         // Every value of the dimension in the journal, written whole with its figures.
-        ResultRows result(run, d.columns + QStringList{QStringLiteral("T254"), QStringLiteral("T242"), QStringLiteral("T289"),
-                                                         QStringLiteral("T275"), QStringLiteral("T285"), QStringLiteral("T286"),
-                                                         QStringLiteral("T287"), QStringLiteral("T288"), QStringLiteral("T95"),
-                                                         QStringLiteral("T290")});
+        ResultRows result(run, d.columns + QStringList{field::salesAmount, field::salesRowCount, field::unpaidSales,
+                                                         field::returnsAmount, field::returnRowCount, field::collectedAmount,
+                                                         field::collectionRowCount, field::settledMargin, field::profitAmount,
+                                                         field::daysSinceFirstSale});
         auto rows = db.OpenRecordset(QStringLiteral("Select Distinct ") + columns + QStringLiteral(" From Jie2Suan4_Menu"),
                                      dao::dbOpenForwardOnly);
         for (; !rows->Eof(); rows->MoveNext()) {
@@ -420,7 +421,7 @@ void SalesStatusAnalysis(QueryRun& run) {
 void InOutStockReport(QueryRun& run) {
     run.session().queryNeighbours().buildSettlementList();
     const QueryClause clause = reportDateClause(run);
-    const QString debit = FieldCaption(run.data(), QStringLiteral("T146"));
+    const QString debit = FieldCaption(run.data(), field::debitAmount);
     run.refill([&] {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);
@@ -485,8 +486,8 @@ void InOutStockReport(QueryRun& run) {
             }
         });
         ResultRows result(
-            run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T263"), QStringLiteral("T264"),
-                  QStringLiteral("T261"), QStringLiteral("T262"), QStringLiteral("T254"), QStringLiteral("T95"), QStringLiteral("T55")});
+            run, {field::goodsCode, field::goodsName, field::unit, field::outQuantity, field::outAmount,
+                  field::intakeQuantity, field::inAmount, field::salesAmount, field::profitAmount, field::stockQuantity});
         QStringList written;
         for (const Totals& t : std::as_const(goods))
             if (t.outQuantity != 0 || t.inQuantity != 0) written << t.code;
@@ -508,8 +509,8 @@ void InOutStockReport(QueryRun& run) {
 void CostProfitReport(QueryRun& run) {
     run.session().queryNeighbours().buildSettlementList();
     const QueryClause clause = reportDateClause(run);
-    const QString debit = FieldCaption(run.data(), QStringLiteral("T146"));
-    const QString credit = FieldCaption(run.data(), QStringLiteral("T147"));
+    const QString debit = FieldCaption(run.data(), field::debitAmount);
+    const QString credit = FieldCaption(run.data(), field::creditAmount);
     run.refill([&] {
         dao::Database& db = run.db();
         const JournalSpan span(db, clause);
@@ -535,8 +536,8 @@ void CostProfitReport(QueryRun& run) {
             if (everyCode) stock.expectEvery();
             else stock.expect(codes);
         }
-        const QStringList columns{QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T17"), QStringLiteral("T55"),
-                                  QStringLiteral("T274"), QStringLiteral("T273"), QStringLiteral("T54"), QStringLiteral("T95")};
+        const QStringList columns{field::goodsCode,   field::goodsName,  field::unit, field::stockQuantity,
+                                  field::signedQuantity, field::costProfitAmount, field::costPrice, field::profitAmount};
         std::optional<ResultRows> result(std::in_place, run, columns);
         // Rows taken out of order are written again.
         const auto restart = [&] {
@@ -585,20 +586,20 @@ void UnsoldGoodsReport(QueryRun& run) {
         auto journal = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text,
                                         dao::dbOpenForwardOnly, 0, clause.parameters);
         for (; !journal->Eof(); journal->MoveNext()) {
-            const Variant code = journal->Value(QStringLiteral("T5"));
+            const Variant code = journal->Value(field::goodsCode);
             if (!code.isNull()) moved.insert(docdb::textKey(runtime::CStr(code)));
         }
-        ResultRows result(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T55"),
-                                QStringLiteral("T56"), QStringLiteral("T54"), QStringLiteral("T19"), QStringLiteral("T97")});
+        ResultRows result(run, {field::goodsCode, field::goodsName, field::unit, field::stockQuantity,
+                                field::stockAmount, field::costPrice, field::taxRate, field::unitSpecification});
         auto goods = db.OpenRecordset(QStringLiteral("Select T5,T10,T17,T54,T19,T97 From Shang1Pin3"), dao::dbOpenForwardOnly);
         for (; !goods->Eof(); goods->MoveNext()) {
-            const Variant code = goods->Value(QStringLiteral("T5"));
+            const Variant code = goods->Value(field::goodsCode);
             if (!code.isNull() && moved.contains(docdb::textKey(runtime::CStr(code)))) continue;
             const double quantity = code.isNull() ? 0.0 : stock.of(runtime::CStr(code));
-            const Variant price = goods->Value(QStringLiteral("T54"));
-            result.add({code, goods->Value(QStringLiteral("T10")), goods->Value(QStringLiteral("T17")), Variant(quantity),
+            const Variant price = goods->Value(field::costPrice);
+            result.add({code, goods->Value(field::goodsName), goods->Value(field::unit), Variant(quantity),
                         price.isNull() ? Variant::null() : Variant(quantity * price.toDouble()), price,
-                        goods->Value(QStringLiteral("T19")), goods->Value(QStringLiteral("T97"))});
+                        goods->Value(field::taxRate), goods->Value(field::unitSpecification)});
         }
         result.flush();
     });
@@ -612,7 +613,7 @@ void UnsoldGoodsReport(QueryRun& run) {
 // place or no stock value at all leaves the figures that would divide by it empty.
 void StockStructureAnalysis(QueryRun& run) {
     const QueryClause clause = reportDateClause(run);
-    const QString start = run.conditionValue(QStringLiteral("T187"));
+    const QString start = run.conditionValue(field::periodStart);
     std::optional<double> days;  // the days from the start to today, both counted
     if (!runtime::Trim(start).isEmpty())
         days = std::floor(runtime::Date().toDate()) - std::floor(runtime::CDate(Variant(start)).toDate()) + 1;
@@ -624,9 +625,9 @@ void StockStructureAnalysis(QueryRun& run) {
         QHash<QString, double> prices;
         auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenForwardOnly);
         for (; !goods->Eof(); goods->MoveNext()) {
-            const Variant code = goods->Value(QStringLiteral("T5"));
+            const Variant code = goods->Value(field::goodsCode);
             if (code.isNull()) continue;
-            const double price = number(goods->Value(QStringLiteral("T54")));
+            const double price = number(goods->Value(field::costPrice));
             total += stock.of(runtime::CStr(code)) * price;
             if (!prices.contains(runtime::CStr(code))) prices.insert(runtime::CStr(code), price);
         }
@@ -649,16 +650,16 @@ void StockStructureAnalysis(QueryRun& run) {
             }
         }
         // Each goods row written whole, with the figures it has; the others stay empty.
-        const QStringList columns = {QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T55"),  QStringLiteral("T56"),
-                                     QStringLiteral("T258"), QStringLiteral("T279"), QStringLiteral("T282"), QStringLiteral("T280"),
-                                     QStringLiteral("T283"), QStringLiteral("T284")};
+        const QStringList columns = {field::goodsCode,   field::goodsName,  field::stockQuantity,  field::stockAmount,
+                                     field::stockValueShare, field::outstandingPlusStock, field::dailySales, field::stockPerPlace,
+                                     field::stockToDailySales, field::turnoverRatio};
         ResultRows result(run, columns);
         auto rows = db.OpenRecordset(QStringLiteral("Select T5, T10 From Shang1Pin3 Where NoS >= 0"), dao::dbOpenForwardOnly);
         for (; !rows->Eof(); rows->MoveNext()) {
-            const Variant code = rows->Value(QStringLiteral("T5"));
+            const Variant code = rows->Value(field::goodsCode);
             QHash<QString, Variant> figures;
             const auto write = [&] {
-                QList<Variant> values{code, rows->Value(QStringLiteral("T10"))};
+                QList<Variant> values{code, rows->Value(field::goodsName)};
                 for (qsizetype c = 2; c < columns.size(); ++c) values << figures.value(columns.at(c), Variant::null());
                 result.add(std::move(values));
             };
@@ -673,27 +674,27 @@ void StockStructureAnalysis(QueryRun& run) {
             const double open = number(opens.value(codeKey));
             const Variant sold = solds.value(codeKey, Variant::null());
             const auto set = [&](const QString& column, const Variant& v) { figures.insert(column, v); };
-            set(QStringLiteral("T55"), Variant(quantity));
-            set(QStringLiteral("T56"), Variant(value));
-            if (total != 0) set(QStringLiteral("T258"), Variant(value / total));
-            set(QStringLiteral("T279"), Variant(open + value));
+            set(field::stockQuantity, Variant(quantity));
+            set(field::stockAmount, Variant(value));
+            if (total != 0) set(field::stockValueShare, Variant(value / total));
+            set(field::outstandingPlusStock, Variant(open + value));
             double rate = 0;
             if (!days) {
-                set(QStringLiteral("T282"), sold);
+                set(field::dailySales, sold);
                 rate = number(sold);
             } else if (*days > 0) {
                 rate = number(sold) / *days;
-                set(QStringLiteral("T282"), Variant(rate));
+                set(field::dailySales, Variant(rate));
             }
             if (places > 0) {
                 const double perPlace = quantity / places;
-                set(QStringLiteral("T280"), Variant(perPlace));
+                set(field::stockPerPlace, Variant(perPlace));
                 if (rate == 0) {
-                    set(QStringLiteral("T283"), Variant::integer(0));
-                    set(QStringLiteral("T284"), Variant::integer(0));
+                    set(field::stockToDailySales, Variant::integer(0));
+                    set(field::turnoverRatio, Variant::integer(0));
                 } else {
-                    set(QStringLiteral("T283"), Variant(perPlace / rate));
-                    if (perPlace != 0) set(QStringLiteral("T284"), Variant(365 / perPlace / rate));
+                    set(field::stockToDailySales, Variant(perPlace / rate));
+                    if (perPlace != 0) set(field::turnoverRatio, Variant(365 / perPlace / rate));
                 }
             }
             write();
@@ -721,22 +722,22 @@ void BusinessOverviewAnalysis(QueryRun& run) {
             const QString journal = QStringLiteral(" From Jie2Suan4_Menu Where ");
             const QString sales = QStringLiteral("(T123 = '柜台零售' Or T123 = '批发制单') And");
             result->AddNew();
-            result->SetValue(QStringLiteral("T135"), Variant(period.label));
+            result->SetValue(field::periodLabel, Variant(period.label));
             {
                 auto rs = db.OpenRecordset(QStringLiteral("Select Sum(T118) As A, Sum(T118-T119) As B") + journal + sales + within,
                                            dao::dbOpenSnapshot, 0, days);
-                result->SetValue(QStringLiteral("T254"), rs->Value(QStringLiteral("A")));
-                result->SetValue(QStringLiteral("T14"), rs->Value(QStringLiteral("B")));
+                result->SetValue(field::salesAmount, rs->Value(QStringLiteral("A")));
+                result->SetValue(field::amountReceivable, rs->Value(QStringLiteral("B")));
             }
-            result->SetValue(QStringLiteral("T275"),
+            result->SetValue(field::returnsAmount,
                              aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '批发退回' And") + within, days));
-            result->SetValue(QStringLiteral("T95"),
+            result->SetValue(field::profitAmount,
                              Variant(SumExpectedProfit(db, sales + within, days)));
-            result->SetValue(QStringLiteral("T276"),
+            result->SetValue(field::purchasesAmount,
                              aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '购进制单' And") + within, days));
-            result->SetValue(QStringLiteral("T277"),
+            result->SetValue(field::purchaseReturnsAmount,
                              aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '购进退出' And") + within, days));
-            result->SetValue(QStringLiteral("T278"),
+            result->SetValue(field::amountPayable,
                              aggregate(db, QStringLiteral("Select Sum(T118-T119)") + journal +
                                                QStringLiteral("(T123 = '购进退出' Or T123 = '购进制单') And") + within,
                                        days));
@@ -745,13 +746,13 @@ void BusinessOverviewAnalysis(QueryRun& run) {
                 StockLookup stock(run.session().documents().placeLookupCache(), db);
                 auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenSnapshot);
                 for (; !goods->Eof(); goods->MoveNext())
-                    value += stock.of(runtime::CStr(goods->Value(QStringLiteral("T5")))) *
-                             number(goods->Value(QStringLiteral("T54")));
-                result->SetValue(QStringLiteral("T56"), Variant(value));
+                    value += stock.of(runtime::CStr(goods->Value(field::goodsCode))) *
+                             number(goods->Value(field::costPrice));
+                result->SetValue(field::stockAmount, Variant(value));
             }
             const double counted = number(aggregate(db, QStringLiteral("Select Sum(T75) From Pian2Dian3Dan2 Where") + within, days));
             const double lossGain = number(aggregate(db, QStringLiteral("Select Sum(T163) From Sun3Yi4Dan1 Where") + within, days));
-            result->SetValue(QStringLiteral("T161"), Variant(counted + lossGain));
+            result->SetValue(field::lossGainAmount, Variant(counted + lossGain));
             result->Update();
         }
     });

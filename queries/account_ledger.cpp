@@ -6,6 +6,7 @@
 #include "queries/account_reports.h"
 #include "queries/query_run.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 
 #include <QHash>
@@ -41,18 +42,18 @@ struct LedgerKind {
 };
 
 const LedgerKind kLedgerKinds[] = {
-    {TaskKindId::PurchaseDocument, "购进", "Go4Jin4Dan1Ju4", "Go4Jin4Dan1Ju4_All", "T102", TaxFrom::Header, Side::In, "T70",
-     "T73", "T71", false, true, Sale::None},
-    {TaskKindId::PurchaseReturn, nullptr, "Go4Jin4Tui4Chu1", "Go4Jin4Tui4Chu1_All", "T103", TaxFrom::Line, Side::Out, "T104",
-     "T73", "T71", false, true, Sale::None},
-    {TaskKindId::WholesaleDocument, "批发", "Pi1Fa2Dan1Ju4", "Pi1Fa2Dan1Ju4_All", "T111", TaxFrom::Header, Side::Out, "T51",
-     "T73", "T71", false, true, Sale::Wholesale},
-    {TaskKindId::WholesaleReturn, nullptr, "Pi1Fa1Tui4Hui2", "Pi1Fa1Tui4Hui2_All", "T112", TaxFrom::Line, Side::In, "T207",
-     "T60", "T61", true, false, Sale::None},
-    {TaskKindId::OpeningStock, nullptr, "SPCZDJ", "SPCZDJ_All", "T158", TaxFrom::Header, Side::In, "T208", "T73", "T71",
+    {TaskKindId::PurchaseDocument, "购进", "Go4Jin4Dan1Ju4", "Go4Jin4Dan1Ju4_All", field::purchaseVoucherNumber, TaxFrom::Header, Side::In, field::purchaseQuantity,
+     field::amountWithTax, field::amount, false, true, Sale::None},
+    {TaskKindId::PurchaseReturn, nullptr, "Go4Jin4Tui4Chu1", "Go4Jin4Tui4Chu1_All", field::purchaseReturnNumber, TaxFrom::Line, Side::Out, field::purchaseReturnQuantity,
+     field::amountWithTax, field::amount, false, true, Sale::None},
+    {TaskKindId::WholesaleDocument, "批发", "Pi1Fa2Dan1Ju4", "Pi1Fa2Dan1Ju4_All", field::wholesaleVoucherNumber, TaxFrom::Header, Side::Out, field::salesQuantity,
+     field::amountWithTax, field::amount, false, true, Sale::Wholesale},
+    {TaskKindId::WholesaleReturn, nullptr, "Pi1Fa1Tui4Hui2", "Pi1Fa1Tui4Hui2_All", field::wholesaleReturnNumber, TaxFrom::Line, Side::In, field::wholesaleReturnQuantity,
+     field::salePriceWithTax, field::salePrice, true, false, Sale::None},
+    {TaskKindId::OpeningStock, nullptr, "SPCZDJ", "SPCZDJ_All", field::openingStockNumber, TaxFrom::Header, Side::In, field::openingStockQuantity, field::amountWithTax, field::amount,
      false, true, Sale::None},
-    {TaskKindId::CounterRetail, "零售", "Gui4Tai2Ling2Shou4Dan1Ju4", "Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47", TaxFrom::None,
-     Side::Out, "T51", "T15", "T14", false, true, Sale::Retail},
+    {TaskKindId::CounterRetail, "零售", "Gui4Tai2Ling2Shou4Dan1Ju4", "Gui4Tai2Ling2Shou4Dan1Ju4_All", field::documentNumber, TaxFrom::None,
+     Side::Out, field::salesQuantity, field::retailPrice, field::amountReceivable, false, true, Sale::Retail},
 };
 
 std::optional<double> numberOf(const Variant& v) {
@@ -83,7 +84,7 @@ public:
                 dao::dbOpenSnapshot, 0, {document, goods});
             std::optional<LedgerSnapshot> s;
             if (!rs->Eof())
-                s = LedgerSnapshot{rs->Value(QStringLiteral("T265")), numberOf(rs->Value(QStringLiteral("T54"))).value_or(0)};
+                s = LedgerSnapshot{rs->Value(field::stockAfterPosting), numberOf(rs->Value(field::costPrice)).value_or(0)};
             found = snapshots_.insert(k, s);
         }
         return *found ? &**found : nullptr;
@@ -131,7 +132,7 @@ QString passStatement(const LedgerKind& k, const QString& dateClause, const QStr
 // sale whose cost is unknown or 0 no profit.
 void GoodsLedgerQuery(QueryRun& run) {
     const auto valueOf = [&run](const QString& code) { return run.conditionValue(code.mid(code.indexOf(QLatin1Char('.')) + 1)); };
-    const QueryClause dates = buildQueryClause({{QStringLiteral("T187"), ClauseKind::DateFrom}}, valueOf, QStringLiteral("h.T49"));
+    const QueryClause dates = buildQueryClause({{field::periodStart, ClauseKind::DateFrom}}, valueOf, QStringLiteral("h.T49"));
     const QueryClause goods =
         buildQueryClause({{QStringLiteral("l.T5"), ClauseKind::Equal}, {QStringLiteral("l.T10"), ClauseKind::Equal}}, valueOf);
     run.refill([&] {

@@ -9,6 +9,7 @@
 #include "queries/result_rows.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
 
@@ -90,7 +91,7 @@ void runByDimension(QueryRun& run) {
         filter = QStringLiteral(" And T123 = '购进制单' And T118 <> T119");
     } else {
         filter = QStringLiteral(" And T86 = ?");
-        parameters << Variant(FieldCaption(run.data(), QStringLiteral("T146")));
+        parameters << Variant(FieldCaption(run.data(), field::debitAmount));
     }
     parameters << clause.parameters;
 
@@ -130,10 +131,10 @@ void runByDimension(QueryRun& run) {
 // where it is Null.
 void SamePeriodComparison(QueryRun& run) {
     const ReportDimension d = readReportDimension(run, QStringLiteral("商品"));
-    const QString measure = run.conditionValue(QStringLiteral("T134"));
+    const QString measure = run.conditionValue(field::comparisonMeasure);
     const QString columns = d.columns.join(QLatin1Char(','));
-    const QStringList periodColumns = {QStringLiteral("T291"), QStringLiteral("T295"), QStringLiteral("T292"),
-                                       QStringLiteral("T293"), QStringLiteral("T294")};
+    const QStringList periodColumns = {field::periodThisMonth, field::periodLastMonth, field::periodSameMonthLastYear,
+                                       field::periodThisYear, field::periodLastYear};
     const QDate today = runtime::dateFromSerial(runtime::Date().toDate());
     QList<QList<Variant>> periods;
     for (int k = 1; k <= 5; ++k) {
@@ -159,7 +160,7 @@ void SamePeriodComparison(QueryRun& run) {
                 const QList<Variant> parameters = values + periods.at(k);
                 Variant figure;
                 if (measure == QStringLiteral("销售额") || measure == QStringLiteral("销售数量")) {
-                    const QString summed = measure == QStringLiteral("销售额") ? QStringLiteral("T118") : QStringLiteral("T99");
+                    const QString summed = measure == QStringLiteral("销售额") ? field::amountDue : field::quantity;
                     auto sum = db.OpenRecordset(QStringLiteral("Select Sum(") + summed + QStringLiteral(") As S From Jie2Suan4_Menu Where ") + sales + filter + within,
                                                 dao::dbOpenSnapshot, 0, parameters);
                     figure = sum->Value(QStringLiteral("S"));
@@ -186,10 +187,10 @@ struct AgeingKind {
     const char* columns;  // what the open rows are grouped by
 };
 const AgeingKind kAgeingKinds[] = {
-    {"应付交易商帐龄", "T147", "T24,T31"},
-    {"应收交易商帐龄", "T146", "T24,T31"},
-    {"应付商品帐龄", "T147", "T5,T10"},
-    {"应收商品帐龄", "T146", "T5,T10"},
+    {"应付交易商帐龄", field::creditAmount, "T24,T31"},
+    {"应收交易商帐龄", field::debitAmount, "T24,T31"},
+    {"应付商品帐龄", field::creditAmount, "T5,T10"},
+    {"应收商品帐龄", field::debitAmount, "T5,T10"},
 };
 
 // Every open journal row with its open amount in its age bucket; for one of the four kinds the
@@ -199,7 +200,7 @@ const AgeingKind kAgeingKinds[] = {
 void AgeingAnalysis(QueryRun& run) {
     const QString key = table(run);
     const double today = std::floor(runtime::Date().toDate());
-    const QString kind = run.conditionValue(QStringLiteral("T272"));
+    const QString kind = run.conditionValue(field::ageingKind);
     const AgeingKind* picked = nullptr;
     for (const AgeingKind& k : kAgeingKinds)
         if (kind == QString::fromUtf8(k.name)) picked = &k;
@@ -259,19 +260,19 @@ void AccountBookSummary(QueryRun& run) {
         auto entries = db.OpenRecordset(
             QStringLiteral("Select T148, Sum(T146) As D, Sum(T147) As C From Zhang4Bu2_All Group By T148"), dao::dbOpenSnapshot);
         for (; !entries->Eof(); entries->MoveNext())
-            moved.insert(runtime::CStr(entries->Value(QStringLiteral("T148"))),
+            moved.insert(runtime::CStr(entries->Value(field::bookName)),
                          number(entries->Value(QStringLiteral("D"))) - number(entries->Value(QStringLiteral("C"))));
         // Each book written whole with its figures.
-        const QStringList copied = {QStringLiteral("T148"), QStringLiteral("T86"),  QStringLiteral("T154"), QStringLiteral("T96"),
-                                    QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153")};
-        ResultRows rows(run, copied + QStringList{QStringLiteral("T98"), QStringLiteral("T149")});
+        const QStringList copied = {field::bookName, field::accountSide,  field::openingBalance, field::remark,
+                                    field::bookHandler, field::bookHandlerSecond, field::leaderInstructions};
+        ResultRows rows(run, copied + QStringList{field::unitPriceAddition, field::runningBalance});
         auto books = db.OpenRecordset(QStringLiteral("Select ") + copied.join(QLatin1Char(',')) + QStringLiteral(" From Zhang4Bu2"),
                                       dao::dbOpenForwardOnly);
         for (; !books->Eof(); books->MoveNext()) {
             QList<Variant> values;
             for (const QString& c : copied) values << books->Value(c);
-            const Variant name = books->Value(QStringLiteral("T148"));
-            const double opening = number(books->Value(QStringLiteral("T154")));
+            const Variant name = books->Value(field::bookName);
+            const double opening = number(books->Value(field::openingBalance));
             const double balance = opening + (name.isNull() ? 0.0 : moved.value(runtime::CStr(name)));
             values << Variant(balance - opening) << Variant(balance);
             rows.add(std::move(values));
@@ -294,16 +295,16 @@ void AccountSubjectSummary(QueryRun& run) {
         for (; !accounts->Eof(); accounts->MoveNext()) {
             const QString k = runtime::CStr(accounts->Value(QStringLiteral("Index"))) + QChar(0x1f) +
                               runtime::CStr(accounts->Value(QStringLiteral("Name")));
-            if (!directions.contains(k)) directions.insert(k, accounts->Value(QStringLiteral("T86")));
+            if (!directions.contains(k)) directions.insert(k, accounts->Value(field::accountSide));
         }
         auto rows = db.OpenRecordset(run.wholeTable());
         for (; !rows->Eof(); rows->MoveNext()) {
-            const QString k = runtime::CStr(rows->Value(QStringLiteral("T155"))) + QChar(0x1f) +
-                              runtime::CStr(rows->Value(QStringLiteral("T150")));
+            const QString k = runtime::CStr(rows->Value(field::accountNumber)) + QChar(0x1f) +
+                              runtime::CStr(rows->Value(field::accountName));
             const auto found = directions.constFind(k);
             if (found == directions.constEnd()) continue;
             rows->Edit();
-            rows->SetValue(QStringLiteral("T86"), *found);
+            rows->SetValue(field::accountSide, *found);
             rows->Update();
         }
     });
@@ -329,10 +330,10 @@ QueryClause reportDateClause(const QueryRun& run) {
 }
 
 ReportDimension readReportDimension(QueryRun& run, const QString& fallback) {
-    const QString value = run.conditionValue(QStringLiteral("T267"));
+    const QString value = run.conditionValue(field::analysisDimension);
     ReportDimension d = reportDimension(value, fallback);
     if (d.name != value) {
-        const QString caption = FieldCaption(run.data(), QStringLiteral("T267"));
+        const QString caption = FieldCaption(run.data(), field::analysisDimension);
         if (!caption.isEmpty()) run.session().workspace().propertyBar().values().setValue(Variant(caption), Variant(d.name));
     }
     return d;
@@ -340,10 +341,10 @@ ReportDimension readReportDimension(QueryRun& run, const QString& fallback) {
 
 ReportDimension reportDimension(const QString& value, const QString& fallback) {
     static const QList<ReportDimension> dimensions = {
-        {QStringLiteral("交易商"), {QStringLiteral("T24"), QStringLiteral("T31")}},
-        {QStringLiteral("部门"), {QStringLiteral("T21")}},
-        {QStringLiteral("职员"), {QStringLiteral("T37")}},
-        {QStringLiteral("商品"), {QStringLiteral("T5"), QStringLiteral("T10")}},
+        {QStringLiteral("交易商"), {field::traderCode, field::traderName}},
+        {QStringLiteral("部门"), {field::department}},
+        {QStringLiteral("职员"), {field::staffName}},
+        {QStringLiteral("商品"), {field::goodsCode, field::goodsName}},
     };
     for (const ReportDimension& d : dimensions)
         if (d.name == value) return d;
@@ -354,41 +355,41 @@ ReportDimension reportDimension(const QString& value, const QString& fallback) {
 
 QString ageingBucket(double rowDay, double today) {
     const double age = std::floor(today) - std::floor(rowDay);
-    if (age <= 30) return QStringLiteral("T268");
-    if (age <= 60) return QStringLiteral("T269");
-    if (age <= 90) return QStringLiteral("T270");
-    return QStringLiteral("T271");
+    if (age <= 30) return field::ageing0To30Days;
+    if (age <= 60) return field::ageing31To60Days;
+    if (age <= 90) return field::ageing61To90Days;
+    return field::ageingOver90Days;
 }
 
 void describeAccountReports(QueryEntry& e) {
     switch (e.number) {
     case 42: case 44:
         e.procedure = runJournalGroup;
-        e.summary = totals({{"T147", "贷方金额合计"}});
+        e.summary = totals({{field::creditAmount, "贷方金额合计"}});
         break;
     case 43: case 45:
         e.procedure = runJournalGroup;
-        e.summary = totals({{"T146", "借方金额合计"}});
+        e.summary = totals({{field::debitAmount, "借方金额合计"}});
         break;
     case 46:
         e.procedure = runJournalGroup;
-        e.summary = totals({{"T266", "未结差额合计"}});
+        e.summary = totals({{field::openDifference, "未结差额合计"}});
         break;
     case 47:
         e.procedure = runJournalGroup;
-        e.summary = totals({{"T147", "贷方金额合计"}});
+        e.summary = totals({{field::creditAmount, "贷方金额合计"}});
         break;
     case 48:
         e.procedure = runJournalGroup;
-        e.summary = totals({{"T146", "借方金额合计"}});
+        e.summary = totals({{field::debitAmount, "借方金额合计"}});
         break;
     case 49:
         e.procedure = runByDimension;
-        e.summary = totals({{"T146", "借方金额合计"}});
+        e.summary = totals({{field::debitAmount, "借方金额合计"}});
         break;
     case 50:
         e.procedure = runByDimension;
-        e.summary = totals({{"T147", "贷方金额合计"}});
+        e.summary = totals({{field::creditAmount, "贷方金额合计"}});
         break;
     case 51:
         e.procedure = AgeingAnalysis;
@@ -396,23 +397,23 @@ void describeAccountReports(QueryEntry& e) {
         break;
     case 53:
         e.procedure = AccountBookSummary;
-        e.summary = totals({{"T154", "期初余额合计"}, {"T98", "浮动值合计"}, {"T149", "余额合计"}});
+        e.summary = totals({{field::openingBalance, "期初余额合计"}, {field::unitPriceAddition, "浮动值合计"}, {field::runningBalance, "余额合计"}});
         break;
     case 54:
         e.procedure = AccountSubjectSummary;
-        e.summary = totals({{"T146", "借方金额合计"}, {"T147", "贷方金额合计"}, {"T98", "浮动值合计"}});
+        e.summary = totals({{field::debitAmount, "借方金额合计"}, {field::creditAmount, "贷方金额合计"}, {field::unitPriceAddition, "浮动值合计"}});
         break;
     case 55:
         e.procedure = InOutStockReport;
-        e.summary = totals({{"T264 - T262", "出入库金额合计"}, {"T254", "销售额合计"}, {"T95", "预期利润合计"}});
+        e.summary = totals({{"T264 - T262", "出入库金额合计"}, {field::salesAmount, "销售额合计"}, {field::profitAmount, "预期利润合计"}});
         break;
     case 56:
         e.procedure = CostProfitReport;
-        e.summary = totals({{"T54", "销售成本合计"}, {"T95", "预期利润合计"}});
+        e.summary = totals({{field::costPrice, "销售成本合计"}, {field::profitAmount, "预期利润合计"}});
         break;
     case 57:
         e.procedure = UnsoldGoodsReport;
-        e.summary = totals({{"T56", "库存金额合计"}});
+        e.summary = totals({{field::stockAmount, "库存金额合计"}});
         break;
     case 59:
         e.procedure = StockStructureAnalysis;
@@ -435,9 +436,9 @@ void describeAccountReports(QueryEntry& e) {
         e.noSummary = true;
         // The periods side by side: each figure of the five rows as a chart over the periods.
         e.layout.pickers = AxisPickers::Listed;
-        e.layout.groupCodes = {QStringLiteral("T135")};
-        e.layout.sumCodes = {QStringLiteral("T254"), QStringLiteral("T14"), QStringLiteral("T95"), QStringLiteral("T276"),
-                             QStringLiteral("T278"), QStringLiteral("T275"), QStringLiteral("T277"), QStringLiteral("T161")};
+        e.layout.groupCodes = {field::periodLabel};
+        e.layout.sumCodes = {field::salesAmount, field::amountReceivable, field::profitAmount, field::purchasesAmount,
+                             field::amountPayable, field::returnsAmount, field::purchaseReturnsAmount, field::lossGainAmount};
         break;
     default:
         break;

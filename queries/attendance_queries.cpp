@@ -9,6 +9,7 @@
 #include "queries/query_run.h"
 #include "queries/scheduled_work_days.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QDate>
 #include <algorithm>
@@ -88,8 +89,8 @@ void publish(QueryRun& run, AttendanceGrid& grid) {
 }  // namespace
 
 void runAttendanceRecord(QueryRun& run) {
-    const QString year = run.conditionValue(QStringLiteral("T214"));
-    const QString month = run.conditionValue(QStringLiteral("T215"));
+    const QString year = run.conditionValue(field::attendanceYear);
+    const QString month = run.conditionValue(field::attendanceMonth);
     const QString where = QStringLiteral("T214 = ") + dao::SqlQuote(runtime::Trim(year)) + QStringLiteral(" And T215 = ") +
                           dao::SqlQuote(runtime::Trim(month));
     run.bind(QStringLiteral(" SELECT ") + GetQueryFieldList(*run.data().settingsDatabase(), run.entry().name) +
@@ -98,7 +99,7 @@ void runAttendanceRecord(QueryRun& run) {
                                         dao::dbOpenSnapshot, 0, {Variant(runtime::Trim(year)), Variant(runtime::Trim(month))});
     const DataSession& data = run.data();
     run.session().queryPaneView().setSummary(
-        year + FieldCaption(data, QStringLiteral("T214")) + month + FieldCaption(data, QStringLiteral("T215")) +
+        year + FieldCaption(data, field::attendanceYear) + month + FieldCaption(data, field::attendanceMonth) +
         run.entry().name + QStringLiteral("\r\n---查询结果----\r\n参与考勤人数: ") +
         runtime::CStr(count->Value(QStringLiteral("Num_S"))) +
         QStringLiteral("\r\n\r\n---标注----\r\n正常 √、迟到 ◎、早退 ⊙、旷工 ×、事假 ▲、病假 △、加班 §"));
@@ -115,7 +116,7 @@ void runCompanyAttendanceSummary(QueryRun& run) {
     // is written, the staff numbers and the months. The marks are counted once per distinct text;
     // the cells are told apart by their exact text, a plain byte comparison, and each day column is
     // grouped on its own first: many small sorts instead of one over every cell of the year.
-    const Variant year(runtime::Trim(run.conditionValue(QStringLiteral("T214"))));
+    const Variant year(runtime::Trim(run.conditionValue(field::attendanceYear)));
     QStringList days;
     QList<Variant> years;
     for (int d = 1; d <= 31; ++d) {
@@ -142,7 +143,7 @@ void runCompanyAttendanceSummary(QueryRun& run) {
     int firstMonth = 0, lastMonth = 0;
     const bool any = staff > 0;
     for (; !months->Eof(); months->MoveNext()) {
-        const int month = runtime::Trim(runtime::CStr(months->Value(QStringLiteral("T215")))).toInt();
+        const int month = runtime::Trim(runtime::CStr(months->Value(field::attendanceMonth))).toInt();
         if (month > 0) {
             firstMonth = firstMonth == 0 ? month : std::min(firstMonth, month);
             lastMonth = std::max(lastMonth, month);
@@ -166,8 +167,8 @@ void runPersonalAttendanceStatistics(QueryRun& run) {
     AttendanceGrid& grid = run.session().attendanceGrid();
     grid.reset(12);
     const DataSession& data = run.data();
-    QStringList captions{FieldCaption(data, QStringLiteral("T21")), FieldCaption(data, QStringLiteral("T20")),
-                         FieldCaption(data, QStringLiteral("T37")), QStringLiteral("应出勤天数"),
+    QStringList captions{FieldCaption(data, field::department), FieldCaption(data, field::staffNumber),
+                         FieldCaption(data, field::staffName), QStringLiteral("应出勤天数"),
                          QStringLiteral("实际出勤天数")};
     for (const AttendanceMark& m : attendanceMarks()) captions << m.countCaption;
     grid.setCaptions(captions);
@@ -178,8 +179,8 @@ void runPersonalAttendanceStatistics(QueryRun& run) {
     };
     auto sheets = run.db().OpenRecordset(
         QStringLiteral("Select * From KQD_Menu Where T37 Like ? And T21 Like ? And T214 = ? And T215 = ?"), dao::dbOpenSnapshot, 0,
-        {pattern("T37"), pattern("T21"), Variant(runtime::Trim(run.conditionValue(QStringLiteral("T214")))),
-         Variant(runtime::Trim(run.conditionValue(QStringLiteral("T215"))))});
+        {pattern(field::staffName), pattern(field::department), Variant(runtime::Trim(run.conditionValue(field::attendanceYear))),
+         Variant(runtime::Trim(run.conditionValue(field::attendanceMonth)))});
     bool any = false;
     // The sheets share their month: its work days are counted for all staff at once, again only
     // where a sheet writes its year or month otherwise.
@@ -188,9 +189,9 @@ void runPersonalAttendanceStatistics(QueryRun& run) {
     // The columns are found by name once, not for each of the thousands of cells.
     QList<dao::Field> days;
     for (int d = 1; d <= 31; ++d) days << sheets->Fields(QStringLiteral("Day%1").arg(d));
-    const dao::Field department = sheets->Fields(QStringLiteral("T21")), staffNumber = sheets->Fields(QStringLiteral("T20")),
-                     staffName = sheets->Fields(QStringLiteral("T37")), sheetYear = sheets->Fields(QStringLiteral("T214")),
-                     sheetMonth = sheets->Fields(QStringLiteral("T215"));
+    const dao::Field department = sheets->Fields(field::department), staffNumber = sheets->Fields(field::staffNumber),
+                     staffName = sheets->Fields(field::staffName), sheetYear = sheets->Fields(field::attendanceYear),
+                     sheetMonth = sheets->Fields(field::attendanceMonth);
     for (; !sheets->Eof(); sheets->MoveNext()) {
         any = true;
         MarkCounts counts{};

@@ -7,6 +7,7 @@
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QHash>
 #include <optional>
@@ -126,7 +127,7 @@ private:
                                                    "(Select T111 From Pi1Fa2Dan1Ju4) Group By T47, T5"),
                                     dao::dbOpenForwardOnly);
         for (; !rs->Eof(); rs->MoveNext())
-            journal_->insert(voucherGoods(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5"))),
+            journal_->insert(voucherGoods(rs->Value(field::documentNumber), rs->Value(field::goodsCode)),
                              rs->Value(QStringLiteral("Q")).toDouble());
         return *journal_;
     }
@@ -140,7 +141,7 @@ private:
         if (it != factors_.constEnd()) return it.value();
         auto rs = db_.OpenRecordset(QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T17 = ? and T5 = ?"),
                                     dao::dbOpenSnapshot, 0, {unit, goods});
-        const double factor = rs->Eof() ? 1.0 : rs->Value(QStringLiteral("T99")).toDouble();
+        const double factor = rs->Eof() ? 1.0 : rs->Value(field::quantity).toDouble();
         factors_.insert(key, factor);
         return factor;
     }
@@ -170,10 +171,10 @@ private:
         Sums sums;
         QHash<QString, double> unbooked;  // by voucher and goods, what the present factors give
         for (; !rs->Eof(); rs->MoveNext()) {
-            const double quantity = rs->Value(QStringLiteral("T51")).toDouble();
-            const QString sale = voucherGoods(rs->Value(QStringLiteral("T111")), rs->Value(QStringLiteral("T5")));
-            unbooked[sale] += quantity * unitFactor(rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17")));
-            sums.amount += quantity * rs->Value(QStringLiteral("T61")).toDouble();
+            const double quantity = rs->Value(field::salesQuantity).toDouble();
+            const QString sale = voucherGoods(rs->Value(field::wholesaleVoucherNumber), rs->Value(field::goodsCode));
+            unbooked[sale] += quantity * unitFactor(rs->Value(field::goodsCode), rs->Value(field::unit));
+            sums.amount += quantity * rs->Value(field::salePrice).toDouble();
         }
         const QHash<QString, double>& booked = journalQuantities();
         for (auto it = unbooked.constBegin(); it != unbooked.constEnd(); ++it) {
@@ -212,7 +213,7 @@ private:
                            : db_.OpenRecordset(QStringLiteral("Select * From Ke4Shang1 Where T25 Like ?"), dao::dbOpenSnapshot, 0,
                                                {Variant(QStringLiteral("*") + dao::SqlLikeText(word) + QStringLiteral("*"))});
         for (; !traders->Eof(); traders->MoveNext()) {
-            const Vouchers trader = ofTrader(traders->Value(QStringLiteral("T24")));
+            const Vouchers trader = ofTrader(traders->Value(field::traderCode));
             double figures[17] = {};
             QStringList all;
             for (int g = 1; g <= 7; ++g) {
@@ -227,7 +228,7 @@ private:
             figures[15] = total.quantity;
             figures[16] = total.amount;
             for (int i = 1; i <= 16; ++i) running_[i] += figures[i];
-            append({kSeparator, row(traderNameCell(runtime::CStr(traders->Value(QStringLiteral("T31")))), figures)});
+            append({kSeparator, row(traderNameCell(runtime::CStr(traders->Value(field::traderName))), figures)});
         }
         append({kSeparator, row((word.isEmpty() ? QStringLiteral("全部") : word) + QStringLiteral("合计"), running_)});
     }

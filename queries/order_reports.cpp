@@ -7,6 +7,7 @@
 #include "queries/query_run.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QSet>
 
@@ -67,17 +68,17 @@ void FinishedGoodsDailyReport(QueryRun& run) {
     dao::Database& db = run.db();
     const QString key = dao::SqlName(run.key());
     const double today = std::floor(runtime::Date().toDate());
-    const std::optional<double> start = dateCondition(run, QStringLiteral("T187"));
+    const std::optional<double> start = dateCondition(run, field::periodStart);
     const QueryClause goods = buildQueryClause(
-        conditionsOf(run.entry(), {QStringLiteral("T5"), QStringLiteral("T10")}, true),
+        conditionsOf(run.entry(), {field::goodsCode, field::goodsName}, true),
         [&run](const QString& code) { return run.conditionValue(code); });
 
     QStringList listed = run.columns();
     const QList<PlaceColumn> places = placeColumns(db, listed);
     ensurePlaceColumns(db, run.key(), places);
     // Each goods row looks its lines, units and stock up by goods code.
-    for (const auto& [table, field] : {std::pair{"Chan3Pin3Jin4Chang1", "T49"}, {"Chan3Pin3Jin4Chang1_All", "T5"},
-                                       {"Pi1Fa2Dan1Ju4", "T49"}, {"Pi1Fa2Dan1Ju4_All", "T5"}, {"Ji4Liang2Gui1Ge2", "T5"}})
+    for (const auto& [table, field] : {std::pair{"Chan3Pin3Jin4Chang1", field::documentDate}, {"Chan3Pin3Jin4Chang1_All", field::goodsCode},
+                                       {"Pi1Fa2Dan1Ju4", field::documentDate}, {"Pi1Fa2Dan1Ju4_All", field::goodsCode}, {"Ji4Liang2Gui1Ge2", field::goodsCode}})
         db.EnsureLookupIndex(QString::fromLatin1(table), QString::fromLatin1(field));
     for (const PlaceColumn& p : places) EnsureStockTableIndex(run.session().documents().placeLookupCache(), db, QStringLiteral("Huo4Wei4_") + p.index);
 
@@ -116,8 +117,8 @@ void FinishedGoodsDailyReport(QueryRun& run) {
         db.Execute(QStringLiteral("Insert Into ") + key +
                        QStringLiteral(" (T5,T10,T100,T17)   SELECT T5,T10,T100,T17 FROM Shang1Pin3 Where NoS >= 0 ") + goods.text,
                    0, goods.parameters);
-        intake(QStringLiteral("T261"), todayRange);
-        if (cumulative) intake(QStringLiteral("T298"), *cumulative);
+        intake(field::intakeQuantity, todayRange);
+        if (cumulative) intake(field::cumulativeIntake, *cumulative);
         QStringList stock;
         for (const PlaceColumn& p : places) {
             const QString column = dao::SqlName(p.column);
@@ -128,8 +129,8 @@ void FinishedGoodsDailyReport(QueryRun& run) {
         }
         db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T55 = ") +
                    (stock.isEmpty() ? QStringLiteral("0") : stock.join(QStringLiteral(" + "))));
-        wholesale(QStringLiteral("T263"), todayRange);
-        if (cumulative) wholesale(QStringLiteral("T299"), *cumulative);
+        wholesale(field::outQuantity, todayRange);
+        if (cumulative) wholesale(field::cumulativeWholesaleOut, *cumulative);
     });
     run.bind();
     run.session().queryPaneView().setSummary(finishedGoodsLabel(currentQueryName(run.session().workspace()),
@@ -139,14 +140,14 @@ void FinishedGoodsDailyReport(QueryRun& run) {
 
 void SalesOrderQuery(QueryRun& run) {
     dao::Database& db = run.db();
-    const QStringList goodsCodes{QStringLiteral("T5"), QStringLiteral("T10")};
+    const QStringList goodsCodes{field::goodsCode, field::goodsName};
     const auto valueOf = [&run](const QString& code) { return run.conditionValue(code); };
     const QueryClause goods = buildQueryClause(conditionsOf(run.entry(), goodsCodes, true), valueOf);
     QStringList headerOnly = goodsCodes;
-    headerOnly << QStringLiteral("T300");
+    headerOnly << field::orderDate;
     QueryClause header = buildQueryClause(conditionsOf(run.entry(), headerOnly, false), valueOf);
     // The second date compares a whole day.
-    if (const std::optional<double> day = dateCondition(run, QStringLiteral("T300")))
+    if (const std::optional<double> day = dateCondition(run, field::orderDate))
         header.add(QStringLiteral(" And T300 = "), Variant::date(*day), dao::SqlDate(*day));
 
     // The orders that have lines meeting the goods conditions. Without goods conditions and without

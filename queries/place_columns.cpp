@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QSet>
 
@@ -15,7 +16,7 @@ QList<PlaceColumn> placeColumns(dao::Database& db, const QStringList& taken) {
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString index = runtime::Trim(runtime::CStr(rs->Value(QStringLiteral("INDEX"))));
         // A "]" cannot stand in a column name.
-        QString column = runtime::Trim(rs->Value(QStringLiteral("T22")).displayText()).remove(QLatin1Char(']'));
+        QString column = runtime::Trim(rs->Value(field::storagePlace).displayText()).remove(QLatin1Char(']'));
         if (column.isEmpty() || used.contains(column.toLower())) column += index;
         used.insert(column.toLower());
         result << PlaceColumn{index, column};

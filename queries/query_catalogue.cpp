@@ -1,5 +1,7 @@
 #include "queries/query_catalogue.h"
 
+#include "schema/field_codes.h"
+
 #include <QHash>
 
 namespace biz {
@@ -15,9 +17,9 @@ QList<QueryCondition> conditions(const char* text) {
         if (code.startsWith(QLatin1Char('~'))) {
             kind = ClauseKind::Pattern;
             code.remove(0, 1);
-        } else if (code == QStringLiteral("T187")) {
+        } else if (code == field::periodStart) {
             kind = ClauseKind::DateFrom;
-        } else if (code == QStringLiteral("T188")) {
+        } else if (code == field::periodEnd) {
             kind = ClauseKind::DateTo;
         }
         result << QueryCondition{code, kind};
@@ -46,11 +48,11 @@ constexpr QueryGrid FX = QueryGrid::FlexGrid;
 const Row kRows[] = {
     {1, "零售交接班查询", "LSJJBCX", "T187 T188 T37 T21", "", false, "RetailShiftHandoverQuery", D2},
     {2, "零售单据明细查询", "LSDJMXCX", "T187 T188 T37 T21", "", false, "RetailVoucherListQuery", D1},
-    {3, "本日商品销售汇总", "LSSPXSHZ1", "T49", "", false, "TodayGoodsSalesQuery", D2},
+    {3, "本日商品销售汇总", "LSSPXSHZ1", field::documentDate, "", false, "TodayGoodsSalesQuery", D2},
     {4, "货位商品销售汇总", "LSHWSPXSHZ", "T49 T22", "", false, "TodayLocationGoodsSalesQuery", D2},
     {5, "部门销售查询", "LSBMXSCX", "T49 ~T21", "", false, "TodayDepartmentSalesQuery", D2},
-    {6, "收款员收款查询", "LSSKYSKCX", "T49", "", false, "TodayCashierReceiptsQuery", D2},
-    {7, "促销员销售查询", "LSCXYXSCX", "T49", "", false, "TodayPromoterSalesQuery", D2},
+    {6, "收款员收款查询", "LSSKYSKCX", field::documentDate, "", false, "TodayCashierReceiptsQuery", D2},
+    {7, "促销员销售查询", "LSCXYXSCX", field::documentDate, "", false, "TodayPromoterSalesQuery", D2},
     {8, "每日销售汇总", "LSMRXSHZ", "T187 T188", "", false, "DailySalesSummaryQuery", D2},
     {9, "往日商品日销售汇总", "LSXSHZ", "T187 T188", "", false, "PastGoodsDailySalesQuery", D2},
     {10, "往日商品销售汇总", "LSSPXSHZ", "T187 T188", "", false, "PastGoodsSalesQuery", D2},
@@ -62,7 +64,7 @@ const Row kRows[] = {
     {16, "促销员日销售汇总", "CXYRXSHZ", "T187 T188", "", false, "PromoterDailySalesQuery", D2},
     {17, "交易明细流水", "LSJYMXLS", "T187 T188", "", false, "TransactionJournalQuery", D2},
     {18, "销售收款流水", "LSXSSKLS", "T187 T188", "", false, "SalesReceiptJournalQuery", D2},
-    {19, "商品零售分析", "LSSPLSFX", "T187", "", false, "GoodsRetailAnalysis", D2},
+    {19, "商品零售分析", "LSSPLSFX", field::periodStart, "", false, "GoodsRetailAnalysis", D2},
     {20, "综合比较分析", "LSZHBJFX", "", "", false, "PeriodComparisonAnalysis", D2},
     {21, "购进单据明细查询", "GJDJMXCX", "T187 T188 T102 T21 T37 T24 T31", "", false, "PurchaseVoucherQuery", D1},
     {22, "购进退出单据明细查询", "GJTCDJMXCX", "T187 T188 T103 T21 T37", "", false, "PurchaseReturnVoucherQuery", D1},
@@ -76,9 +78,9 @@ const Row kRows[] = {
     {30, "购买商品分布", "GMSPFB", "T187 T188 T24 T31", "", false, "CustomerGoodsDistribution", D2},
     {31, "购买能力比较", "GMCNBJ", "T187 T188", "", false, "CustomerPurchasingPower", D2},
     {32, "销售价格比较", "XSJGBJ", "T187 T188 T5 T10", "", false, "SalesPriceComparison", D2},
-    {33, "库存余额表", "KCYRB", "T22", "", false, "StockBalanceQuery", D2},
+    {33, "库存余额表", "KCYRB", field::storagePlace, "", false, "StockBalanceQuery", D2},
     {34, "商品库存分布查询", "SPKCFBCX", "~T5 ~T10", "", false, "StockDistributionQuery", D1},
-    {35, "商品库存预警", "KCYJ", "T22", "", false, "StockWarningQuery", D2},
+    {35, "商品库存预警", "KCYJ", field::storagePlace, "", false, "StockWarningQuery", D2},
     {36, "商品价目表", "SPJMB", "~T5 ~T10", "", false, "PriceListQuery", D2},
     {37, "盘点历史查询", "PDLSCX", "T187 T188", "", false, "StocktakingHistoryQuery", D1},
     {38, "报损报溢查询", "BSBYCX", "T187 T188", "", false, "LossGainQuery", D1},
@@ -93,8 +95,8 @@ const Row kRows[] = {
     {47, "购进单据平行帐", "GJDJPXZ", "T187 T188", "", true, "PurchaseVoucherParallelAccount", D2},
     {48, "销售单据平行帐", "XSDJPXZ", "T187 T188", "", true, "SalesVoucherParallelAccount", D2},
     {49, "应收款分析", "YSKFX", "T187 T188 T267", "", true, "ReceivablesAnalysis", D2},
-    {50, "购进结算预测", "GJJSYC", "T267", "", true, "PurchaseSettlementForecast", D2},
-    {51, "帐龄分析", "ZLFX", "T272", "", true, "AgeingAnalysis", D2},
+    {50, "购进结算预测", "GJJSYC", field::analysisDimension, "", true, "PurchaseSettlementForecast", D2},
+    {51, "帐龄分析", "ZLFX", field::ageingKind, "", true, "AgeingAnalysis", D2},
     {52, "销售订单查询", "XianShouDianDan", "T187 T188 T37 T21 ~T5 ~T10 ~T196 ~T31 ~T24 T300 ~T302 ~T96", "", false,
      "SalesOrderQuery", D1},
     {53, "帐簿汇总表", "ZBHZB", "", "", true, "AccountBookSummary", D2},
@@ -103,11 +105,11 @@ const Row kRows[] = {
     {56, "成本利润表", "DRCBLRB", "T187 T188", "", true, "CostProfitReport", D2},
     {57, "无销售商品报表", "DRWXSSPBB", "T187 T188", "", true, "UnsoldGoodsReport", D2},
     {58, "经营总况分析", "JYZKFX", "", "", true, "BusinessOverviewAnalysis", D2},
-    {59, "库存结构分析", "KCJGFX", "T187", "", true, "StockStructureAnalysis", D2},
+    {59, "库存结构分析", "KCJGFX", field::periodStart, "", true, "StockStructureAnalysis", D2},
     {60, "销售状态分析", "XSZTFX", "T187 T188 T267", "", true, "SalesStatusAnalysis", D2},
     {61, "同期比较", "TQBJ", "T267 T134", "", true, "SamePeriodComparison", D2},
     {62, "人员出勤纪录", "RYCQJL", "T214 T215", "T50,T186,T214,T215", false, "AttendanceRecordQuery", D2},
-    {63, "企业考勤汇总", "QYKQHZ", "T214", "T50,T186,T214", false, "CompanyAttendanceSummary", FX},
+    {63, "企业考勤汇总", "QYKQHZ", field::attendanceYear, "T50,T186,T214", false, "CompanyAttendanceSummary", FX},
     {64, "个人考勤统计", "GRKQTJ", "T214 T215 ~T21 ~T37", "T50,T186,T214,T215,T37,T21", false,
      "PersonalAttendanceStatistics", FX},
     {65, "咨询情况查询", "zxqkcx", "T187 T188 T221 T239", "T49,T221,T239,T240,T241", false, "ConsultationQuery", D2},
@@ -127,19 +129,19 @@ struct Detail {
     const char* numberField;
 };
 const Detail kDetails[] = {
-    {2, "Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47"},
-    {67, "ZSGC_All", "T192"},
-    {21, "Go4Jin4Dan1Ju4_All", "T102"},
-    {22, "Go4Jin4Tui4Chu1_All", "T103"},
-    {23, "Gou4Jin4Tui4Bu3Jia4Dan1_All", "T113"},
-    {25, "Pi1Fa2Dan1Ju4_All", "T111"},
-    {26, "Pi1Fa1Tui4Hui2_All", "T112"},
-    {27, "Pi1Fa14Tui4Bu3Jia4Dan1_All", "T116"},
-    {34, "CaXunTemp", "T5"},
-    {37, "Pian2Dian3Dan2_All", "T164"},
-    {38, "Sun3Yi4Dan1_All", "T162"},
-    {39, "Jia1Gong1_All", "T180"},
-    {52, "XiaoShouDingDan_All", "T301"},
+    {2, "Gui4Tai2Ling2Shou4Dan1Ju4_All", field::documentNumber},
+    {67, "ZSGC_All", field::projectNumber},
+    {21, "Go4Jin4Dan1Ju4_All", field::purchaseVoucherNumber},
+    {22, "Go4Jin4Tui4Chu1_All", field::purchaseReturnNumber},
+    {23, "Gou4Jin4Tui4Bu3Jia4Dan1_All", field::purchasePriceAdjustNumber},
+    {25, "Pi1Fa2Dan1Ju4_All", field::wholesaleVoucherNumber},
+    {26, "Pi1Fa1Tui4Hui2_All", field::wholesaleReturnNumber},
+    {27, "Pi1Fa14Tui4Bu3Jia4Dan1_All", field::wholesalePriceAdjustNumber},
+    {34, "CaXunTemp", field::goodsCode},
+    {37, "Pian2Dian3Dan2_All", field::stocktakingNumber},
+    {38, "Sun3Yi4Dan1_All", field::lossGainNumber},
+    {39, "Jia1Gong1_All", field::assemblyNumber},
+    {52, "XiaoShouDingDan_All", field::salesOrderNumber},
 };
 
 QueryViewLayout layoutOf(int n, QueryGrid grid) {
@@ -169,16 +171,16 @@ QueryViewLayout layoutOf(int n, QueryGrid grid) {
 QList<QueryDefault> defaultsOf(int n) {
     switch (n) {
     case 3: case 4: case 5: case 6: case 7:
-        return {{QStringLiteral("T49"), DefaultKind::Today, {}}};
+        return {{field::documentDate, DefaultKind::Today, {}}};
     case 40: case 55: case 56: case 57: case 59:
-        return {{QStringLiteral("T187"), DefaultKind::Today, {}}};
+        return {{field::periodStart, DefaultKind::Today, {}}};
     case 61:
-        return {{QStringLiteral("T267"), DefaultKind::Text, QStringLiteral("部门")},
-                {QStringLiteral("T134"), DefaultKind::Text, QStringLiteral("销售额")}};
+        return {{field::analysisDimension, DefaultKind::Text, QStringLiteral("部门")},
+                {field::comparisonMeasure, DefaultKind::Text, QStringLiteral("销售额")}};
     case 62: case 64:
-        return {{QStringLiteral("T214"), DefaultKind::ThisYear, {}}, {QStringLiteral("T215"), DefaultKind::ThisMonth, {}}};
+        return {{field::attendanceYear, DefaultKind::ThisYear, {}}, {field::attendanceMonth, DefaultKind::ThisMonth, {}}};
     case 63:
-        return {{QStringLiteral("T214"), DefaultKind::ThisYear, {}}};
+        return {{field::attendanceYear, DefaultKind::ThisYear, {}}};
     default:
         return {};
     }

@@ -10,6 +10,7 @@
 #include "queries/queries_session.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/main_window_view.h"
@@ -289,7 +290,7 @@ QStringList LoadTableColumns(const DataSession& data, const QString& name) {
 // ---------------------------------------------------------------- opening a query task
 
 QString currentQueryName(WorkspaceSession& workspace) {
-    return GetPropertyValue(workspace.propertyBar(), Variant(FieldCaption(workspace.data(), QStringLiteral("T189"))));
+    return GetPropertyValue(workspace.propertyBar(), Variant(FieldCaption(workspace.data(), field::queryName)));
 }
 
 namespace {
@@ -342,7 +343,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
         dao::DatabasePtr temp = session.data().tempDatabase();
         dao::Transaction layout(*temp);
         ResetPropertyTable(*temp, key);
-        QStringList rows{QStringLiteral("T189")};
+        QStringList rows{field::queryName};
         for (const QueryCondition& c : entry->conditions) rows << c.code;
         FillPropertyTable(session.data(), key, rows, int(rows.size()), int(rows.size()));
         layout.commit();
@@ -372,7 +373,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     bar.setOptionEnabled(1, false);
     bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(key));
     // 9.
-    rows.setValue(Variant(FieldCaption(session.data(), QStringLiteral("T189"))), Variant(name));
+    rows.setValue(Variant(FieldCaption(session.data(), field::queryName)), Variant(name));
     // 10.
     SyncTaskList(session.workspace(), TaskListSync::Register);
     SyncTaskList(session.workspace(), TaskListSync::Read);
@@ -457,14 +458,14 @@ QString fillStockDistribution(const DataSession& data, QueryPaneView& view) {
         dao::FieldDef nos = def.CreateField(QStringLiteral("NoS"), dao::dbLong);
         nos.Attributes |= dao::dbAutoIncrField;
         def.AppendField(nos);
-        def.AppendField(def.CreateField(QStringLiteral("T5"), dao::dbText, 50));
-        def.AppendField(def.CreateField(QStringLiteral("T10"), dao::dbText, 50));
-        def.AppendField(def.CreateField(QStringLiteral("T55"), dao::dbDouble));
-        def.AppendField(def.CreateField(QStringLiteral("T22"), dao::dbText, 50));
+        def.AppendField(def.CreateField(field::goodsCode, dao::dbText, 50));
+        def.AppendField(def.CreateField(field::goodsName, dao::dbText, 50));
+        def.AppendField(def.CreateField(field::stockQuantity, dao::dbDouble));
+        def.AppendField(def.CreateField(field::storagePlace, dao::dbText, 50));
         temp->TableDefs().Append(def);
     }
-    std::optional<QString> goods = view.masterText(QStringLiteral("T5"));
-    if (!goods) goods = view.masterText(FieldCaption(data, QStringLiteral("T5")));
+    std::optional<QString> goods = view.masterText(field::goodsCode);
+    if (!goods) goods = view.masterText(FieldCaption(data, field::goodsCode));
     dao::DatabasePtr business = data.businessDatabase();
     dao::Transaction transaction(*temp);
     temp->Execute(QStringLiteral("Delete From CaXunTemp"));
@@ -477,8 +478,8 @@ QString fillStockDistribution(const DataSession& data, QueryPaneView& view) {
                                                  dao::dbOpenSnapshot, 0, {Variant(*goods)});
             if (stock->Eof()) continue;
             temp->Execute(QStringLiteral("Insert Into CaXunTemp (T22, T5, T10, T55) Values (?, ?, ?, ?)"), 0,
-                          {places->Value(QStringLiteral("T22")), stock->Value(QStringLiteral("T5")),
-                           stock->Value(QStringLiteral("T10")), stock->Value(QStringLiteral("T55"))});
+                          {places->Value(field::storagePlace), stock->Value(field::goodsCode),
+                           stock->Value(field::goodsName), stock->Value(field::stockQuantity)});
         }
     }
     transaction.commit();

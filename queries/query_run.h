@@ -14,6 +14,7 @@
 
 #include "queries/query_catalogue.h"
 #include "runtime/variant.h"
+#include "schema/field_codes.h"
 
 #include <QList>
 #include <QString>
@@ -51,7 +52,7 @@ struct QueryClause {
 // `dateColumn`.
 QueryClause buildQueryClause(const QList<QueryCondition>& conditions,
                              const std::function<QString(const QString& code)>& valueOf,
-                             const QString& dateColumn = QStringLiteral("T49"));
+                             const QString& dateColumn = field::documentDate);
 
 // The summary text: the name, a line break, "---查询结果----", a line break, "单据数: " and the
 // count, then for each total three blanks, its caption, ": " and its value in plain text form (a

@@ -4,6 +4,7 @@
 #include "queries/query_run.h"
 #include "queries/result_rows.h"
 #include "queries/retail_valuation.h"
+#include "schema/field_codes.h"
 
 #include "dao/dao.h"
 #include "data/data_session.h"
@@ -75,13 +76,13 @@ const QString kLineColumns = QStringLiteral("T47,T5,T17,T51,T15,T52,T14");
 
 RetailLine lineOf(dao::Recordset& rs) {
     RetailLine l;
-    l.goods = runtime::CStr(rs.Value(QStringLiteral("T5")));
-    const Variant unit = rs.Value(QStringLiteral("T17"));
+    l.goods = runtime::CStr(rs.Value(field::goodsCode));
+    const Variant unit = rs.Value(field::unit);
     l.unit = filled(unit) ? runtime::CStr(unit) : QString();
-    l.quantity = recordNumber(rs.Value(QStringLiteral("T51")));
-    l.price = recordNumber(rs.Value(QStringLiteral("T15")));
-    l.discount = recordNumber(rs.Value(QStringLiteral("T52")));
-    l.storedAmount = recordNumber(rs.Value(QStringLiteral("T14")));
+    l.quantity = recordNumber(rs.Value(field::salesQuantity));
+    l.price = recordNumber(rs.Value(field::retailPrice));
+    l.discount = recordNumber(rs.Value(field::discountPercent));
+    l.storedAmount = recordNumber(rs.Value(field::amountReceivable));
     return l;
 }
 
@@ -168,7 +169,7 @@ public:
            const QList<Variant>& parameters)
         : run_(run), parameters_(parameters) {
         // Only the columns the groups need: a voucher or line read whole costs every one of its fields.
-        QStringList read{QStringLiteral("T47"), QStringLiteral("T14"), QStringLiteral("T48")};
+        QStringList read{field::documentNumber, field::amountReceivable, field::amountReceived};
         for (const QString& c : columns)
             if (!read.contains(c, Qt::CaseInsensitive)) read << c;
         const QString from = QStringLiteral(" From ") + kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(" Order By NoS");
@@ -196,11 +197,11 @@ public:
             }
             Group& g = groups_[size_t(index)];
             g.vouchers += 1;
-            add(g.receivable, headers->Value(QStringLiteral("T14")));
-            add(g.received, headers->Value(QStringLiteral("T48")));
+            add(g.receivable, headers->Value(field::amountReceivable));
+            add(g.received, headers->Value(field::amountReceived));
             voucherGroups_.push_back(index);
             // A voucher without a number matches no line: it takes no part in the order.
-            const Variant number = headers->Value(QStringLiteral("T47"));
+            const Variant number = headers->Value(field::documentNumber);
             if (!rising || !filled(number)) continue;
             QString numberKey = groupKey(number);
             if (anyKey && !(lastKey < numberKey)) rising = false;
@@ -389,36 +390,36 @@ void retailShiftHandover(QueryRun& run) {
         return runtime::CStr(a) == runtime::CStr(b);
     };
     for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant cashier = rs->Value(QStringLiteral("T37"));
-        const Variant day = rs->Value(QStringLiteral("T49"));
+        const Variant cashier = rs->Value(field::staffName);
+        const Variant day = rs->Value(field::documentDate);
         if (shifts.empty() || !same(shifts.back().cashier, cashier) || !same(shifts.back().day, day)) {
             Shift s;
             s.headNoS = rs->Value(QStringLiteral("NoS")).toLong();
-            s.number = rs->Value(QStringLiteral("T47"));
-            s.department = rs->Value(QStringLiteral("T21"));
+            s.number = rs->Value(field::documentNumber);
+            s.department = rs->Value(field::department);
             s.cashier = cashier;
             s.day = day;
-            s.start = rs->Value(QStringLiteral("T50"));
+            s.start = rs->Value(field::documentTime);
             shifts.push_back(s);
         }
         Shift& s = shifts.back();
-        s.end = rs->Value(QStringLiteral("T50"));
-        s.receivable += recordNumber(rs->Value(QStringLiteral("T14")));
-        s.received += recordNumber(rs->Value(QStringLiteral("T48")));
+        s.end = rs->Value(field::documentTime);
+        s.receivable += recordNumber(rs->Value(field::amountReceivable));
+        s.received += recordNumber(rs->Value(field::amountReceived));
     }
     // The head rows keep the order of the vouchers they stand for.
     std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& a, const Shift& b) { return a.headNoS < b.headNoS; });
     run.refill([&] {
         for (const Shift& s : shifts)
-            insertRow(run, {{QStringLiteral("T47"), s.number},
-                            {QStringLiteral("T21"), s.department},
-                            {QStringLiteral("T37"), s.cashier},
-                            {QStringLiteral("T49"), s.day},
-                            {QStringLiteral("T50"), s.start},
-                            {QStringLiteral("T244"), s.end},
-                            {QStringLiteral("T14"), Variant(s.receivable)},
-                            {QStringLiteral("T48"), Variant(s.received)},
-                            {QStringLiteral("T243"), Variant(s.received - s.receivable)}});
+            insertRow(run, {{field::documentNumber, s.number},
+                            {field::department, s.department},
+                            {field::staffName, s.cashier},
+                            {field::documentDate, s.day},
+                            {field::documentTime, s.start},
+                            {field::shiftEnd, s.end},
+                            {field::amountReceivable, Variant(s.receivable)},
+                            {field::amountReceived, Variant(s.received)},
+                            {field::changeGiven, Variant(s.received - s.receivable)}});
     });
     // Bound even while the pane loads detail lines; it opens on its first row. A move to the last
     // row and a requery would leave the grid just as the bind does, after reading every row twice.
@@ -434,19 +435,19 @@ void retailShiftHandover(QueryRun& run) {
 
 void decorationProjects(QueryRun& run) {
     QString clause;
-    for (const char* code : {"T196", "T197", "T198", "T199", "T200"}) {
+    for (const char* code : {field::contractNumber, field::customerName, field::projectText1, field::projectText2, field::projectText3}) {
         const QString value = run.conditionValue(QString::fromLatin1(code));
         if (!runtime::Trim(value).isEmpty())
             clause += QStringLiteral(" And ") + QString::fromLatin1(code) + QStringLiteral(" = ") + dao::SqlQuote(value);
     }
     // The clock is asked only when the deadline counts.
     const auto today = [&run] { return dao::SqlDate(runtime::serialFromDate(run.session().runtime().now().date())); };
-    const QString deadline = runtime::Trim(run.conditionValue(QStringLiteral("T205")));
+    const QString deadline = runtime::Trim(run.conditionValue(field::deadlineCondition));
     if (deadline == QStringLiteral("已过"))
         clause += QStringLiteral(" And T188 <= ") + today();
     else if (deadline == QStringLiteral("未到"))
         clause += QStringLiteral(" And T188 >= ") + today();
-    const QString settled = runtime::Trim(run.conditionValue(QStringLiteral("T206")));
+    const QString settled = runtime::Trim(run.conditionValue(field::settledCondition));
     if (settled == QStringLiteral("已结清"))
         clause += QStringLiteral(" And T121 = ' 1'");
     else if (settled == QStringLiteral("未结清"))
@@ -478,8 +479,8 @@ void decorationProjects(QueryRun& run) {
 // factor and priced by the first snapshot taken for the day's vouchers.
 void todayGoodsSales(QueryRun& run) {
     const bool byPlace = run.entry().number == 4;
-    const std::optional<double> day = conditionDay(run, QStringLiteral("T49"));
-    const QString place = byPlace ? run.conditionValue(QStringLiteral("T22")) : QString();
+    const std::optional<double> day = conditionDay(run, field::documentDate);
+    const QString place = byPlace ? run.conditionValue(field::storagePlace) : QString();
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
     struct Row {
         Variant code, name, place;
@@ -500,14 +501,14 @@ void todayGoodsSales(QueryRun& run) {
                                                 QStringLiteral(" Order By NoS"),
                                             dao::dbOpenSnapshot, 0, parameters);
         for (; !lines->Eof(); lines->MoveNext()) {
-            QList<Variant> keyValues{lines->Value(QStringLiteral("T5"))};
-            if (byPlace) keyValues << lines->Value(QStringLiteral("T22"));
+            QList<Variant> keyValues{lines->Value(field::goodsCode)};
+            if (byPlace) keyValues << lines->Value(field::storagePlace);
             const QString key = groupKey(keyValues);
             int index = indexOf.value(key, -1);
             if (index < 0) {
                 index = int(rows.size());
                 indexOf.insert(key, index);
-                rows.push_back({keyValues.at(0), lines->Value(QStringLiteral("T10")), byPlace ? keyValues.at(1) : Variant(), 0, 0});
+                rows.push_back({keyValues.at(0), lines->Value(field::goodsName), byPlace ? keyValues.at(1) : Variant(), 0, 0});
             }
             const RetailLine line = lineOf(*lines);
             rows[size_t(index)].base += valuation.baseQuantity(line);
@@ -525,32 +526,32 @@ void todayGoodsSales(QueryRun& run) {
                                                     QStringLiteral(" Order By NoS"),
                                                 dao::dbOpenSnapshot, 0, {Variant::date(*day)});
         for (; !snapshots->Eof(); snapshots->MoveNext()) {
-            const Variant goods = snapshots->Value(QStringLiteral("T5"));
+            const Variant goods = snapshots->Value(field::goodsCode);
             if (goods.isNull()) continue;
             const QString key = dao::TextKey(runtime::CStr(goods));
             if (firstSnapshot.contains(key)) continue;
-            firstSnapshot.insert(key, {snapshots->Value(QStringLiteral("T17")), snapshots->Value(QStringLiteral("T15")),
-                                       snapshots->Value(QStringLiteral("T54"))});
+            firstSnapshot.insert(key, {snapshots->Value(field::unit), snapshots->Value(field::retailPrice),
+                                       snapshots->Value(field::costPrice)});
         }
     }
     run.refill([&] {
         for (const Row& r : rows) {
             const QString code = runtime::CStr(r.code);
             const auto snapshot = firstSnapshot.constFind(dao::TextKey(code));
-            QList<std::pair<QString, Variant>> values{{QStringLiteral("T5"), r.code}, {QStringLiteral("T10"), r.name}};
-            if (byPlace) values << std::pair{QStringLiteral("T22"), r.place};
+            QList<std::pair<QString, Variant>> values{{field::goodsCode, r.code}, {field::goodsName, r.name}};
+            if (byPlace) values << std::pair{field::storagePlace, r.place};
             if (snapshot != firstSnapshot.constEnd()) {
                 const double cost = recordNumber(snapshot->cost);
                 const Variant unit = snapshot->unit;
                 const double factor = valuation.formulaFactor(code, filled(unit) ? runtime::CStr(unit) : QString());
-                values << std::pair{QStringLiteral("T17"), unit} << std::pair{QStringLiteral("T15"), snapshot->price}
-                       << std::pair{QStringLiteral("T54"), Variant(r.base * cost)}
-                       << std::pair{QStringLiteral("T95"), Variant(r.amount - cost * factor * r.base)};
+                values << std::pair{field::unit, unit} << std::pair{field::retailPrice, snapshot->price}
+                       << std::pair{field::costPrice, Variant(r.base * cost)}
+                       << std::pair{field::profitAmount, Variant(r.amount - cost * factor * r.base)};
             } else if (const auto goods = valuation.goods(code)) {
                 // Without a snapshot the goods record gives unit and price; cost and profit stay empty.
-                values << std::pair{QStringLiteral("T17"), goods->unit} << std::pair{QStringLiteral("T15"), goods->price};
+                values << std::pair{field::unit, goods->unit} << std::pair{field::retailPrice, goods->price};
             }
-            values << std::pair{QStringLiteral("T51"), Variant(r.base)} << std::pair{QStringLiteral("T14"), Variant(r.amount)};
+            values << std::pair{field::salesQuantity, Variant(r.base)} << std::pair{field::amountReceivable, Variant(r.amount)};
             insertRow(run, values);
         }
     });
@@ -572,15 +573,15 @@ void todayGoodsSales(QueryRun& run) {
 // the day's vouchers per group, valued at the current cost.
 void dayGroups(QueryRun& run) {
     const int n = run.entry().number;
-    const QString column = n == 5 ? QStringLiteral("T21") : n == 6 ? QStringLiteral("T37") : QStringLiteral("T69");
-    const std::optional<double> day = conditionDay(run, QStringLiteral("T49"));
+    const QString column = n == 5 ? field::department : n == 6 ? field::staffName : field::promoter;
+    const std::optional<double> day = conditionDay(run, field::documentDate);
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
     std::vector<Group> groups;
     if (day) {
         QString where = QStringLiteral("T49 = ?");
         QList<Variant> parameters{Variant::date(*day)};
         if (n == 5) {
-            const QueryClause pattern = buildQueryClause({QueryCondition{QStringLiteral("T21"), ClauseKind::Pattern}},
+            const QueryClause pattern = buildQueryClause({QueryCondition{field::department, ClauseKind::Pattern}},
                                                          [&](const QString& code) { return run.conditionValue(code); });
             where += pattern.text;
             parameters += pattern.parameters;
@@ -592,20 +593,20 @@ void dayGroups(QueryRun& run) {
         for (const Group& g : groups) {
             QList<std::pair<QString, Variant>> values{{column, g.values.at(0)}};
             if (n == 5) {
-                values << std::pair{QStringLiteral("T14"), Variant(g.amount)} << std::pair{QStringLiteral("T54"), Variant(g.cost)}
-                       << std::pair{QStringLiteral("T95"), Variant(g.amount - g.cost)};
+                values << std::pair{field::amountReceivable, Variant(g.amount)} << std::pair{field::costPrice, Variant(g.cost)}
+                       << std::pair{field::profitAmount, Variant(g.amount - g.cost)};
             } else {
                 Variant number = Variant::null();
                 if (filled(g.values.at(0))) {
                     auto staff = run.db().OpenRecordset(QStringLiteral("Select T20 From Zhi2Yuan2 Where T37 = ?"), dao::dbOpenSnapshot, 0,
                                                         {g.values.at(0)});
-                    if (!staff->Eof()) number = staff->Value(QStringLiteral("T20"));
+                    if (!staff->Eof()) number = staff->Value(field::staffNumber);
                 }
-                values << std::pair{QStringLiteral("T20"), number} << std::pair{QStringLiteral("T14"), g.receivable}
-                       << std::pair{QStringLiteral("T48"), g.received}
-                       << std::pair{QStringLiteral("T243"), difference(g.received, g.receivable)}
-                       << std::pair{QStringLiteral("T54"), Variant(g.cost)}
-                       << std::pair{QStringLiteral("T95"), Variant(g.amount - g.cost)};
+                values << std::pair{field::staffNumber, number} << std::pair{field::amountReceivable, g.receivable}
+                       << std::pair{field::amountReceived, g.received}
+                       << std::pair{field::changeGiven, difference(g.received, g.receivable)}
+                       << std::pair{field::costPrice, Variant(g.cost)}
+                       << std::pair{field::profitAmount, Variant(g.amount - g.cost)};
             }
             insertRow(run, values);
         }
@@ -626,12 +627,12 @@ struct RangeSummary {
 };
 const RangeSummary kRangeSummaries[] = {
     {8, "", true, false},       // 每日销售汇总
-    {11, "T21", false, false},  // 部门商品销售汇总
-    {12, "T21", true, false},   // 部门商品日销售汇总
-    {13, "T37", false, true},   // 收款员收款汇总
-    {14, "T37", true, true},    // 收款员日收款汇总
-    {15, "T69", false, true},   // 促销员销售汇总
-    {16, "T69", true, true},    // 促销员日销售汇总
+    {11, field::department, false, false},  // 部门商品销售汇总
+    {12, field::department, true, false},   // 部门商品日销售汇总
+    {13, field::staffName, false, true},   // 收款员收款汇总
+    {14, field::staffName, true, true},    // 收款员日收款汇总
+    {15, field::promoter, false, true},   // 促销员销售汇总
+    {16, field::promoter, true, true},    // 促销员日销售汇总
 };
 
 void rangeGroups(QueryRun& run) {
@@ -640,7 +641,7 @@ void rangeGroups(QueryRun& run) {
         if (s.number == run.entry().number) spec = &s;
     const QueryClause clause = run.clause();
     QStringList columns;
-    if (spec->daily) columns << QStringLiteral("T49");
+    if (spec->daily) columns << field::documentDate;
     const QString column = QString::fromLatin1(spec->column);
     if (!column.isEmpty()) columns << column;
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
@@ -665,19 +666,19 @@ void rangeGroups(QueryRun& run) {
     run.refill([&] {
         for (const Group& g : groups) {
             QList<std::pair<QString, Variant>> values;
-            if (spec->daily) values << std::pair{QStringLiteral("T211"), g.values.at(0)};
+            if (spec->daily) values << std::pair{field::recordDate, g.values.at(0)};
             if (!column.isEmpty()) values << std::pair{column, g.values.last()};
-            values << std::pair{QStringLiteral("T14"), g.receivable} << std::pair{QStringLiteral("T48"), g.received};
+            values << std::pair{field::amountReceivable, g.receivable} << std::pair{field::amountReceived, g.received};
             if (run.entry().number == 8) {
-                values << std::pair{QStringLiteral("T245"), Variant(qint32(g.vouchers))}
-                       << std::pair{QStringLiteral("T246"),
+                values << std::pair{field::salesVoucherCount, Variant(qint32(g.vouchers))}
+                       << std::pair{field::averageReceivable,
                                     filled(g.receivable) ? Variant(runtime::CDbl(g.receivable) / g.vouchers) : Variant::null()}
-                       << std::pair{QStringLiteral("T247"), Variant(g.base / g.vouchers)}
-                       << std::pair{QStringLiteral("T248"), Variant(g.base > 0 ? g.prices / g.base : g.prices)};
+                       << std::pair{field::averageQuantity, Variant(g.base / g.vouchers)}
+                       << std::pair{field::averagePrice, Variant(g.base > 0 ? g.prices / g.base : g.prices)};
             }
-            values << std::pair{QStringLiteral("T54"), Variant(g.cost)}
-                   << std::pair{QStringLiteral("T95"), difference(g.receivable, Variant(g.cost))};
-            if (spec->change) values << std::pair{QStringLiteral("T243"), difference(g.received, g.receivable)};
+            values << std::pair{field::costPrice, Variant(g.cost)}
+                   << std::pair{field::profitAmount, difference(g.receivable, Variant(g.cost))};
+            if (spec->change) values << std::pair{field::changeGiven, difference(g.received, g.receivable)};
             insertRow(run, values);
         }
     });
@@ -881,10 +882,10 @@ void pastGoodsSales(QueryRun& run) {
         for (; !lines->Eof(); lines->MoveNext()) add(lines->Fields(7).Value(), *lines);
     }
     // Every group keeps its row, also one whose quantities cancel out: its amount still counts.
-    QStringList columns{QStringLiteral("T5"),  QStringLiteral("T10"), QStringLiteral("T17"),  QStringLiteral("T51"),
-                        QStringLiteral("T14"), QStringLiteral("T15"), QStringLiteral("T54"), QStringLiteral("T242"),
-                        QStringLiteral("T95")};
-    if (daily) columns.prepend(QStringLiteral("T211"));
+    QStringList columns{field::goodsCode,  field::goodsName, field::unit,  field::salesQuantity,
+                        field::amountReceivable, field::retailPrice, field::costPrice, field::salesRowCount,
+                        field::profitAmount};
+    if (daily) columns.prepend(field::recordDate);
     run.refill([&] {
         ResultRows result(run, columns, dao::dbFailOnError);
         for (const Row& r : rows) {
@@ -909,7 +910,7 @@ void journal(QueryRun& run) {
     const QString h = kHeaders + QStringLiteral(".");
     const QString l = kLines + QStringLiteral(".");
     QueryClause clause = buildQueryClause(run.entry().conditions, [&](const QString& code) { return run.conditionValue(code); },
-                                          lines ? h + QStringLiteral("T49") : QStringLiteral("T49"));
+                                          lines ? h + field::documentDate : field::documentDate);
     clause.guardWith(lines ? QStringLiteral(" And ") + h + QStringLiteral("NoS < 0") : QStringLiteral(" And NoS < 0"));
     QString insert;
     if (lines) {
@@ -961,16 +962,16 @@ void periodComparison(QueryRun& run) {
     run.refill([&] {
         for (const Period& p : periods) {
             const Group& g = p.figures;
-            insertRow(run, {{QStringLiteral("T135"), Variant(p.label)},
-                            {QStringLiteral("T245"), Variant(qint32(g.vouchers))},
-                            {QStringLiteral("T246"),
+            insertRow(run, {{field::periodLabel, Variant(p.label)},
+                            {field::salesVoucherCount, Variant(qint32(g.vouchers))},
+                            {field::averageReceivable,
                              filled(g.receivable) ? Variant(runtime::CDbl(g.receivable) / g.vouchers) : Variant::null()},
-                            {QStringLiteral("T14"), g.receivable},
-                            {QStringLiteral("T48"), g.received},
-                            {QStringLiteral("T247"), Variant(g.vouchers == 0 ? 0.0 : g.base / g.vouchers)},
-                            {QStringLiteral("T248"), Variant(g.base > 0 ? g.prices / g.base : g.prices)},
-                            {QStringLiteral("T54"), Variant(g.cost)},
-                            {QStringLiteral("T95"), difference(g.receivable, Variant(g.cost))}});
+                            {field::amountReceivable, g.receivable},
+                            {field::amountReceived, g.received},
+                            {field::averageQuantity, Variant(g.vouchers == 0 ? 0.0 : g.base / g.vouchers)},
+                            {field::averagePrice, Variant(g.base > 0 ? g.prices / g.base : g.prices)},
+                            {field::costPrice, Variant(g.cost)},
+                            {field::profitAmount, difference(g.receivable, Variant(g.cost))}});
         }
     });
     run.bind();
@@ -1128,10 +1129,10 @@ void goodsRetailAnalysis(QueryRun& run) {
     auto share = [](double part, double whole) { return Variant(whole == 0 ? 0.0 : part / whole); };
     run.refill([&] {
         ResultRows result(run,
-                          {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T245"), QStringLiteral("T254"),
-                           QStringLiteral("T259"), QStringLiteral("T256"), QStringLiteral("T255"), QStringLiteral("T260"),
-                           QStringLiteral("T252"), QStringLiteral("T253"), QStringLiteral("T95"), QStringLiteral("T257"),
-                           QStringLiteral("T56"), QStringLiteral("T258")},
+                          {field::goodsCode, field::goodsName, field::salesVoucherCount, field::salesAmount,
+                           field::discountAmount, field::lineTotalShare, field::salesShare, field::discountShare,
+                           field::quantitySold, field::quantityShare, field::profitAmount, field::profitShare,
+                           field::stockAmount, field::stockValueShare},
                           dao::dbFailOnError);
         for (Figures& f : rows) {
             const std::optional<double> stock = codes[size_t(f.entry)].stock;
@@ -1167,7 +1168,7 @@ void describeRetailQueries(QueryEntry& e) {
     case 2:
         e.source = kHeaders;
         e.guard = QStringLiteral(" and NoS < 0");
-        e.summary = {{QStringLiteral("T14"), QStringLiteral("总应收金额合计")}, {QStringLiteral("T48"), QStringLiteral("总实收金额合计")}};
+        e.summary = {{field::amountReceivable, QStringLiteral("总应收金额合计")}, {field::amountReceived, QStringLiteral("总实收金额合计")}};
         e.moveLast = true;
         break;
     case 3:

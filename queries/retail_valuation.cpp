@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "documents/unit_factors.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <vector>
 
@@ -128,7 +129,7 @@ std::optional<double> RetailValuation::storedFactor(int entry, const QString& go
     auto rs = db_.OpenRecordset(QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), dao::dbOpenSnapshot, 0,
                                 {Variant(runtime::Trim(unit)), Variant(goods)});
     std::optional<double> factor;
-    if (!rs->Eof()) factor = recordNumber(rs->Value(QStringLiteral("T99")));
+    if (!rs->Eof()) factor = recordNumber(rs->Value(field::quantity));
     setUnit(entry, key, row, factor);
     return factor;
 }
@@ -304,7 +305,7 @@ std::optional<RetailValuation::Goods> RetailValuation::goodsOf(int entry, const 
     auto rs = db_.OpenRecordset(QStringLiteral("Select T17, T15, T54 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0,
                                 {Variant(code)});
     std::optional<Goods> g;
-    if (!rs->Eof()) g = Goods{rs->Value(QStringLiteral("T17")), rs->Value(QStringLiteral("T15")), rs->Value(QStringLiteral("T54"))};
+    if (!rs->Eof()) g = Goods{rs->Value(field::unit), rs->Value(field::retailPrice), rs->Value(field::costPrice)};
     keepGoods(entry, g);
     return g;
 }

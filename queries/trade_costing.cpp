@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "documents/unit_factors.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -35,7 +36,7 @@ double LineCosting::storedFactor(const Variant& goods, const Variant& unit) {
     if (it != stored_.constEnd()) return *it;
     const double factor =
         firstNumber(db_, QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"), {goods, unit},
-                    QStringLiteral("T99"))
+                    field::quantity)
             .value_or(1.0);
     stored_.insert(key, factor);
     return factor;
@@ -59,7 +60,7 @@ std::optional<double> LineCosting::currentPrice(const Variant& goods) {
     auto it = current_.constFind(key);
     if (it != current_.constEnd()) return *it;
     const std::optional<double> price =
-        firstNumber(db_, QStringLiteral("Select T54 From Shang1Pin3 Where T5 = ?"), {goods}, QStringLiteral("T54"));
+        firstNumber(db_, QStringLiteral("Select T54 From Shang1Pin3 Where T5 = ?"), {goods}, field::costPrice);
     current_.insert(key, price);
     return price;
 }

@@ -5,6 +5,7 @@
 #include "queries/queries_session.h"
 #include "queries/trade_costing.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QHash>
 
@@ -26,7 +27,7 @@ QueryClause voucherClause(QueryRun& run, const QList<QueryCondition>& conditions
     return clause;
 }
 
-const QList<QueryCondition> kDates = {{QStringLiteral("T187"), ClauseKind::DateFrom}, {QStringLiteral("T188"), ClauseKind::DateTo}};
+const QList<QueryCondition> kDates = {{field::periodStart, ClauseKind::DateFrom}, {field::periodEnd, ClauseKind::DateTo}};
 
 // A wholesale line's figures as expressions of the statements that sum them: its quantity in
 // smallest units by the stored factor of its goods and unit (1 without a unit row), its cost at
@@ -106,7 +107,7 @@ void foldRawRows(dao::Database& db, const QString& table, const FoldSpec& spec) 
 void runGoodsSalesDistribution(QueryRun& run) {
     const QueryClause vouchers = voucherClause(run, kDates);
     const QueryClause goods =
-        buildQueryClause({{QStringLiteral("T5"), ClauseKind::Equal}, {QStringLiteral("T10"), ClauseKind::Equal}},
+        buildQueryClause({{field::goodsCode, ClauseKind::Equal}, {field::goodsName, ClauseKind::Equal}},
                          [&](const QString& code) { return run.conditionValue(code); });
     QueryClause lines;
     lines.text = QString(goods.text).replace(QStringLiteral(" And T"), QStringLiteral(" And Pi1Fa2Dan1Ju4_All.T"));
@@ -123,20 +124,20 @@ void runGoodsSalesDistribution(QueryRun& run) {
                              QStringLiteral(" Group By Pi1Fa2Dan1Ju4.NoS Order By Pi1Fa2Dan1Ju4.NoS"),
                          0, parameters);
         foldRawRows(run.db(), run.key(),
-                    {QStringLiteral("T24"), QStringLiteral("T31"), {QStringLiteral("T51"), QStringLiteral("T254"), QStringLiteral("T95")}});
+                    {field::traderCode, field::traderName, {field::salesQuantity, field::salesAmount, field::profitAmount}});
     });
     run.bind();
     writeFoldSummary(run,
-                     {{QStringLiteral("T51"), QStringLiteral("销售数量合计")},
-                      {QStringLiteral("T254"), QStringLiteral("销售额合计")},
-                      {QStringLiteral("T95"), QStringLiteral("预期利润合计")},
-                      {QStringLiteral("T242"), QStringLiteral("销售批次合计")}},
+                     {{field::salesQuantity, QStringLiteral("销售数量合计")},
+                      {field::salesAmount, QStringLiteral("销售额合计")},
+                      {field::profitAmount, QStringLiteral("预期利润合计")},
+                      {field::salesRowCount, QStringLiteral("销售批次合计")}},
                      2);
 }
 
 void runCustomerGoodsDistribution(QueryRun& run) {
     const QueryClause vouchers = voucherClause(
-        run, {kDates.at(0), kDates.at(1), {QStringLiteral("T24"), ClauseKind::Equal}, {QStringLiteral("T31"), ClauseKind::Equal}});
+        run, {kDates.at(0), kDates.at(1), {field::traderCode, ClauseKind::Equal}, {field::traderName, ClauseKind::Equal}});
     QueryClause vouchersQualified = vouchers;
     vouchersQualified.text.replace(QStringLiteral(" And T24 "), QStringLiteral(" And Pi1Fa2Dan1Ju4.T24 "))
         .replace(QStringLiteral(" And T31 "), QStringLiteral(" And Pi1Fa2Dan1Ju4.T31 "));
@@ -149,14 +150,14 @@ void runCustomerGoodsDistribution(QueryRun& run) {
                              QStringLiteral(" Order By Pi1Fa2Dan1Ju4.NoS, Pi1Fa2Dan1Ju4_All.NoS"),
                          0, vouchersQualified.parameters);
         foldRawRows(run.db(), run.key(),
-                    {QStringLiteral("T5"), QStringLiteral("T10"), {QStringLiteral("T51"), QStringLiteral("T254"), QStringLiteral("T95")}});
+                    {field::goodsCode, field::goodsName, {field::salesQuantity, field::salesAmount, field::profitAmount}});
     });
     run.bind();
     writeFoldSummary(run,
-                     {{QStringLiteral("T51"), QStringLiteral("销售数量合计")},
-                      {QStringLiteral("T254"), QStringLiteral("销售额合计")},
-                      {QStringLiteral("T95"), QStringLiteral("预期利润合计")},
-                      {QStringLiteral("T242"), QStringLiteral("销售批次合计")}},
+                     {{field::salesQuantity, QStringLiteral("销售数量合计")},
+                      {field::salesAmount, QStringLiteral("销售额合计")},
+                      {field::profitAmount, QStringLiteral("预期利润合计")},
+                      {field::salesRowCount, QStringLiteral("销售批次合计")}},
                      2);
 }
 
@@ -184,7 +185,7 @@ void forEachVoucher(QueryRun& run, const QueryClause& lineClause, const std::fun
                                                 QStringLiteral(" Group By Pi1Fa2Dan1Ju4_All.T111 & ''"),
                                             dao::dbOpenSnapshot, 0, parameters);
         for (; !lines->Eof(); lines->MoveNext()) {
-            VoucherFigures& v = figures[runtime::CStr(lines->Value(QStringLiteral("T111")))];
+            VoucherFigures& v = figures[runtime::CStr(lines->Value(field::wholesaleVoucherNumber))];
             v.quantity = amountOf(lines->Value(QStringLiteral("Quantity")));
             v.cost = amountOf(lines->Value(QStringLiteral("Cost")));
             v.lineSales = amountOf(lines->Value(QStringLiteral("Sales")));
@@ -196,14 +197,14 @@ void forEachVoucher(QueryRun& run, const QueryClause& lineClause, const std::fun
                                               QStringLiteral(" Order By Pi1Fa2Dan1Ju4.rowid"),
                                           dao::dbOpenSnapshot, 0, vouchers.parameters);
     for (; !headers->Eof(); headers->MoveNext()) {
-        VoucherFigures v = figures.value(runtime::CStr(headers->Value(QStringLiteral("T111"))));
-        v.number = headers->Value(QStringLiteral("T111"));
-        v.trader = headers->Value(QStringLiteral("T24"));
-        v.name = headers->Value(QStringLiteral("T31"));
-        v.kind = headers->Value(QStringLiteral("T101"));
-        v.day = headers->Value(QStringLiteral("T49"));
-        v.net = headers->Value(QStringLiteral("T71"));
-        v.gross = headers->Value(QStringLiteral("T73"));
+        VoucherFigures v = figures.value(runtime::CStr(headers->Value(field::wholesaleVoucherNumber)));
+        v.number = headers->Value(field::wholesaleVoucherNumber);
+        v.trader = headers->Value(field::traderCode);
+        v.name = headers->Value(field::traderName);
+        v.kind = headers->Value(field::taxInvoiceKind);
+        v.day = headers->Value(field::documentDate);
+        v.net = headers->Value(field::amount);
+        v.gross = headers->Value(field::amountWithTax);
         take(v);
     }
 }
@@ -221,30 +222,30 @@ void runCustomerPurchasingPower(QueryRun& run) {
                 vouchers.text + QStringLiteral(") Group By T47"),
             dao::dbOpenSnapshot, 0, vouchers.parameters);
         for (; !rs->Eof(); rs->MoveNext())
-            settled.insert(runtime::CStr(rs->Value(QStringLiteral("T47"))).toCaseFolded().trimmed(), amountOf(rs->Value(QStringLiteral("Settled"))));
+            settled.insert(runtime::CStr(rs->Value(field::documentNumber)).toCaseFolded().trimmed(), amountOf(rs->Value(QStringLiteral("Settled"))));
         forEachVoucher(run, {}, [&](const VoucherFigures& v) {
             const QString kind = runtime::CStr(v.kind);
             const double sales = kind == kValueAddedTax ? amountOf(v.gross) : kind == kNoValueAddedTax ? amountOf(v.net) : 0.0;
-            insertRaw(run, {QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T254"), QStringLiteral("T95"),
-                            QStringLiteral("T119"), QStringLiteral("T242")},
+            insertRaw(run, {field::traderCode, field::traderName, field::salesAmount, field::profitAmount,
+                            field::amountSettled, field::salesRowCount},
                       {v.trader, v.name, sales, sales - v.cost,
                        settled.value(runtime::CStr(v.number).toCaseFolded().trimmed(), 0.0), 0.0});
         });
         foldRawRows(run.db(), run.key(),
-                    {QStringLiteral("T24"), QStringLiteral("T31"), {QStringLiteral("T119"), QStringLiteral("T254"), QStringLiteral("T95")}});
+                    {field::traderCode, field::traderName, {field::amountSettled, field::salesAmount, field::profitAmount}});
     });
     run.bind();
     writeFoldSummary(run,
-                     {{QStringLiteral("T119"), QStringLiteral("已结算金额合计")},
-                      {QStringLiteral("T254"), QStringLiteral("销售额合计")},
-                      {QStringLiteral("T95"), QStringLiteral("预期利润合计")},
-                      {QStringLiteral("T242"), QStringLiteral("销售批次合计")}},
+                     {{field::amountSettled, QStringLiteral("已结算金额合计")},
+                      {field::salesAmount, QStringLiteral("销售额合计")},
+                      {field::profitAmount, QStringLiteral("预期利润合计")},
+                      {field::salesRowCount, QStringLiteral("销售批次合计")}},
                      2);
 }
 
 void runSalesPriceComparison(QueryRun& run) {
     const QueryClause goods =
-        buildQueryClause({{QStringLiteral("T5"), ClauseKind::Equal}, {QStringLiteral("T10"), ClauseKind::Equal}},
+        buildQueryClause({{field::goodsCode, ClauseKind::Equal}, {field::goodsName, ClauseKind::Equal}},
                          [&](const QString& code) { return run.conditionValue(code); });
     QueryClause lines;
     lines.text = QString(goods.text).replace(QStringLiteral(" And T"), QStringLiteral(" And Pi1Fa2Dan1Ju4_All.T"));
@@ -253,13 +254,13 @@ void runSalesPriceComparison(QueryRun& run) {
         forEachVoucher(run, lines, [&](const VoucherFigures& v) {
             // A voucher without a counted quantity holds no price.
             if (v.quantity == 0) return;
-            insertRaw(run, {QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T101"), QStringLiteral("T211"),
-                            QStringLiteral("T51"), QStringLiteral("T248"), QStringLiteral("T254"), QStringLiteral("T95")},
+            insertRaw(run, {field::traderCode, field::traderName, field::taxInvoiceKind, field::recordDate,
+                            field::salesQuantity, field::averagePrice, field::salesAmount, field::profitAmount},
                       {v.trader, v.name, v.kind, v.day, v.quantity, v.lineSales / v.quantity, v.lineSales, v.lineSales - v.cost});
         });
     });
     run.bind();
-    writeFoldSummary(run, {{QStringLiteral("T254"), QStringLiteral("销售额合计")}, {QStringLiteral("T95"), QStringLiteral("预期利润合计")}}, 2);
+    writeFoldSummary(run, {{field::salesAmount, QStringLiteral("销售额合计")}, {field::profitAmount, QStringLiteral("预期利润合计")}}, 2);
 }
 
 }  // namespace biz

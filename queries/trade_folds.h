@@ -8,6 +8,8 @@
 // of the figures and the number of raw rows; the raw rows are then deleted. Rows stand in the
 // order their codes first occur. A Null code is a code of its own.
 
+#include "schema/field_codes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,7 @@ struct FoldSpec {
     QString code;           // T24 or T5
     QString name;           // T31 or T10
     QStringList figures;    // the columns summed
-    QString count = QStringLiteral("T242");  // 0 on raw rows, the number of raw rows on a total row
+    QString count = field::salesRowCount;  // 0 on raw rows, the number of raw rows on a total row
 };
 
 // Folds the raw rows of `table` as `spec` says.

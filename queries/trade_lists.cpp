@@ -5,6 +5,7 @@
 #include "queries/query_run.h"
 #include "queries/trade_costing.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QHash>
 
@@ -67,9 +68,9 @@ void wholesaleCost(QueryRun& run) {
     if (db.TableDefs().Exists(factors)) db.TableDefs().Delete(factors);
     {
         dao::TableDef def = db.CreateTableDef(factors);
-        def.AppendField(def.CreateField(QStringLiteral("T5"), dao::dbText, 50));
-        def.AppendField(def.CreateField(QStringLiteral("T17"), dao::dbText, 50));
-        def.AppendField(def.CreateField(QStringLiteral("T99"), dao::dbDouble));
+        def.AppendField(def.CreateField(field::goodsCode, dao::dbText, 50));
+        def.AppendField(def.CreateField(field::unit, dao::dbText, 50));
+        def.AppendField(def.CreateField(field::quantity, dao::dbDouble));
         db.TableDefs().Append(def);
     }
     struct Drop {
@@ -86,12 +87,12 @@ void wholesaleCost(QueryRun& run) {
     QList<std::pair<Variant, Variant>> pairs;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select Distinct L.T5, L.T17") + lines, dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17"))};
+        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(field::goodsCode), rs->Value(field::unit)};
     }
     for (const auto& [goods, unit] : pairs)
         db.Execute(QStringLiteral("Insert Into ") + factorsName + QStringLiteral(" (T5, T17, T99) Values (?, ?, ?)"), 0,
                    {goods, unit, costing.formulaFactor(goods, unit)});
-    db.EnsureLookupIndex(factors, QStringList{QStringLiteral("T5"), QStringLiteral("T17")});
+    db.EnsureLookupIndex(factors, QStringList{field::goodsCode, field::unit});
     const QString factor = QStringLiteral("(Select F.T99 From ") + factorsName + QStringLiteral(" F Where F.T5 = L.T5 And F.T17 = L.T17)");
     db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = Nz((Select Sum(Nz(") + snapshot + QStringLiteral(", 0) * Nz(") +
                factor + QStringLiteral(", 0) * Nz(L.T51, 0)) From Pi1Fa2Dan1Ju4_All L Where L.T111 = ") + key +
@@ -109,13 +110,13 @@ void wholesaleReturnCost(QueryRun& run) {
                                             table(run) + QStringLiteral(")"),
                                         dao::dbOpenSnapshot);
     for (; !lines->Eof(); lines->MoveNext()) {
-        const Variant goods = lines->Value(QStringLiteral("T5"));
-        const double base = costing.storedFactor(goods, lines->Value(QStringLiteral("T17"))) * amountOf(lines->Value(QStringLiteral("T207")));
+        const Variant goods = lines->Value(field::goodsCode);
+        const double base = costing.storedFactor(goods, lines->Value(field::unit)) * amountOf(lines->Value(field::wholesaleReturnQuantity));
         if (const std::optional<double> price = costing.currentPrice(goods))
-            cost[runtime::CStr(lines->Value(QStringLiteral("T112")))] += *price * base;
+            cost[runtime::CStr(lines->Value(field::wholesaleReturnNumber))] += *price * base;
     }
     editRows(run, [&](dao::Recordset& row) {
-        row.SetValue(QStringLiteral("T54"), cost.value(runtime::CStr(row.Value(QStringLiteral("T112"))), 0.0));
+        row.SetValue(field::costPrice, cost.value(runtime::CStr(row.Value(field::wholesaleReturnNumber)), 0.0));
     });
 }
 
@@ -142,23 +143,23 @@ QList<MasterList> makeMasterLists() {
                           std::move(summary),
                           noSummary};
     };
-    const QList<SummaryItem> costAndRetail = {item("T54", "成本金额合计"), item("T74", "零售金额合计")};
-    const QList<SummaryItem> amount75 = {item("T75", "金额合计")};
+    const QList<SummaryItem> costAndRetail = {item(field::costPrice, "成本金额合计"), item(field::retailAmount, "零售金额合计")};
+    const QList<SummaryItem> amount75 = {item(field::documentTotal, "金额合计")};
     return {
-        row(21, "Go4Jin4Dan1Ju4", "T102", "T49,T24,T31,T75,T76,T21,T37,T101,T102", "T187 T188 T37 T21 T102 T24 T31", true,
+        row(21, "Go4Jin4Dan1Ju4", field::purchaseVoucherNumber, "T49,T24,T31,T75,T76,T21,T37,T101,T102", "T187 T188 T37 T21 T102 T24 T31", true,
             purchaseSums, costAndRetail),
-        row(22, "Go4Jin4Tui4Chu1", "T103", "T49,T75,T76,T21,T37,T103", "T187 T188 T37 T21 T103", true, purchaseReturnSums,
+        row(22, "Go4Jin4Tui4Chu1", field::purchaseReturnNumber, "T49,T75,T76,T21,T37,T103", "T187 T188 T37 T21 T103", true, purchaseReturnSums,
             costAndRetail),
-        row(23, "Gou4Jin4Tui4Bu3Jia4Dan1", "T113", "", "T187 T188 T37 T21 T113 T24 T31", true, nullptr, amount75),
-        row(25, "Pi1Fa2Dan1Ju4", "T111", "T111,T49,T24,T31,T71,T73,T21,T37,T50,T101,T69,T52",
+        row(23, "Gou4Jin4Tui4Bu3Jia4Dan1", field::purchasePriceAdjustNumber, "", "T187 T188 T37 T21 T113 T24 T31", true, nullptr, amount75),
+        row(25, "Pi1Fa2Dan1Ju4", field::wholesaleVoucherNumber, "T111,T49,T24,T31,T71,T73,T21,T37,T50,T101,T69,T52",
             "T187 T188 T37 T21 T111 T24 T31 T101 T69", true, wholesaleCost, {}, true),
-        row(26, "Pi1Fa1Tui4Hui2", "T112", "T112,T75,T49,T21,T37", "T187 T188 T37 T21 T112", true, wholesaleReturnCost,
-            {item("T75", "金额合计"), item("T54", "成本金额合计")}),
-        row(27, "Pi1Fa14Tui4Bu3Jia4Dan1", "T116", "", "T187 T188 T37 T21 T116 T24 T31", true, nullptr, amount75),
-        row(36, "Shang1Pin3", "T5", "", "~T5 ~T10", false, nullptr, {}),
-        row(37, "Pian2Dian3Dan2", "T164", "", "T187 T188", false, nullptr, amount75),
-        row(38, "Sun3Yi4Dan1", "T162", "", "T187 T188", false, nullptr, {item("T163", "金额合计")}),
-        row(39, "Jia1Gong1", "T180", "", "T187 T188", false, nullptr, {item(kProcessingCost, "加工费用合计")}),
+        row(26, "Pi1Fa1Tui4Hui2", field::wholesaleReturnNumber, "T112,T75,T49,T21,T37", "T187 T188 T37 T21 T112", true, wholesaleReturnCost,
+            {item(field::documentTotal, "金额合计"), item(field::costPrice, "成本金额合计")}),
+        row(27, "Pi1Fa14Tui4Bu3Jia4Dan1", field::wholesalePriceAdjustNumber, "", "T187 T188 T37 T21 T116 T24 T31", true, nullptr, amount75),
+        row(36, "Shang1Pin3", field::goodsCode, "", "~T5 ~T10", false, nullptr, {}),
+        row(37, "Pian2Dian3Dan2", field::stocktakingNumber, "", "T187 T188", false, nullptr, amount75),
+        row(38, "Sun3Yi4Dan1", field::lossGainNumber, "", "T187 T188", false, nullptr, {item(field::lossGainTotal, "金额合计")}),
+        row(39, "Jia1Gong1", field::assemblyNumber, "", "T187 T188", false, nullptr, {item(kProcessingCost, "加工费用合计")}),
     };
 }
 
@@ -224,10 +225,10 @@ struct VoucherLines {
 void runVoucherLines(QueryRun& run, const VoucherLines& v) {
     const auto valueOf = [&](const QString& code) { return run.conditionValue(code); };
     const QueryClause dates = buildQueryClause(
-        {{QStringLiteral("T187"), ClauseKind::DateFrom}, {QStringLiteral("T188"), ClauseKind::DateTo}}, valueOf);
-    QueryClause lines = buildQueryClause({{QStringLiteral("T5"), ClauseKind::Equal},
-                                          {QStringLiteral("T10"), ClauseKind::Equal},
-                                          {QStringLiteral("T22"), ClauseKind::Equal}},
+        {{field::periodStart, ClauseKind::DateFrom}, {field::periodEnd, ClauseKind::DateTo}}, valueOf);
+    QueryClause lines = buildQueryClause({{field::goodsCode, ClauseKind::Equal},
+                                          {field::goodsName, ClauseKind::Equal},
+                                          {field::storagePlace, ClauseKind::Equal}},
                                          valueOf);
     // The vouchers of the range as a selection of their numbers: a range that holds none gives
     // no line, and no list of numbers grows with the range.
@@ -258,19 +259,19 @@ void completeWholesaleLines(QueryRun& run) {
     const QString voucher = QStringLiteral("(Select H.%1 From Pi1Fa2Dan1Ju4 H Where H.T111 = ") + key + QStringLiteral(".T111)");
     const QString snapshot =
         QStringLiteral("(Select S.%1 From NowCommodity S Where S.T47 = ") + key + QStringLiteral(".T111 And S.T5 = ") + key + QStringLiteral(".T5)");
-    const QString costed = QStringLiteral(" Where Exists ") + snapshot.arg(QStringLiteral("T54"));
+    const QString costed = QStringLiteral(" Where Exists ") + snapshot.arg(field::costPrice);
     // A line whose voucher is gone has no trader, date or invoice kind (it takes none from the
     // line before it).
-    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T24 = ") + voucher.arg(QStringLiteral("T24")) + QStringLiteral(", T31 = ") +
-               voucher.arg(QStringLiteral("T31")) + QStringLiteral(", T211 = ") + voucher.arg(QStringLiteral("T49")));
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T24 = ") + voucher.arg(field::traderCode) + QStringLiteral(", T31 = ") +
+               voucher.arg(field::traderName) + QStringLiteral(", T211 = ") + voucher.arg(field::documentDate));
     // The unit factor of each goods and unit that is costed, parked in T54 until the cost is
     // worked out; a formula giving a message stops the run.
-    db.EnsureLookupIndex(run.key(), QStringList{QStringLiteral("T5"), QStringLiteral("T17")});
+    db.EnsureLookupIndex(run.key(), QStringList{field::goodsCode, field::unit});
     LineCosting costing(db);
     QList<std::pair<Variant, Variant>> pairs;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select Distinct T5, T17 From ") + key + costed, dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17"))};
+        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(field::goodsCode), rs->Value(field::unit)};
     }
     for (const auto& [goods, unit] : pairs) {
         const double factor = costing.formulaFactor(goods, unit);
@@ -279,12 +280,12 @@ void completeWholesaleLines(QueryRun& run) {
         else
             db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = ? Where T5 = ? And T17 = ?"), 0, {factor, goods, unit});
     }
-    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T100 = ") + snapshot.arg(QStringLiteral("T100")) + QStringLiteral(", T54 = Nz(") +
-               snapshot.arg(QStringLiteral("T54")) + QStringLiteral(", 0) * Nz(T54, 0) * Nz(T51, 0)") + costed);
-    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = Null Where Not Exists ") + snapshot.arg(QStringLiteral("T54")));
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T100 = ") + snapshot.arg(field::goodsText) + QStringLiteral(", T54 = Nz(") +
+               snapshot.arg(field::costPrice) + QStringLiteral(", 0) * Nz(T54, 0) * Nz(T51, 0)") + costed);
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = Null Where Not Exists ") + snapshot.arg(field::costPrice));
     // The basis: the amount with tax on a 增值税 voucher, else the amount without. A loss gives a
     // negative rate; a basis of 0 gives none.
-    const QString basis = QStringLiteral("IIf(") + voucher.arg(QStringLiteral("T101")) + QStringLiteral(" = ?, Nz(T73, 0), Nz(T71, 0))");
+    const QString basis = QStringLiteral("IIf(") + voucher.arg(field::taxInvoiceKind) + QStringLiteral(" = ?, Nz(T73, 0), Nz(T71, 0))");
     db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T95 = ") + basis + QStringLiteral(" - T54, T523 = IIf(") + basis +
                    QStringLiteral(" = 0, Null, (") + basis + QStringLiteral(" - T54) / ") + basis + QStringLiteral(")") + costed,
                0, {Variant(kValueAddedTax), Variant(kValueAddedTax), Variant(kValueAddedTax), Variant(kValueAddedTax)});
@@ -293,11 +294,11 @@ void completeWholesaleLines(QueryRun& run) {
 }  // namespace
 
 void runGoodsPurchaseLines(QueryRun& run) {
-    runVoucherLines(run, {QStringLiteral("Go4Jin4Dan1Ju4"), QStringLiteral("T102"), QStringLiteral("Go4Jin4Dan1Ju4_All"), QString(), {}});
+    runVoucherLines(run, {QStringLiteral("Go4Jin4Dan1Ju4"), field::purchaseVoucherNumber, QStringLiteral("Go4Jin4Dan1Ju4_All"), QString(), {}});
 }
 
 void runGoodsWholesaleLines(QueryRun& run) {
-    runVoucherLines(run, {QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111"), QStringLiteral("Pi1Fa2Dan1Ju4_All"),
+    runVoucherLines(run, {QStringLiteral("Pi1Fa2Dan1Ju4"), field::wholesaleVoucherNumber, QStringLiteral("Pi1Fa2Dan1Ju4_All"),
                           QStringLiteral("T5,T10,T51,T61,T60,T19,T17,T22,T71,T72,T73,T16,T111"), completeWholesaleLines});
 }
 

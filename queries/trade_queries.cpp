@@ -3,6 +3,7 @@
 #include "queries/trade_folds.h"
 #include "queries/trade_lists.h"
 #include "queries/trade_stock.h"
+#include "schema/field_codes.h"
 
 namespace biz {
 
@@ -17,24 +18,24 @@ void describeTradeQueries(QueryEntry& e) {
     }
     switch (e.number) {
     case 24: e.procedure = runGoodsPurchaseLines;
-        e.summary = {{QStringLiteral("T71"), QStringLiteral("金额合计")},
-                     {QStringLiteral("T73"), QStringLiteral("价税合计")},
-                     {QStringLiteral("T74"), QStringLiteral("零售金额合计")}};
+        e.summary = {{field::amount, QStringLiteral("金额合计")},
+                     {field::amountWithTax, QStringLiteral("价税合计")},
+                     {field::retailAmount, QStringLiteral("零售金额合计")}};
         break;
     case 28: e.procedure = runGoodsWholesaleLines;
-        e.summary = {{QStringLiteral("T71"), QStringLiteral("金额合计")},
-                     {QStringLiteral("T73"), QStringLiteral("价税合计")},
-                     {QStringLiteral("T95"), QStringLiteral("预期利润合计")}};
+        e.summary = {{field::amount, QStringLiteral("金额合计")},
+                     {field::amountWithTax, QStringLiteral("价税合计")},
+                     {field::profitAmount, QStringLiteral("预期利润合计")}};
         break;
     case 29: e.procedure = runGoodsSalesDistribution; break;
     case 30: e.procedure = runCustomerGoodsDistribution; break;
     case 31: e.procedure = runCustomerPurchasingPower; break;
     case 32: e.procedure = runSalesPriceComparison; break;
     case 33: e.procedure = runStockBalance;
-        e.summary = {{QStringLiteral("T56"), QStringLiteral("库存金额合计")}};
+        e.summary = {{field::stockAmount, QStringLiteral("库存金额合计")}};
         break;
     case 34: e.procedure = runStockDistribution;
-        e.summary = {{QStringLiteral("T56"), QStringLiteral("库存金额合计")}};
+        e.summary = {{field::stockAmount, QStringLiteral("库存金额合计")}};
         break;
     case 35: e.procedure = runStockWarning; break;
     case 62: e.procedure = runAttendanceRecord; break;

@@ -4,6 +4,7 @@
 #include "queries/query_run.h"
 #include "queries/trade_costing.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QStringList>
 
@@ -16,7 +17,7 @@ namespace {
 // The places whose stock is read: the first place of the name in T22 when one is given (none
 // when no place bears it), otherwise every place in the order they are listed.
 QStringList placeTables(QueryRun& run, bool byName) {
-    const QString place = byName ? run.conditionValue(QStringLiteral("T22")) : QString();
+    const QString place = byName ? run.conditionValue(field::storagePlace) : QString();
     std::unique_ptr<dao::Recordset> rs;
     const bool named = !runtime::Trim(place).isEmpty();
     if (named)

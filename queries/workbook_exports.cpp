@@ -13,6 +13,7 @@
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 
 #include <QFileInfo>
@@ -200,10 +201,10 @@ void PaperStockPriceListExport(DataSession& data, PlaceLookupCache& places, dao:
         };
         // Busy for the whole run, back to the default however it ends: setting the pointer a
         // goods item costs more than its cells.
-        const FieldOf codeField(*goods, QStringLiteral("T5")), nameField(*goods, QStringLiteral("T10")),
-            freeTextField(*goods, QStringLiteral("T100")), purchasePriceField(*goods, QStringLiteral("T59")),
-            salePriceField(*goods, QStringLiteral("T61")), costPriceField(*goods, QStringLiteral("T54")),
-            remarkField(*goods, QStringLiteral("T96"));
+        const FieldOf codeField(*goods, field::goodsCode), nameField(*goods, field::goodsName),
+            freeTextField(*goods, field::goodsText), purchasePriceField(*goods, field::purchasePrice),
+            salePriceField(*goods, field::salePrice), costPriceField(*goods, field::costPrice),
+            remarkField(*goods, field::remark);
         struct BusyWhileWriting {
             BusyWhileWriting() { platform::SetPointer(platform::Pointer::Busy); }
             ~BusyWhileWriting() { platform::SetPointer(platform::Pointer::Default); }
@@ -252,7 +253,7 @@ void TraderNetBalanceExport(DataSession& data, dao::Database& db, WorkbookReport
     runReport(data, host, report, [&](platform::Workbook& book) {
         host.buildSettlementList();
         QStringList captions;
-        for (const char* code : {"T24", "T31", "T33", "T305", "T306", "T311", "T118", "T119", "T266"})
+        for (const char* code : {field::traderCode, field::traderName, field::traderText2, field::contactPerson, field::contactMethod, field::mainContact, field::amountDue, field::amountSettled, field::openDifference})
             captions << FieldCaption(data, QString::fromLatin1(code));
         const auto header = [&](int row) {
             for (int c = 0; c < captions.size(); ++c) book.setText(row, c + 1, captions.at(c));
@@ -267,16 +268,16 @@ void TraderNetBalanceExport(DataSession& data, dao::Database& db, WorkbookReport
         qint64 count = 0;
         for (; !traders->Eof(); traders->MoveNext()) {
             const int row = traderRow(++count);
-            const Variant code = traders->Value(QStringLiteral("T24"));
+            const Variant code = traders->Value(field::traderCode);
             writeValue(book, row, 1, code);
-            writeValue(book, row, 2, traders->Value(QStringLiteral("T31")));
+            writeValue(book, row, 2, traders->Value(field::traderName));
             // A code the traders lack, or whose look-up fails, leaves the contact cells as they are.
             passOver([&] {
                 auto trader = db.OpenRecordset(QStringLiteral("Select * From Ke4Shang1 Where T24 = ") + dao::SqlQuote(code.displayText()),
                                                dao::dbOpenSnapshot);
                 if (trader->Eof()) return;
                 int column = 3;
-                for (const char* field : {"T33", "T305", "T306", "T311"}) {
+                for (const char* field : {field::traderText2, field::contactPerson, field::contactMethod, field::mainContact}) {
                     const int at = column++;
                     passOver([&] { writeValue(book, row, at, trader->Value(QString::fromLatin1(field))); });
                 }

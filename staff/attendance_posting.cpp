@@ -1,6 +1,7 @@
 #include "staff/attendance_posting.h"
 
 #include "runtime/datetime.h"
+#include "schema/field_codes.h"
 
 #include <QDate>
 #include <QHash>
@@ -94,11 +95,11 @@ public:
                 dao::dbOpenDynaset, 0, {Variant(row.staffNo), Variant(row.name), Variant(year), Variant(month)});
             if (rs->Eof()) {
                 rs->AddNew();
-                rs->SetValue(QStringLiteral("T214"), year);
-                rs->SetValue(QStringLiteral("T215"), month);
-                rs->SetValue(QStringLiteral("T20"), row.staffNo);
-                rs->SetValue(QStringLiteral("T37"), row.name);
-                rs->SetValue(QStringLiteral("T21"), row.department);
+                rs->SetValue(field::attendanceYear, year);
+                rs->SetValue(field::attendanceMonth, month);
+                rs->SetValue(field::staffNumber, row.staffNo);
+                rs->SetValue(field::staffName, row.name);
+                rs->SetValue(field::department, row.department);
             } else {
                 rs->Edit();
             }
@@ -126,7 +127,7 @@ void PostAttendance(dao::Database& business) {
     // KQD_All keeps every record ever posted and KQD_Menu a row per staff member and month: the
     // marks and the month rows are found by key, not by a walk over the years.
     business.EnsureLookupIndex(QStringLiteral("KQD_All"), QStringLiteral("NoS"));
-    business.EnsureLookupIndex(QStringLiteral("KQD_Menu"), QStringLiteral("T20"));
+    business.EnsureLookupIndex(QStringLiteral("KQD_Menu"), field::staffNumber);
     const Unposted records = unposted(business);
     const std::vector<ClockRecord>& clockOuts = records.clockOuts;
     const std::vector<ClockRecord>& clockIns = records.clockIns;

@@ -2,6 +2,7 @@
 
 #include "data/databases.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "staff/staff_manager.h"
 
 namespace biz {
@@ -21,7 +22,7 @@ StaffDepartments::StaffDepartments(dao::Database& business, const QString& numbe
         lists_[1].clear();
         auto rs = business_.OpenRecordset(QStringLiteral("Select * From Bu4Men2"), dao::dbOpenSnapshot);
         QVector<DepartmentEntry> all;
-        for (; !rs->Eof(); rs->MoveNext()) all.push_back({fieldText(*rs, QStringLiteral("T21")), fieldText(*rs, QStringLiteral("Index"))});
+        for (; !rs->Eof(); rs->MoveNext()) all.push_back({fieldText(*rs, field::department), fieldText(*rs, QStringLiteral("Index"))});
         rs->Close();
         for (const DepartmentEntry& d : all) {
             auto members = business_.OpenRecordset(QStringLiteral("Select * From ") + memberTable(d) +
@@ -74,8 +75,8 @@ void StaffDepartments::apply() {
             if (staff->Eof()) continue;
             business_.Execute(QStringLiteral("Insert Into ") + memberTable(d) + QStringLiteral(" (T37,T20,T40) Values(?,?,?)"),
                               dao::dbFailOnError,
-                              {staff->Value(QStringLiteral("T37")), staff->Value(QStringLiteral("T20")),
-                               staff->Value(QStringLiteral("T40"))});
+                              {staff->Value(field::staffName), staff->Value(field::staffNumber),
+                               staff->Value(field::staffDescription)});
         }
         transaction.commit();
     });

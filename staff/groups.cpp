@@ -3,6 +3,7 @@
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "staff/staff_manager.h"
 
 namespace biz {
@@ -49,7 +50,7 @@ std::optional<GroupForm> openGroupForm(dao::Database& business, GroupDialogMode 
         form.members.clear();
         auto rs = business.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where ZHU = ?"), dao::dbOpenSnapshot, 0,
                                          {Variant(name)});
-        for (; !rs->Eof(); rs->MoveNext()) form.members << fieldText(*rs, QStringLiteral("T20"));
+        for (; !rs->Eof(); rs->MoveNext()) form.members << fieldText(*rs, field::staffNumber);
         rs->Close();
         rs = business.OpenRecordset(QStringLiteral("Select * From Zhu Where Zhu3Ming2 = ?"), dao::dbOpenSnapshot, 0,
                                     {Variant(name)});

@@ -1,5 +1,6 @@
 #include "staff/password_change.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "data/databases.h"
 #include "platform/platform.h"
@@ -24,7 +25,7 @@ std::optional<PasswordAccount> loadPasswordAccount(const DataSession& data, cons
     if (number.isEmpty()) return std::nullopt;
     auto rs = openStaffRecord(data, number);
     if (!rs) return std::nullopt;
-    PasswordAccount account{fieldText(*rs, QStringLiteral("T20")), fieldText(*rs, QStringLiteral("T37"))};
+    PasswordAccount account{fieldText(*rs, field::staffNumber), fieldText(*rs, field::staffName)};
     rs->Close();
     return account;
 }

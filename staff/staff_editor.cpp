@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/secret.h"
+#include "schema/field_codes.h"
 #include "staff/staff_manager.h"
 #include "staff/staff_row.h"
 
@@ -37,8 +38,8 @@ const QString kBothFlags =
 const QString kEmptyName = QStringLiteral("您必须键入有效的全称。");
 
 void writeCommonFields(dao::Recordset& rs, const StaffForm& form) {
-    rs.SetValue(QStringLiteral("T20"), Variant(storedStaffNumber(form.number)));
-    rs.SetValue(QStringLiteral("T37"), Variant(storedStaffName(form.fullName)));
+    rs.SetValue(field::staffNumber, Variant(storedStaffNumber(form.number)));
+    rs.SetValue(field::staffName, Variant(storedStaffName(form.fullName)));
     for (int i = 0; i < 4; ++i)
         rs.SetValue(QString::fromLatin1(kFlagFields[i]), Variant(form.flags[i] ? QStringLiteral("1") : QStringLiteral("0")));
 }
@@ -81,9 +82,9 @@ std::optional<StaffForm> openStaffForm(dao::Database& business, StaffDialogMode 
                                          {Variant(number)});
         found = !rs->Eof();
         if (!found) return;
-        form.number = fieldText(*rs, QStringLiteral("T20"));
-        form.fullName = fieldText(*rs, QStringLiteral("T37"));
-        form.description = fieldText(*rs, QStringLiteral("T40"));
+        form.number = fieldText(*rs, field::staffNumber);
+        form.fullName = fieldText(*rs, field::staffName);
+        form.description = fieldText(*rs, field::staffDescription);
         for (int i = 0; i < 4; ++i)
             form.flags[i] = runtime::Val(Variant(fieldText(*rs, QString::fromLatin1(kFlagFields[i])))) != 0;
         form.group = fieldText(*rs, QStringLiteral("ZHU"));
@@ -157,7 +158,7 @@ bool saveStaffForm(dao::Database& business, const StaffForm& form) {
             writeCommonFields(*rs, form);
             // A description typed as the built-in mark is stored in the ordinary form, so that a
             // new or copied row is never taken for the built-in one.
-            rs->SetValue(QStringLiteral("T40"), Variant(storedStaffDescription(form.description)));
+            rs->SetValue(field::staffDescription, Variant(storedStaffDescription(form.description)));
             rs->SetValue(QStringLiteral("PasswordS"), Variant(hashedPassword(form.password)));
             rs->SetValue(QStringLiteral("ZHU"), Variant(form.group + QLatin1Char(' ')));
             rs->SetValue(QStringLiteral("KQ"), Variant(form.scheme + QLatin1Char(' ')));
@@ -173,11 +174,11 @@ bool saveStaffForm(dao::Database& business, const StaffForm& form) {
                 stored = true;
                 return;
             }
-            const bool builtIn = fieldText(*rs, QStringLiteral("T40")) == kBuiltInAccountMark;
+            const bool builtIn = fieldText(*rs, field::staffDescription) == kBuiltInAccountMark;
             rs->Edit();
             writeCommonFields(*rs, form);
             // The built-in administrator keeps its mark, so that it stays undeletable.
-            if (!builtIn) rs->SetValue(QStringLiteral("T40"), Variant(storedStaffDescription(form.description)));
+            if (!builtIn) rs->SetValue(field::staffDescription, Variant(storedStaffDescription(form.description)));
             if (!runtime::Trim(form.password).isEmpty())
                 rs->SetValue(QStringLiteral("PasswordS"), Variant(hashedPassword(form.password)));
             rs->SetValue(QStringLiteral("ZHU"), Variant(form.group));

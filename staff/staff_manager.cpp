@@ -3,6 +3,7 @@
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,8 @@ void StaffManagerModel::refill() {
         groups.clear();
         auto rs = business_.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
-            staff.push_back({fieldText(*rs, QStringLiteral("T20")), fieldText(*rs, QStringLiteral("T37")),
-                             fieldText(*rs, QStringLiteral("T40"))});
+            staff.push_back({fieldText(*rs, field::staffNumber), fieldText(*rs, field::staffName),
+                             fieldText(*rs, field::staffDescription)});
         rs->Close();
         rs = business_.OpenRecordset(QStringLiteral("Select * From Zhu"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
@@ -104,7 +105,7 @@ bool StaffManagerModel::deleteStaff(const QString& number) {
         auto rs = business_.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot,
                                           0, {Variant(number)});
         if (rs->Eof()) return;
-        const QString description = fieldText(*rs, QStringLiteral("T40"));
+        const QString description = fieldText(*rs, field::staffDescription);
         rs->Close();
         if (!confirm(QStringLiteral("每个用户帐号皆由一个唯一的识别代号所代表，该识别代号独立于该用户名。一旦此用户帐号被"
                                     "删除，将来即使创建同名的用户帐号，仍无法还原对资源的访问，该资源当前在访问控制清单"

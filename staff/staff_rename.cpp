@@ -3,6 +3,7 @@
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "staff/staff_editor.h"
 #include "staff/staff_manager.h"
 #include "staff/staff_row.h"
@@ -44,7 +45,7 @@ bool renameStaff(dao::Database& business, const QString& number, const QString& 
             return;
         }
         rs->Edit();
-        rs->SetValue(QStringLiteral("T20"), Variant(renamed));
+        rs->SetValue(field::staffNumber, Variant(renamed));
         rs->Update();
         rs->Close();
         auto departments = business.OpenRecordset(QStringLiteral("Select * From Bu4Men2"), dao::dbOpenSnapshot);

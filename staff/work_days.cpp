@@ -2,6 +2,7 @@
 
 #include "documents/attendance_schedule.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QDate>
 
@@ -67,7 +68,7 @@ MonthWorkDays CountScheduledWorkDaysForAll(dao::Database& business, const QStrin
     }
     auto staff = business.OpenRecordset(QStringLiteral("Select T20, KQ From Zhi2Yuan2"), dao::dbOpenSnapshot);
     for (; !staff->Eof(); staff->MoveNext()) {
-        const Variant number = staff->Value(QStringLiteral("T20"));
+        const Variant number = staff->Value(field::staffNumber);
         if (number.isNull()) continue;
         const QString key = dao::TextKey(runtime::CStr(number));
         if (result.byStaff_.contains(key)) continue;

@@ -1,5 +1,7 @@
 #include "tools/exchange_file.h"
 
+#include "schema/field_codes.h"
+
 namespace biz::tools {
 
 using namespace dao;
@@ -32,19 +34,19 @@ const ExchangeLayout& accountBookLayout() {
     static const ExchangeLayout layout{
         {
             {QStringLiteral("Zhang4Bu2"),
-             {col("NoS", dbLong), col("T151", dbText, 50), col("T152", dbText, 50), col("T153", dbMemo),
-              col("T96", dbMemo), col("T154", dbDouble), col("T148", dbText, 50)}},
+             {col("NoS", dbLong), col(field::bookHandler, dbText, 50), col(field::bookHandlerSecond, dbText, 50), col(field::leaderInstructions, dbMemo),
+              col(field::remark, dbMemo), col(field::openingBalance, dbDouble), col(field::bookName, dbText, 50)}},
             {QStringLiteral("Zhang4Bu2_All"),
-             {col("NoS", dbLong), col("T144", dbLong), col("T145", dbDate), col("T146", dbDouble),
-              col("T147", dbDouble), col("T148", dbText, 50), col("T149", dbDouble), col("T150", dbText, 50),
-              col("T96", dbMemo), col("T155", dbText, 50), col("T156", dbText, 50)}},
+             {col("NoS", dbLong), col(field::bookEntryOrder, dbLong), col(field::entryDate, dbDate), col(field::debitAmount, dbDouble),
+              col(field::creditAmount, dbDouble), col(field::bookName, dbText, 50), col(field::runningBalance, dbDouble), col(field::accountName, dbText, 50),
+              col(field::remark, dbMemo), col(field::accountNumber, dbText, 50), col(field::entryVoucherNumber, dbText, 50)}},
         },
         {
-            row("NoS", "Long", "4", "纪录索引"), row("T144", "Long", "4"), row("T145", "Date", "4"),
-            row("T146", "Double", "8"), row("T147", "Double", "8"), row("T148", "Text", "50"),
-            row("T149", "Double", "8"), row("T150", "Text", "50"), row("T151", "Text", "50"),
-            row("T152", "Text", "50"), row("T153", "Memo", "-"), row("T154", "Double", "8"),
-            row("T155", "Text", "50"), row("T156", "Long", "4"), row("T96", "Memo", "-"),
+            row("NoS", "Long", "4", "纪录索引"), row(field::bookEntryOrder, "Long", "4"), row(field::entryDate, "Date", "4"),
+            row(field::debitAmount, "Double", "8"), row(field::creditAmount, "Double", "8"), row(field::bookName, "Text", "50"),
+            row(field::runningBalance, "Double", "8"), row(field::accountName, "Text", "50"), row(field::bookHandler, "Text", "50"),
+            row(field::bookHandlerSecond, "Text", "50"), row(field::leaderInstructions, "Memo", "-"), row(field::openingBalance, "Double", "8"),
+            row(field::accountNumber, "Text", "50"), row(field::entryVoucherNumber, "Long", "4"), row(field::remark, "Memo", "-"),
         },
     };
     return layout;
@@ -54,13 +56,13 @@ const ExchangeLayout& goodsLayout() {
     static const ExchangeLayout layout = [] {
         // The goods file lists its columns and describes them in the same order.
         const std::vector<ExchangeColumn> columns{
-            col("NoS", dbLong),      col("T5", dbText, 50),  col("T10", dbText, 50), col("T17", dbText, 50),
-            col("T16", dbText, 50),  col("T19", dbDouble),   col("T15", dbDouble),   col("T52", dbDouble),
-            col("T55", dbDouble),    col("T96", dbMemo),     col("T53", dbDouble),   col("T54", dbDouble),
-            col("T56", dbDouble),    col("T58", dbDouble),   col("T59", dbDouble),   col("T60", dbDouble),
-            col("T61", dbDouble),    col("T71", dbDouble),   col("T72", dbDouble),   col("T73", dbDouble),
-            col("T74", dbDouble),    col("T94", dbDouble),   col("T97", dbMemo),     col("T99", dbDouble),
-            col("T100", dbMemo)};
+            col("NoS", dbLong),      col(field::goodsCode, dbText, 50),  col(field::goodsName, dbText, 50), col(field::unit, dbText, 50),
+            col(field::barcode, dbText, 50),  col(field::taxRate, dbDouble),   col(field::retailPrice, dbDouble),   col(field::discountPercent, dbDouble),
+            col(field::stockQuantity, dbDouble),    col(field::remark, dbMemo),     col(field::orderUnitPrice, dbDouble),   col(field::costPrice, dbDouble),
+            col(field::stockAmount, dbDouble),    col(field::purchasePriceWithTax, dbDouble),   col(field::purchasePrice, dbDouble),   col(field::salePriceWithTax, dbDouble),
+            col(field::salePrice, dbDouble),    col(field::amount, dbDouble),   col(field::taxAmount, dbDouble),   col(field::amountWithTax, dbDouble),
+            col(field::retailAmount, dbDouble),    col(field::goodsNumber, dbDouble),   col(field::unitSpecification, dbMemo),     col(field::quantity, dbDouble),
+            col(field::goodsText, dbMemo)};
         ExchangeLayout l;
         l.tables.push_back(ExchangeTable{QStringLiteral("Shang1Pin3"), columns});
         for (const ExchangeColumn& c : columns) {

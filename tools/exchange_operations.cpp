@@ -2,6 +2,7 @@
 
 #include "data/databases.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 
 #include <QSet>
 
@@ -149,7 +150,7 @@ void fillAccountBookFile(Database& file, Database& business, const QStringList& 
     QSet<QString> chosen;
     for (const QString& b : books) chosen.insert(runtime::Trim(b).toCaseFolded());
     fillExchangeFile(file, business, accountBookLayout(), caption, [&chosen](Recordset& rs) {
-        return chosen.contains(runtime::Trim(textOf(rs.Value(QStringLiteral("T148")))).toCaseFolded());
+        return chosen.contains(runtime::Trim(textOf(rs.Value(field::bookName))).toCaseFolded());
     });
 }
 
@@ -165,8 +166,8 @@ void importAccountBooks(Database& file, Database& business, DuplicateRule rule) 
     const ExchangeTable& entries = layout.table(kEntries);
     checkExchangeTable(file, books);
     checkExchangeTable(file, entries);
-    business.EnsureLookupIndex(kBooks, QStringLiteral("T148"));
-    business.EnsureLookupIndex(kEntries, QStringLiteral("T148"));
+    business.EnsureLookupIndex(kBooks, field::bookName);
+    business.EnsureLookupIndex(kEntries, field::bookName);
 
     const QString namesake = QStringLiteral("Select NoS From Zhang4Bu2 Where T148 = ?");
     const QString fileEntries = QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ?");
@@ -176,7 +177,7 @@ void importAccountBooks(Database& file, Database& business, DuplicateRule rule) 
     RowWriter entryWriter(business, kEntries, entries.columnNames(), rejected);
     auto bookRows = file.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2"), dao::dbOpenSnapshot);
     const QList<int> bookColumns = bookRows->Eof() ? QList<int>() : columnIndexes(*bookRows, books);
-    const int nameColumn = int(books.columnNames().indexOf(QStringLiteral("T148")));
+    const int nameColumn = int(books.columnNames().indexOf(field::bookName));
     long bookNumber = 0;
     for (; !bookRows->Eof(); bookRows->MoveNext()) {
         ++bookNumber;
@@ -207,7 +208,7 @@ void importAccountBooks(Database& file, Database& business, DuplicateRule rule) 
         auto entryRows = file.OpenRecordset(fileEntries, dao::dbOpenSnapshot, 0, {name});
         if (entryRows->Eof()) continue;
         const QList<int> entryColumns = columnIndexes(*entryRows, entries);
-        const int entryName = int(entries.columnNames().indexOf(QStringLiteral("T148")));
+        const int entryName = int(entries.columnNames().indexOf(field::bookName));
         long entryNumber = 0;
         for (; !entryRows->Eof(); entryRows->MoveNext()) {
             ++entryNumber;
@@ -223,8 +224,8 @@ void importAccountBooks(Database& file, Database& business, DuplicateRule rule) 
 void importGoods(Database& file, Database& business, DuplicateRule rule) {
     const ExchangeTable& goods = goodsLayout().table(kGoods);
     checkExchangeTable(file, goods);
-    business.EnsureLookupIndex(kGoods, QStringLiteral("T5"));
-    business.EnsureLookupIndex(kGoods, QStringLiteral("T10"));
+    business.EnsureLookupIndex(kGoods, field::goodsCode);
+    business.EnsureLookupIndex(kGoods, field::goodsName);
 
     const QString duplicate = QStringLiteral("Select NoS From Shang1Pin3 Where T5 = ? Or T10 = ?");
     dao::Transaction transaction(business);
@@ -232,8 +233,8 @@ void importGoods(Database& file, Database& business, DuplicateRule rule) {
     RowWriter writer(business, kGoods, goods.columnNames(), rejected);
     auto rows = file.OpenRecordset(QStringLiteral("Select * From Shang1Pin3"), dao::dbOpenSnapshot);
     const QList<int> columns = rows->Eof() ? QList<int>() : columnIndexes(*rows, goods);
-    const int codeColumn = int(goods.columnNames().indexOf(QStringLiteral("T5")));
-    const int nameColumn = int(goods.columnNames().indexOf(QStringLiteral("T10")));
+    const int codeColumn = int(goods.columnNames().indexOf(field::goodsCode));
+    const int nameColumn = int(goods.columnNames().indexOf(field::goodsName));
     long number = 0;
     for (; !rows->Eof(); rows->MoveNext()) {
         ++number;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "queries/distinct_values.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 #include "workspace/workspace_session.h"
 
@@ -66,7 +67,7 @@ void ExchangeWizard::showSetUp() {
     path_ = defaultPath();
     if (operation_ == BookExport) {
         books_ = ListDistinctValues(session_.data(), kDataDbKey, QStringLiteral("Zhang4Bu2"),
-                                    QStringLiteral("T148 <> ''"), QStringLiteral("T148"));
+                                    QStringLiteral("T148 <> ''"), field::bookName);
         for (int i = 0; i < books_.size(); ++i) selected_ << (i == 0);
     }
 }

@@ -1,5 +1,6 @@
 #include "workspace/add_submit_kinds.h"
 
+#include "schema/field_codes.h"
 #include "workspace/task_kind_id.h"
 
 #include <tuple>
@@ -53,7 +54,7 @@ AddSubmitKind purchaseLike(K kind, const char* lineCodes, bool selectNewLast) {
     k.headerCodes = codes("T75,T76,T49,T101,T24,T31,T21,T37");
     k.lineCodes = codes(lineCodes);
     k.headerCursorRow = 3;
-    k.totals = {total("T71", "T75"), total("T72", "T76")};
+    k.totals = {total(field::amount, field::documentTotal), total(field::taxAmount, field::taxTotal)};
     return k;
 }
 
@@ -74,35 +75,35 @@ void addReturnsAndAdjustments(QList<AddSubmitKind>& rows) {
     AddSubmitKind purchaseReturn = sourceLine(K::PurchaseReturn, AddOnlyWhile::PurchaseVoucherMissing);
     purchaseReturn.submitSteps = QList<SubmitStep>{S::RefuseOverReturns} + header +
                                  QList<SubmitStep>{S::RemoveEmptyLines, S::Totals, S::SelectNewLast, S::Defaults};
-    purchaseReturn.emptyLineCode = QStringLiteral("T104");
-    purchaseReturn.openQuantityCode = QStringLiteral("T70");
+    purchaseReturn.emptyLineCode = field::purchaseReturnQuantity;
+    purchaseReturn.openQuantityCode = field::purchaseQuantity;
     // A line without a discount is returned at the full price.
-    purchaseReturn.emptyLineValues = {{QStringLiteral("T52"), QStringLiteral("100")}};
+    purchaseReturn.emptyLineValues = {{field::discountPercent, QStringLiteral("100")}};
     purchaseReturn.headerCodes = codes("T75,T76,T49,T21,T37");
     purchaseReturn.lineCodes =
         codes("T24,T31,T22,T5,T10,T19,T59,T58,T15,T70,T52,T71,T72,T73,T74,T61,T60,T17,T97,T101,T102,T104");
     purchaseReturn.headerCursorRow = 3;
     // A line without a price or a rate cannot be totalled and adds nothing to either total.
-    purchaseReturn.totals = {total("IIf(T19 Is Null, Null, (T59 * T104) * (T52 / 100))", "T75"),
-                             total("((T59 * T104) * T19) * (T52 / 100)", "T76")};
+    purchaseReturn.totals = {total("IIf(T19 Is Null, Null, (T59 * T104) * (T52 / 100))", field::documentTotal),
+                             total("((T59 * T104) * T19) * (T52 / 100)", field::taxTotal)};
     rows << purchaseReturn;
 
     AddSubmitKind wholesaleReturn = sourceLine(K::WholesaleReturn, AddOnlyWhile::WholesaleVoucherMissing);
     wholesaleReturn.submitSteps = QList<SubmitStep>{S::RefuseOverReturns} + header +
                                   QList<SubmitStep>{S::RemoveEmptyLines, S::SelectNewLast, S::Totals, S::Defaults};
-    wholesaleReturn.emptyLineCode = QStringLiteral("T207");
-    wholesaleReturn.openQuantityCode = QStringLiteral("T51");
+    wholesaleReturn.emptyLineCode = field::wholesaleReturnQuantity;
+    wholesaleReturn.openQuantityCode = field::salesQuantity;
     wholesaleReturn.headerCodes = codes("T75,T49,T21,T37");
     wholesaleReturn.lineCodes = codes("T24,T31,T111,T22,T10,T5,T61,T60,T52,T17,T51,T101,T207,T19");
     wholesaleReturn.headerCursorRow = 2;
     // The price the tax invoice names; another invoice adds nothing.
-    wholesaleReturn.totals = {total("((IIf(T101 = '非增值税', T61, IIf(T101 = '增值税', T60, Null)) * T207) * T52) / 100", "T75")};
+    wholesaleReturn.totals = {total("((IIf(T101 = '非增值税', T61, IIf(T101 = '增值税', T60, Null)) * T207) * T52) / 100", field::documentTotal)};
     rows << wholesaleReturn;
 
     for (const auto& [kind, test, quantity, discount, lineCodes] :
-         {std::tuple{K::PurchasePriceAdjust, AddOnlyWhile::PurchaseVoucherMissing, "T70", "",
+         {std::tuple{K::PurchasePriceAdjust, AddOnlyWhile::PurchaseVoucherMissing, field::purchaseQuantity, "",
                      "T102,T22,T10,T5,T59,T58,T19,T70,T17,T101,T114,T115"},
-          std::tuple{K::WholesalePriceAdjust, AddOnlyWhile::WholesaleVoucherMissing, "T51", "T52",
+          std::tuple{K::WholesalePriceAdjust, AddOnlyWhile::WholesaleVoucherMissing, field::salesQuantity, field::discountPercent,
                      "T111,T5,T10,T17,T22,T61,T60,T19,T52,T51,T101,T114,T115"}}) {
         AddSubmitKind adjust = sourceLine(kind, test);
         adjust.addStep = AddStep::DifferenceAmount;
@@ -111,11 +112,11 @@ void addReturnsAndAdjustments(QList<AddSubmitKind>& rows) {
         // T114 decides, as the posting copies the lines by it.
         adjust.submitSteps = QList<SubmitStep>{S::RemoveEmptyLines} + header +
                              QList<SubmitStep>{S::SelectNewLast, S::Totals, S::Defaults};
-        adjust.emptyLineCode = QStringLiteral("T114");
+        adjust.emptyLineCode = field::priceDifference;
         adjust.headerCodes = codes("T75,T49,T24,T31,T21,T37");
         adjust.lineCodes = codes(lineCodes);
         adjust.headerCursorRow = 2;
-        adjust.totals = {total("T75", "T75")};
+        adjust.totals = {total(field::documentTotal, field::documentTotal)};
         rows << adjust;
     }
 }
@@ -133,7 +134,7 @@ void addPlaceAndRecordRows(QList<AddSubmitKind>& rows) {
     lossGain.headerCodes = codes("T49,T163,T21,T37,T22,T96");
     lossGain.lineCodes = codes("T5,T10,T54,T55,T15,T19,T161,T160,T159,T17,T22");
     lossGain.headerCursorRow = 2;
-    lossGain.totals = {total("T161", "T163")};
+    lossGain.totals = {total(field::lossGainAmount, field::lossGainTotal)};
     rows << lossGain;
 
     // A counted difference at a cost of 0 is kept: its stock is still set to the count.
@@ -141,11 +142,11 @@ void addPlaceAndRecordRows(QList<AddSubmitKind>& rows) {
     stocktaking.kind = K::Stocktaking;
     stocktaking.submitSteps = {S::RemoveEmptyLines, S::ClearBar, S::Buttons,  S::ResetLists,    S::PageSwitch, S::ShowHeader,
                                S::NumberLabel,      S::DateRow,  S::Totals,   S::SelectNewLast, S::Defaults};
-    stocktaking.emptyLineCode = QStringLiteral("T169");
+    stocktaking.emptyLineCode = field::quantityDifference;
     stocktaking.emptyWhenAll = false;
     stocktaking.headerCodes = codes("T49,T75,T21,T37,T96");
     stocktaking.lineCodes = codes("T22,T5,T10,T17,T54,T15,T55,T56,T165,T166,T169,T170");
-    stocktaking.totals = {total("T170", "T75")};
+    stocktaking.totals = {total(field::amountDifference, field::documentTotal)};
     rows << stocktaking;
 
     AddSubmitKind assembly = rowOf(K::Disassembly);
@@ -172,7 +173,7 @@ void addPlaceAndRecordRows(QList<AddSubmitKind>& rows) {
     AddSubmitKind attendance = rowOf(K::AttendanceSheet);
     attendance.gridAfterAdd = GridAfterAdd::LastLine;
     attendance.barAfterAdd = BarAfterAdd::NextRecord;
-    attendance.keptCode = QStringLiteral("T210");
+    attendance.keptCode = field::clockKind;
     attendance.submitSteps = {S::PostRecords};
     rows << attendance;
     // Supervision records are added and saved as the other records, so that they are saved at all.
@@ -197,12 +198,12 @@ QList<AddSubmitKind> makeRows() {
     retail.submitSteps = {S::RemoveEmptyLines, S::ClearBar,   S::Buttons,     S::DisableOptions,
                           S::ResetLists,       S::PageSwitch, S::ShowHeader,  S::NumberLabel,
                           S::DateRow,          S::Totals,     S::Defaults};
-    retail.emptyLineCode = QStringLiteral("T51");
+    retail.emptyLineCode = field::salesQuantity;
     retail.headerCodes = codes("T49,T50,T14,T48,T21,T37,T69");
     retail.lineCodes = codes("T22,T5,T10,T52,T15,T51,T17,T16");
     retail.headerCursorRow = 3;
     retail.withTime = true;
-    retail.totals = {total("T14", "T14")};
+    retail.totals = {total(field::amountReceivable, field::amountReceivable)};
     retail.totalForm = TotalForm::CStr;
     rows << retail;
 
@@ -218,9 +219,9 @@ QList<AddSubmitKind> makeRows() {
     wholesale.headerCodes = codes("T49,T50,T71,T73,T24,T31,T21,T37,T69,T101,T52");
     wholesale.lineCodes = codes("T22,T10,T5,T61,T60,T17,T51,T19,T16");
     wholesale.headerCursorRow = 4;
-    wholesale.totals = {total("T71", "T71"), total("T73", "T73")};
+    wholesale.totals = {total(field::amount, field::amount), total(field::amountWithTax, field::amountWithTax)};
     wholesale.totalForm = TotalForm::Str;
-    wholesale.presets = {{QStringLiteral("T101"), QStringLiteral("增值税")}, {QStringLiteral("T52"), QStringLiteral("100")}};
+    wholesale.presets = {{field::taxInvoiceKind, QStringLiteral("增值税")}, {field::discountPercent, QStringLiteral("100")}};
     rows << wholesale;
 
     addReturnsAndAdjustments(rows);
@@ -246,13 +247,13 @@ QList<AddSubmitKind> makeRows() {
     AddSubmitKind intake = plainDocument(K::ProductIntake, "T75,T49,T21,T37,T96", "T100,T22,T10,T5,T16,T17,T97,T54,T261");
     intake.barAfterAdd = BarAfterAdd::KeepPlace;
     intake.submitSteps.insert(intake.submitSteps.indexOf(S::PageSwitch), S::ResetLists);
-    intake.totals = {total("T54 * T261", "T75")};
+    intake.totals = {total("T54 * T261", field::documentTotal)};
     rows << intake;
 
     AddSubmitKind salesOrder =
         plainDocument(K::SalesOrder, "T75,T49,T300,T302,T31,T24,T21,T37,T196,T96", "T5,T99,T53,T17,T19,T73,T303,T10");
-    salesOrder.dateCodes = codes("T300");
-    salesOrder.totals = {total("T73", "T75")};
+    salesOrder.dateCodes = codes(field::orderDate);
+    salesOrder.totals = {total(field::amountWithTax, field::documentTotal)};
     rows << salesOrder;
 
     // Department and staff name are both line and header rows: the page switch keeps the first

@@ -1,6 +1,7 @@
 #include "workspace/starters_sales.h"
 
 #include "dao/dao.h"
+#include "schema/field_codes.h"
 #include "workspace/property_bar_pane_view.h"
 #include "data/field_dictionary.h"
 #include "runtime/clock.h"
@@ -57,8 +58,8 @@ void FillRecordDefaults(const DataSession& data, PropertyValues& rows, DocumentS
         return;
     case RecordDefaults::DateAndTime: {
         const QDateTime now = runtime::currentDateTime();
-        rows.setValue(runtime::Variant(FieldCaption(data, QStringLiteral("T211"))), runtime::Variant(attendanceDateText(now)));
-        rows.setValue(runtime::Variant(FieldCaption(data, QStringLiteral("T212"))), runtime::Variant(attendanceTimeText(now)));
+        rows.setValue(runtime::Variant(FieldCaption(data, field::recordDate)), runtime::Variant(attendanceDateText(now)));
+        rows.setValue(runtime::Variant(FieldCaption(data, field::recordTime)), runtime::Variant(attendanceTimeText(now)));
         return;
     }
     case RecordDefaults::DocumentDefaults:

@@ -1,5 +1,6 @@
 #include "workspace/task_kinds.h"
 
+#include "schema/field_codes.h"
 #include "workspace/add_submit_kinds.h"
 
 #include <QHash>
@@ -155,7 +156,7 @@ QList<StarterKind> makeStarterRows() {
     // ---- service records
     StarterKind attendance = recordRow(K::AttendanceSheet, "T213,T211,T212,T210,T21,T37,T20,T209,T96",
                                        "T211,T212,T210,T21,T37,T20,T209,T96", "", RecordDefaults::DateAndTime);
-    attendance.recordCursorCode = QStringLiteral("T20");
+    attendance.recordCursorCode = field::staffNumber;
     rows << attendance;
 
     rows << recordRow(K::Complaint, "T217,T216,T49,T33,T25,T218,T219,T220,T221,T222,T223,T211,T238,T234,T235,T236,T237",
@@ -179,7 +180,7 @@ TaskKind base(K id, const char* name, TaskKeyForm form) {
     k.name = QString::fromUtf8(name);
     k.keyForm = form;
     k.tabCaptions = {QStringLiteral("单据明细"), QStringLiteral("单据属性"), kBlankTab};
-    for (const char* code : {"T92", "T96", "T125", "T100", "T16", "T302", "T317"})
+    for (const char* code : {field::quotationText, field::remark, field::chequeNumber, field::goodsText, field::barcode, field::orderText, field::placeOfOrigin})
         k.optionalRows << OptionalRow{QString::fromLatin1(code), kCarriageReturn};
     return k;
 }
@@ -223,106 +224,106 @@ QList<TaskKind> makeKinds() {
     const auto src = LineNumbering::SourceAndSequence;
     QList<TaskKind> kinds;
 
-    TaskKind retail = numbered(K::CounterRetail, "柜台零售", "LSD", "Gui4Tai2Ling2Shou4Dan1Ju4", "T47", "JYSub_20");
-    retail.clicks.unitList = codes("T17");
+    TaskKind retail = numbered(K::CounterRetail, "柜台零售", "LSD", "Gui4Tai2Ling2Shou4Dan1Ju4", field::documentNumber, "JYSub_20");
+    retail.clicks.unitList = codes(field::unit);
     retail.goodsNameList = retail.promoterList = true;
     kinds << retail;
 
-    TaskKind openingStock = numbered(K::OpeningStock, "商品初装", "SPCZ", "SPCZDJ", "T158", "JYSub_7", seq);
+    TaskKind openingStock = numbered(K::OpeningStock, "商品初装", "SPCZ", "SPCZDJ", field::openingStockNumber, "JYSub_7", seq);
     openingStock.clicks.passOver = codes("T71,T72,T73,T74,T17");
-    openingStock.clicks.unitsDialog = codes("T97");
+    openingStock.clicks.unitsDialog = codes(field::unitSpecification);
     openingStock.goodsNameList = true;
     kinds << openingStock;
 
-    TaskKind purchase = numbered(K::PurchaseDocument, "购进制单", "JHD", "Go4Jin4Dan1Ju4", "T102", "JYSub_8", seq);
+    TaskKind purchase = numbered(K::PurchaseDocument, "购进制单", "JHD", "Go4Jin4Dan1Ju4", field::purchaseVoucherNumber, "JYSub_8", seq);
     purchase.clicks = openingStock.clicks;
     purchase.goodsNameList = true;
     kinds << purchase;
 
-    TaskKind purchaseReturn = numbered(K::PurchaseReturn, "购进退出", "JHT", "Go4Jin4Tui4Chu1", "T103", "JYSub_14", src);
-    purchaseReturn.clicks.passOver = codes("T17");
+    TaskKind purchaseReturn = numbered(K::PurchaseReturn, "购进退出", "JHT", "Go4Jin4Tui4Chu1", field::purchaseReturnNumber, "JYSub_14", src);
+    purchaseReturn.clicks.passOver = codes(field::unit);
     kinds << purchaseReturn;
 
-    TaskKind wholesale = numbered(K::WholesaleDocument, "批发制单", "PFD", "Pi1Fa2Dan1Ju4", "T111", "JYSub_22", seq);
-    wholesale.clicks.unitList = codes("T17");
+    TaskKind wholesale = numbered(K::WholesaleDocument, "批发制单", "PFD", "Pi1Fa2Dan1Ju4", field::wholesaleVoucherNumber, "JYSub_22", seq);
+    wholesale.clicks.unitList = codes(field::unit);
     wholesale.goodsNameList = wholesale.promoterList = true;
     kinds << wholesale;
 
-    TaskKind wholesaleReturn = numbered(K::WholesaleReturn, "批发退回", "PFT", "Pi1Fa1Tui4Hui2", "T112", "JYSub_23", src);
-    wholesaleReturn.clicks.passOver = codes("T17");
+    TaskKind wholesaleReturn = numbered(K::WholesaleReturn, "批发退回", "PFT", "Pi1Fa1Tui4Hui2", field::wholesaleReturnNumber, "JYSub_23", src);
+    wholesaleReturn.clicks.passOver = codes(field::unit);
     wholesaleReturn.goodsUnitList = true;
     kinds << wholesaleReturn;
 
     TaskKind purchaseAdjust =
-        numbered(K::PurchasePriceAdjust, "购进退补价", "GJTBJD", "Gou4Jin4Tui4Bu3Jia4Dan1", "T113", "JYSub_6", src);
+        numbered(K::PurchasePriceAdjust, "购进退补价", "GJTBJD", "Gou4Jin4Tui4Bu3Jia4Dan1", field::purchasePriceAdjustNumber, "JYSub_6", src);
     purchaseAdjust.clicks.passOver = codes("T17,T71,T72");
     kinds << purchaseAdjust;
 
     TaskKind wholesaleAdjust =
-        numbered(K::WholesalePriceAdjust, "批发退补价", "PFTBJD", "Pi1Fa14Tui4Bu3Jia4Dan1", "T116", "JYSub_1", src);
+        numbered(K::WholesalePriceAdjust, "批发退补价", "PFTBJD", "Pi1Fa14Tui4Bu3Jia4Dan1", field::wholesalePriceAdjustNumber, "JYSub_1", src);
     wholesaleAdjust.clicks.passOver = codes("T17,T75,T49");
     kinds << wholesaleAdjust;
 
-    TaskKind settlement = numbered(K::Settlement, "结算", "JSD", "Jie2Suan4", "T117", "JYSub_24");
+    TaskKind settlement = numbered(K::Settlement, "结算", "JSD", "Jie2Suan4", field::settlementNumber, "JYSub_24");
     settlement.hasWorkTable = false;
     settlement.keptOnLeaving = true;
     settlement.showsSettlementList = true;
     settlement.tabCaptions = {QStringLiteral("搜索"), QStringLiteral("结算操作"), QStringLiteral("单据属性")};
     settlement.clicks.passOver = codes("T48,T118,T119");
     settlement.clicks.accountTree = codes("T126,T127");
-    setOptionalRows(settlement, {{"T96,T125", kCarriageReturn}, {"T121", QStringLiteral("否")}});
+    setOptionalRows(settlement, {{"T96,T125", kCarriageReturn}, {field::settled, QStringLiteral("否")}});
     kinds << settlement;
 
-    TaskKind goods = numbered(K::GoodsMaintenance, "商品资料维护", "SPZ", "Shang1Pin3Zhi1Liao4Wei2Hu4", "T142", "JYSub_2");
-    goods.clicks.passOver = codes("T17");
-    goods.clicks.unitsDialog = codes("T97");
+    TaskKind goods = numbered(K::GoodsMaintenance, "商品资料维护", "SPZ", "Shang1Pin3Zhi1Liao4Wei2Hu4", field::goodsMaintenanceNumber, "JYSub_2");
+    goods.clicks.passOver = codes(field::unit);
+    goods.clicks.unitsDialog = codes(field::unitSpecification);
     kinds << goods;
 
-    TaskKind lossGain = numbered(K::LossGain, "损益单", "SYD", "Sun3Yi4Dan1", "T162", "JYSub_9");
+    TaskKind lossGain = numbered(K::LossGain, "损益单", "SYD", "Sun3Yi4Dan1", field::lossGainNumber, "JYSub_9");
     lossGain.clicks.passOver = codes("T163,T49,T54,T55,T15,T19,T17");
     kinds << lossGain;
 
-    TaskKind stocktaking = numbered(K::Stocktaking, "盘点", "PDD", "Pian2Dian3Dan2", "T164", "JYSub_10");
+    TaskKind stocktaking = numbered(K::Stocktaking, "盘点", "PDD", "Pian2Dian3Dan2", field::stocktakingNumber, "JYSub_10");
     stocktaking.clicks.passOver = codes("T49,T17,T15,T54,T55,T56,T75");
     kinds << stocktaking;
 
-    TaskKind disassembly = numbered(K::Disassembly, "拆装", "JGD", "Jia1Gong1", "T180", "JYSub_11");
+    TaskKind disassembly = numbered(K::Disassembly, "拆装", "JGD", "Jia1Gong1", field::assemblyNumber, "JYSub_11");
     disassembly.clicks.passOver = codes("T15,T58,T60,T19,T17");
     kinds << disassembly;
 
-    TaskKind query = numbered(K::Query, "查询", "CXD", "Cha2Xun2", "T186", "JYSub_12");
+    TaskKind query = numbered(K::Query, "查询", "CXD", "Cha2Xun2", field::queryTaskKey, "JYSub_12");
     query.keepsHeaderRow = true;
     query.keptOnLeaving = true;
     query.showsSettlementList = true;
     kinds << query;
 
-    TaskKind attendance = numbered(K::AttendanceSheet, "考勤单", "KQD", "KQD", "T213", "JYSub_15");
+    TaskKind attendance = numbered(K::AttendanceSheet, "考勤单", "KQD", "KQD", field::attendanceNumber, "JYSub_15");
     attendance.clicks.passOver = codes("T212,T211");
     kinds << attendance;
 
-    TaskKind complaint = numbered(K::Complaint, "投诉单", "TSD", "TouShuDan", "T238", "JYSub_16");
-    setOptionalRows(complaint, {{"T220", kCarriageReturn}});
+    TaskKind complaint = numbered(K::Complaint, "投诉单", "TSD", "TouShuDan", field::complaintSheetNumber, "JYSub_16");
+    setOptionalRows(complaint, {{field::complaintStageSwitch, kCarriageReturn}});
     kinds << complaint;
 
-    kinds << numbered(K::Consultation, "咨询单", "ZXD", "ZhiXunDan", "T241", "JYSub_17");
-    kinds << numbered(K::SupervisionRecord, "监理纪录", "JLD", "JianLiJiLuDan", "T249", "JYSub_18");
+    kinds << numbered(K::Consultation, "咨询单", "ZXD", "ZhiXunDan", field::consultationNumber, "JYSub_17");
+    kinds << numbered(K::SupervisionRecord, "监理纪录", "JLD", "JianLiJiLuDan", field::supervisionNumber, "JYSub_18");
 
-    TaskKind intake = numbered(K::ProductIntake, "产品进仓", "JCD", "Chan3Pin3Jin4Chang1", "T297", "JYSub_25", seq);
+    TaskKind intake = numbered(K::ProductIntake, "产品进仓", "JCD", "Chan3Pin3Jin4Chang1", field::productIntakeNumber, "JYSub_25", seq);
     intake.clicks = openingStock.clicks;
     intake.goodsNameList = true;
     kinds << intake;
 
-    TaskKind salesOrder = numbered(K::SalesOrder, "销售订单", "XDD", "XiaoShouDingDan", "T301", "JYSub_26");
-    salesOrder.clicks.unitList = codes("T17");
+    TaskKind salesOrder = numbered(K::SalesOrder, "销售订单", "XDD", "XiaoShouDingDan", field::salesOrderNumber, "JYSub_26");
+    salesOrder.clicks.unitList = codes(field::unit);
     kinds << salesOrder;
 
-    TaskKind receivables = numbered(K::ReceivablesEntry, "应收应付登记", "YSF", "YSYFDJ", "T526", "JYSub_27");
+    TaskKind receivables = numbered(K::ReceivablesEntry, "应收应付登记", "YSF", "YSYFDJ", field::registerNumber, "JYSub_27");
     setOptionalRows(receivables, {{"T10,T5,T21,T37,T96", kCarriageReturn}});
     kinds << receivables;
 
     TaskKind places = fixed(K::StoragePlaces, "货位维护", "Huo4Wie4Wei2Hu4Temp", "JYSub_19");
     places.tabCaptions = {QStringLiteral("移库"), QStringLiteral("单据属性"), kBlankTab};
-    places.clicks.passOver = codes("T22");
+    places.clicks.passOver = codes(field::storagePlace);
     places.recordMenu = menu("Huo4Wei4", "货位管理", {"增加货位", "修改货位名称", "删除当前货位"});
     places.taskBarDrop = TaskBarDrop::StockTransfer;
     kinds << places;
@@ -335,7 +336,7 @@ QList<TaskKind> makeKinds() {
 
     TaskKind quotations = fixed(K::QuotationPlans, "报价方案", "Shang1Pin3Bao4Jia4Dan1", "JYSub_3");
     quotations.clicks.passOver = codes("T54,T49,T16");
-    quotations.clicks.unitList = codes("T17");
+    quotations.clicks.unitList = codes(field::unit);
     quotations.recordMenu = menu("BJFA", "报价方案", {"新增", "报价方案资料", "删除"});
     setOptionalRows(quotations, {{"T16,T96,T92", kCarriageReturn}});
     kinds << quotations;

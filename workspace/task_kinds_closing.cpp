@@ -2,6 +2,7 @@
 // kinds that are no documents, the posting of every document and record kind and the kinds that
 // offer print options.
 
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 
 namespace biz {
@@ -22,28 +23,28 @@ QList<PostingRow> makePostingRows() {
     PostingKind purchase;
     purchase.lineTable = QStringLiteral("Go4Jin4Dan1Ju4_All");
     purchase.readBackTaxKind = true;
-    purchase.quantityField = QStringLiteral("T70");
+    purchase.quantityField = field::purchaseQuantity;
     purchase.cost = CostRule::AbsoluteAverage;
     purchase.rewriteFields = codes("T5,T100,T10,T17,T59,T58,T61,T60,T71,T19,T72,T73,T15,T74,T97,T16,T317,T96");
 
     PostingKind opening;
     opening.lineTable = QStringLiteral("SPCZDJ_All");
     opening.readBackTaxKind = true;
-    opening.quantityField = QStringLiteral("T208");
+    opening.quantityField = field::openingStockQuantity;
     opening.cost = CostRule::StationCompletedAverage;
     opening.rewriteFields = codes("T5,T16,T100,T10,T17,T59,T58,T61,T60,T71,T19,T72,T73,T15,T74,T97,T317,T96");
 
     PostingKind intake;
     intake.lineTable = QStringLiteral("Chan3Pin3Jin4Chang1_All");
-    intake.quantityField = QStringLiteral("T261");
+    intake.quantityField = field::intakeQuantity;
     intake.cost = CostRule::SignedAverage;
-    intake.priceField = QStringLiteral("T54");
+    intake.priceField = field::costPrice;
     intake.rewriteFields = codes("T5,T100,T10,T17,T97,T16");
 
     // The sales and returns move stock only: the goods master and its cost stay as they are.
     PostingKind retail;
     retail.lineTable = QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All");
-    retail.quantityField = QStringLiteral("T51");
+    retail.quantityField = field::salesQuantity;
     retail.sign = -1;
     retail.units = UnitConversion::WhenTrimmedUnitRow;
 
@@ -53,18 +54,18 @@ QList<PostingRow> makePostingRows() {
 
     PostingKind purchaseReturn;
     purchaseReturn.lineTable = QStringLiteral("Go4Jin4Tui4Chu1_All");
-    purchaseReturn.quantityField = QStringLiteral("T104");
+    purchaseReturn.quantityField = field::purchaseReturnQuantity;
     purchaseReturn.sign = -1;
     purchaseReturn.copyFilter = QStringLiteral("T104 <> 0");
-    purchaseReturn.returnLimit = {K::PurchaseDocument, QStringLiteral("T70"), QStringLiteral("退出数量不能大于购进数量。")};
+    purchaseReturn.returnLimit = {K::PurchaseDocument, field::purchaseQuantity, QStringLiteral("退出数量不能大于购进数量。")};
 
     // A returned quantity left empty moves nothing; its unit must still have a factor.
     PostingKind wholesaleReturn;
     wholesaleReturn.lineTable = QStringLiteral("Pi1Fa1Tui4Hui2_All");
-    wholesaleReturn.quantityField = QStringLiteral("T207");
+    wholesaleReturn.quantityField = field::wholesaleReturnQuantity;
     wholesaleReturn.units = UnitConversion::Always;
     wholesaleReturn.copyFilter = QStringLiteral("T207 <> 0");
-    wholesaleReturn.returnLimit = {K::WholesaleDocument, QStringLiteral("T51"), QStringLiteral("退回数量不能大于销售数量。")};
+    wholesaleReturn.returnLimit = {K::WholesaleDocument, field::salesQuantity, QStringLiteral("退回数量不能大于销售数量。")};
 
     // A loss or gain at the place as the line names it; a line moving nothing adds no row there.
     PostingKind lossGain;
@@ -118,11 +119,11 @@ QList<PostingRow> makePostingRows() {
 
     PostingKind complaint = record;
     complaint.lineTable = QStringLiteral("TouShuDan_All");
-    complaint.earlierRows = {QStringLiteral("T217"), codes("T216,T49,T33,T25,T218,T219,T220,T221")};
+    complaint.earlierRows = {field::complaintNumber, codes("T216,T49,T33,T25,T218,T219,T220,T221")};
 
     PostingKind consultation = record;
     consultation.lineTable = QStringLiteral("ZhiXunDan_All");
-    consultation.earlierRows = {QStringLiteral("T239"), codes("T240")};
+    consultation.earlierRows = {field::consultationSubject, codes(field::consultationFollowUp)};
 
     PostingKind supervision = record;
     supervision.lineTable = QStringLiteral("JianLiJiLuDan_All");

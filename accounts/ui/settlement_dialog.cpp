@@ -1,6 +1,7 @@
 #include "accounts/ui/settlement_dialog.h"
 
 #include "accounts/settlement_dialog_model.h"
+#include "schema/field_codes.h"
 #include "workspace/task_kinds.h"
 
 #include <QComboBox>
@@ -42,13 +43,13 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
     auto* frame = new QGroupBox;
     auto* top = new QHBoxLayout(frame);
     auto* left = new QGridLayout;
-    due_ = labelled(model_, left, 0, 0, QStringLiteral("T118"));
-    settled_ = labelled(model_, left, 1, 0, QStringLiteral("T119"));
-    amount_ = labelled(model_, left, 2, 0, QStringLiteral("T120"));
+    due_ = labelled(model_, left, 0, 0, field::amountDue);
+    settled_ = labelled(model_, left, 1, 0, field::amountSettled);
+    amount_ = labelled(model_, left, 2, 0, field::settlementAmount);
     inFull_ = new QRadioButton(QStringLiteral("结清"));
     inFull_->setAutoExclusive(false);
     left->addWidget(inFull_, 2, 2);
-    cheque_ = labelled(model_, left, 3, 0, QStringLiteral("T125"));
+    cheque_ = labelled(model_, left, 3, 0, field::chequeNumber);
     due_->setEnabled(false);
     settled_->setEnabled(false);
     currency_ = new QPushButton(QStringLiteral("人民币"));
@@ -56,14 +57,14 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
     currency_->setFixedWidth(px(600));
     currency_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto* right = new QGridLayout;
-    right->addWidget(new QLabel(model_.fieldCaption(QStringLiteral("T124")) + QStringLiteral("：")), 0, 0);
+    right->addWidget(new QLabel(model_.fieldCaption(field::settlementSummary) + QStringLiteral("：")), 0, 0);
     summary_ = new QComboBox;
     summary_->setEditable(true);
-    summary_->setObjectName(QStringLiteral("T124"));
+    summary_->setObjectName(field::settlementSummary);
     right->addWidget(summary_, 0, 1);
-    methodNumber_ = labelled(model_, right, 1, 0, QStringLiteral("T126"));
-    methodName_ = labelled(model_, right, 2, 0, QStringLiteral("T127"));
-    remark_ = labelled(model_, right, 3, 0, QStringLiteral("T96"));
+    methodNumber_ = labelled(model_, right, 1, 0, field::settlementAccountNumber);
+    methodName_ = labelled(model_, right, 2, 0, field::settlementAccountName);
+    remark_ = labelled(model_, right, 3, 0, field::remark);
     auto* commands = new QVBoxLayout;
     const QStringList captions = {kindName(TaskKindId::Settlement), QStringLiteral("打印"), QStringLiteral("退出")};
     for (int i = 0; i < 3; ++i) {

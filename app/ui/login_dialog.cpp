@@ -13,6 +13,7 @@
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "runtime/secret.h"
+#include "schema/field_codes.h"
 #include "staff/ui/password_change_dialog.h"
 
 #include <QEvent>
@@ -156,12 +157,12 @@ void LoginDialog::cmdOK_Click() {
         // Rows with the same number (the database finds them whatever their case) are tried in
         // turn; the exact number and the password decide.
         for (; !rs->Eof(); rs->MoveNext()) {
-            const Variant t20 = rs->Value(QStringLiteral("T20"));
+            const Variant t20 = rs->Value(field::staffNumber);
             if (t20.isNull() || runtime::CStr(t20) != number) continue;
             const Variant stored = rs->Value(QStringLiteral("PasswordS"));
             if (!staffPasswordMatches(stored, password)) continue;
             good = true;
-            session_.data().state().userName = runtime::CStr(runtime::Nz(rs->Value(QStringLiteral("T37")),
+            session_.data().state().userName = runtime::CStr(runtime::Nz(rs->Value(field::staffName),
                                                                          Variant(QString())));
             if (runtime::secretNeedsRehash(runtime::CStr(stored))) {
                 // A password of an older database (in the clear, or hashed in an older form or

@@ -1,5 +1,6 @@
 #include "app/ui/task_bar_pane.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "app/dispatch.h"
 #include "app/session.h"
@@ -629,8 +630,8 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
             cancel = true;
             return;
         }
-        const bool stored = places ? renameRecord(QStringLiteral("Huo4Wei4"), QStringLiteral("T22"), key, name)
-                                   : renameRecord(QStringLiteral("Bu4Men2"), QStringLiteral("T21"), key, name);
+        const bool stored = places ? renameRecord(QStringLiteral("Huo4Wei4"), field::storagePlace, key, name)
+                                   : renameRecord(QStringLiteral("Bu4Men2"), field::department, key, name);
         if (!stored) {
             // Another station removed the record meanwhile: nothing was written, the label stays.
             cancel = true;
@@ -638,7 +639,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         }
         newString = name;
         if (places) {
-            session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(session_.data(), "T22")),
+            session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(session_.data(), field::storagePlace)),
                                                                  runtime::Variant(name));
         }
         return;
@@ -657,7 +658,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         list.setTextAt(row, name);
         ListView1_Click();
         if (LineGridPane* grid = session_.documents().lineGridPane()) grid->captionColumns();
-        session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(session_.data(), "T148")),
+        session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(session_.data(), field::bookName)),
                                                              runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.

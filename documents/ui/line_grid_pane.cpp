@@ -5,6 +5,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
+#include "schema/field_codes.h"
 #include "workspace/property_bar.h"
 #include "documents/document_session.h"
 #include "documents/bar_options.h"
@@ -318,7 +319,7 @@ void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
         dao::AdoRecordset* rs = state.data().Recordset();
         const bool ledger = session_.workspace().currentKind().is(TaskKindId::AccountBooks);
         QString book;
-        if (ledger) book = runtime::CStr(rs->Value(QStringLiteral("T148")));
+        if (ledger) book = runtime::CStr(rs->Value(field::bookName));
         // Deletes without the confirmation of the grid's own deletion.
         if (rs->RecordCount() > 0 && state.allowDelete()) rs->Delete();
         if (ledger) session_.ledgerBalances().recompute(book);
@@ -331,8 +332,8 @@ void LineGridPane::DBGrid1_AfterColUpdate(int colIndex) {
     QString code;
     LookupFieldPair(session_.data(), caption, code);
     QString target;
-    if (code == QStringLiteral("T104")) target = QStringLiteral("退出数量");
-    else if (code == QStringLiteral("T52")) target = FieldCaption(session_.data(), QStringLiteral("T52"));
+    if (code == field::purchaseReturnQuantity) target = QStringLiteral("退出数量");
+    else if (code == field::discountPercent) target = FieldCaption(session_.data(), field::discountPercent);
     else return;
     // Copied as the cell shows it: no property check runs on the copy.
     session_.workspace().propertyBar().values().setValue(runtime::Variant(target), runtime::Variant(grid_->Text()));

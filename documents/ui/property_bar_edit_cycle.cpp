@@ -15,6 +15,7 @@
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "schema/catalogue.h"
+#include "schema/field_codes.h"
 #include "workspace/main_window_view.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"
@@ -254,8 +255,8 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
         openUnitList();
         return;
     case ValueClick::GoodsUnitsDialog: {
-        const QString goodsCode = rows_.lastValue(FieldCaption(session_.data(), QStringLiteral("T5")));
-        const QString goodsName = rows_.lastValue(FieldCaption(session_.data(), QStringLiteral("T10")));
+        const QString goodsCode = rows_.lastValue(FieldCaption(session_.data(), field::goodsCode));
+        const QString goodsName = rows_.lastValue(FieldCaption(session_.data(), field::goodsName));
         if (!Trim(goodsCode).isEmpty() && !Trim(goodsName).isEmpty()) {
             session_.propertyBarNeighbours().showGoodsUnitsDialog();
         } else {
@@ -269,7 +270,7 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
         session_.propertyBarNeighbours().showAccountTree();
         if (kind.is(TaskKindId::AccountBooks)) {
             const QString now = rows_.captionAt(grid_.Row());
-            if (now == FieldCaption(session_.data(), QStringLiteral("T155")) || now == FieldCaption(session_.data(), QStringLiteral("T150")))
+            if (now == FieldCaption(session_.data(), field::accountNumber) || now == FieldCaption(session_.data(), field::accountName))
                 passOver();
         }
         return;
@@ -277,7 +278,7 @@ void PropertyBarEditCycle::MSFlexGrid1_Click() {
 }
 
 void PropertyBarEditCycle::openUnitList() {
-    QString caption, code = QStringLiteral("T5");
+    QString caption, code = field::goodsCode;
     LookupFieldPair(session_.data(), caption, code);
     const QString goodsCode = rows_.lastValue(caption);
     const QStringList units = GoodsUnitNames(session_.data(), goodsCode);

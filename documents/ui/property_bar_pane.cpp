@@ -16,6 +16,7 @@
 #include "platform/ui/pane_look.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/field_codes.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_table.h"
@@ -365,15 +366,15 @@ void PropertyBarPane::switchTab(int previousTab) {
         const bool details = caption == QStringLiteral("单据明细");
         const bool carryOver = caption == QStringLiteral("结转");
         if (details || carryOver) {
-            const QString bookCaption = FieldCaption(session_.data(), QStringLiteral("T148"));
-            const QString numberCaption = FieldCaption(session_.data(), QStringLiteral("T156"));
-            const QString dateCaption = FieldCaption(session_.data(), QStringLiteral("T145"));
+            const QString bookCaption = FieldCaption(session_.data(), field::bookName);
+            const QString numberCaption = FieldCaption(session_.data(), field::entryVoucherNumber);
+            const QString dateCaption = FieldCaption(session_.data(), field::entryDate);
             const QString book = rows_.value(bookCaption);
             const QString number = rows_.value(numberCaption);
             const QString date = rows_.value(dateCaption);
             state_.setGridShown(true);
             SetPropertyPage(*session_.data().tempDatabase(), session_.workspace().currentTaskKey(),
-                            FieldCaption(session_.data(), QStringLiteral("T191")), carryOver ? 1 : 0);
+                            FieldCaption(session_.data(), field::targetBook), carryOver ? 1 : 0);
             FillPropertyGrid(session_.data(), rows_, session_.data().state().programFolder + QStringLiteral("Temp.mdb"),
                              session_.workspace().currentTaskKey());
             rows_.setRowCount(carryOver ? 10 : 9);
@@ -393,7 +394,7 @@ void PropertyBarPane::switchTab(int previousTab) {
             }
             state_.setCurrentTab(0);
         }
-        rows_.setValue(FieldCaption(session_.data(), QStringLiteral("T49")), runtime::Date());
+        rows_.setValue(FieldCaption(session_.data(), field::documentDate), runtime::Date());
         const QString now = state_.tabCaption(state_.currentTab());
         if (now == QStringLiteral("搜索") || now == QStringLiteral("结算操作")) {
             const bool enable = now == QStringLiteral("结算操作");

@@ -2,6 +2,7 @@
 // the statistics grid and the chart, laid out for the current query from the query catalogue.
 
 #include "queries/ui/display_pane.h"
+#include "schema/field_codes.h"
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -50,8 +51,8 @@ const char* const kChartCaptions[12] = {"2D 条形图 ", "2D 折线图", "2D 面
 // The chart control's type numbers of the twelve labels.
 const int kChartTypes[12] = {1, 3, 5, 7, 9, 14, 16, 0, 2, 4, 6, 8};
 const char* const kAxisCaptions[3] = {"横坐标：", "纵坐标：", "列坐标："};
-const char* const kRetailGroupCodes[7] = {"T47", "T37", "T49", "T50", "T21", "T37", "T69"};
-const char* const kRetailSumCodes[2] = {"T14", "T48"};
+const char* const kRetailGroupCodes[7] = {field::documentNumber, field::staffName, field::documentDate, field::documentTime, field::department, field::staffName, field::promoter};
+const char* const kRetailSumCodes[2] = {field::amountReceivable, field::amountReceived};
 
 const QColor kChosen = QColor(255, 0, 0);
 

@@ -1,5 +1,6 @@
 #include "tools/ui/options_dialog.h"
 #include "data/busy_retry.h"
+#include "schema/field_codes.h"
 
 #include "data/databases.h"
 #include "data/field_dictionary.h"
@@ -362,7 +363,7 @@ void OptionsDialog::Command2_Click() {
         return;
     }
     const QString book =
-        session_.workspace().propertyBar().values().value(runtime::Variant(FieldCaption(session_.data(), "T148")));
+        session_.workspace().propertyBar().values().value(runtime::Variant(FieldCaption(session_.data(), field::bookName)));
     session_.ledgerBalances().recompute(book);
 }
 
