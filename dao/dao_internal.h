@@ -270,7 +270,7 @@ void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters);
 // Whether writing an engine value of `engineType` (a whole number: `whole`, a fraction: `real`)
 // into a column of `type` stores it as a field of the type takes it on assignment
-// (convertForField): jet_text and jet_to hand such a value back unchanged.
+// (convertForField): jet_to hands such a value back unchanged.
 bool conversionKeeps(int engineType, qint64 whole, double real, int type);
 // Whether a value bound by bindValue comes back unchanged from the conversion to a column of
 // `type` and `size` (a text's, 0 when the table checks it).

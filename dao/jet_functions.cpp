@@ -15,8 +15,8 @@ namespace dao::detail {
 
 // ---------------------------------------------------------------- writing typed columns
 // Whether writing an engine value of `engineType` (a whole number: `whole`, a fraction: `real`)
-// into a column of `type` keeps it as it is: jet_text and jet_to hand such a value back
-// unchanged, and give any other value as a field of the type takes it on assignment
+// into a column of `type` keeps it as it is: jet_to hands such a value back unchanged, and
+// gives any other value as a field of the type takes it on assignment
 // (convertForField), so that a value goes in one way whichever way it is written.
 bool conversionKeeps(int engineType, qint64 whole, double real, int type) {
     if (engineType == SQLITE_NULL) return true;
@@ -233,8 +233,8 @@ void jetTo(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     else sqlite3_result_null(ctx);
 }
 
-// jet_text(value): a value as Jet writes it into a text column: a number as CStr writes it
-// ("1", not "1.0"), bytes as the text they hold.
+// jet_text(value): a value of an unknown type as a text, the way a crosstab's heading of text
+// meets it: a number as CStr writes it ("1", not "1.0"), bytes as the text they hold.
 void jetText(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int vt = sqlite3_value_type(argv[0]);
     if (conversionKeeps(vt, 0, 0, dbText)) {
