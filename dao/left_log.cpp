@@ -12,9 +12,11 @@
 //    emptying it gives the file a new mark at once, so that the state a new log starts from has a
 //    mark no earlier state (and no copy of one) has;
 //  - a log left beside the file is the file's own when the file alone holds the mark the log starts
-//    from, or the log's last mark (a checkpoint moved part of the log into the file already). A log
-//    that does not change the mark (another program's) is read as the engine reads any log.
-// Deciding reads a row of the file and a row through the log: it costs the same for any file size.
+//    from, or the log's last mark (a checkpoint moved part of the log into the file already).
+// Deciding reads a row of the file, a row through the log and the headers of the log's frames: it
+// costs the same for any file size. A log that does not write the mark was written by another
+// program, over this file or over another: it is read only when the file read through it is sound
+// page by page, which reads the whole file.
 #include "dao/dao_internal.h"
 
 #include <QDateTime>
@@ -40,7 +42,32 @@ const char* const kMarkStep =
 struct Mark {
     qint64 mark = 0;  // 0: the file has none (made before marks, or by another program)
     qint64 after = 0;
+    quint32 page = 0;  // where the row lies, 0 when there is none
 };
+
+quint32 bigEndian(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+// Whether the log beside `path` writes page `page` (the engine's documented log format): a frame
+// of the log as it stands, its salts those of the log's header. Reads the frames' headers only.
+bool logWritesPage(const QString& path, quint32 page) {
+    if (page == 0) return false;
+    QFile log(path + QStringLiteral("-wal"));
+    if (!log.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = log.read(32);
+    if (head.size() < 32 || (bigEndian(head.constData()) & 0xFFFFFFFEu) != 0x377F0682u) return false;
+    const qint64 pageSize = bigEndian(head.constData() + 8) == 1 ? 65536 : bigEndian(head.constData() + 8);
+    if (pageSize < 512) return false;
+    const QByteArray salts = head.mid(16, 8);
+    for (qint64 at = 32;; at += 24 + pageSize) {
+        if (!log.seek(at)) return false;
+        const QByteArray frame = log.read(24);
+        if (frame.size() < 24 || frame.mid(8, 8) != salts) return false;
+        if (bigEndian(frame.constData()) == page) return true;
+    }
+}
 
 // The engine's index of the log (its documented layout), as `db` maps it: the header is kept
 // twice, the count of frames in the log at byte 16; the count of them already in the file at
@@ -83,15 +110,21 @@ int openForLooking(const QString& path, bool alone, sqlite3** out) {
 }
 
 std::optional<Mark> readMark(sqlite3* db) {
-    Stmt exists(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'MSysLogMark'"));
-    if (!exists || sqlite3_step(exists.get()) != SQLITE_ROW) return std::nullopt;
-    if (sqlite3_column_int(exists.get(), 0) == 0) return Mark{};
-    Stmt st(db, QStringLiteral("SELECT Mark, After FROM MSysLogMark WHERE Id = 1"));
-    if (!st) return std::nullopt;
-    const int rc = sqlite3_step(st.get());
+    Stmt table(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'MSysLogMark'"));
+    if (!table) return std::nullopt;
+    int rc = sqlite3_step(table.get());
     if (rc == SQLITE_DONE) return Mark{};
     if (rc != SQLITE_ROW) return std::nullopt;
-    return Mark{sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1)};
+    Mark m;
+    m.page = quint32(sqlite3_column_int64(table.get(), 0));
+    Stmt st(db, QStringLiteral("SELECT Mark, After FROM MSysLogMark WHERE Id = 1"));
+    if (!st) return std::nullopt;
+    rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE) return m;
+    if (rc != SQLITE_ROW) return std::nullopt;
+    m.mark = sqlite3_column_int64(st.get(), 0);
+    m.after = sqlite3_column_int64(st.get(), 1);
+    return m;
 }
 
 // The file as the open would find it (alone, or through its log): the refusal's number (0 when
@@ -101,7 +134,8 @@ struct Look {
     std::optional<Mark> mark;
 };
 
-Look lookAt(const QString& path, const QString& connect, bool alone) {
+// `whole`: the file's structure is checked whole as well (the engine's quick check).
+Look lookAt(const QString& path, const QString& connect, bool alone, bool whole = false) {
     Look look;
     sqlite3* db = nullptr;
     const int rc = openForLooking(path, alone, &db);
@@ -114,6 +148,15 @@ Look lookAt(const QString& path, const QString& connect, bool alone) {
     try {
         look.refusal = refusalOf(db, path, connect);
         if (look.refusal == 0) look.mark = readMark(db);
+        // Pages of another file laid over the file's may read as a file of ours until a table
+        // of it is read.
+        if (look.refusal == 0 && !look.mark) look.refusal = 3343;
+        if (look.refusal == 0 && whole) {
+            Stmt check(db, QStringLiteral("PRAGMA quick_check"));
+            if (!check || sqlite3_step(check.get()) != SQLITE_ROW ||
+                columnValue(check.get(), 0, dbText).displayText() != QLatin1String("ok"))
+                look.refusal = 3343;
+        }
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
@@ -129,15 +172,6 @@ QString asideName(const QString& path) {
     QString name = base;
     for (int n = 2; QFileInfo::exists(name); ++n) name = base + QLatin1Char('-') + QString::number(n);
     return name;
-}
-
-// Empties the log when nobody reads it at this moment, without waiting for anyone.
-bool emptyLogWithoutWaiting(sqlite3* db, int busyTimeoutMs) {
-    int logFrames = -1;
-    sqlite3_busy_handler(db, nullptr, nullptr);
-    const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
-    return rc == SQLITE_OK && logFrames == 0;
 }
 
 int onCommit(void* impl, sqlite3*, const char*, int frames) {
@@ -176,9 +210,13 @@ void DatabaseImpl::keepOwnLog() {
 
 void DatabaseImpl::renewLog(bool emptyFirst) {
     if (!marksLog || transDepth > 0 || !sqlite3_get_autocommit(db)) return;
-    if (emptyFirst && !emptyLogWithoutWaiting(db, busyTimeoutMs)) return;
-    if (!logStartsAnew(db, path)) return;  // another station's log: it began with its own step
-    // The file takes a new mark, and the log that begins after it starts from that mark.
+    // Nothing here waits: a reader keeps the log from being emptied, and a station writing has
+    // begun the log with its own step.
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    const auto empty = [this] {
+        int frames = -1;
+        return sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, nullptr) == SQLITE_OK && frames == 0;
+    };
     const auto step = [this] {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         if (markNewLog(db, path) == SQLITE_OK && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -186,9 +224,11 @@ void DatabaseImpl::renewLog(bool emptyFirst) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
-    // Not done (a full disk, another station writing) leaves the next write to begin the log
-    // with its step, as any write does.
-    if (step() && emptyLogWithoutWaiting(db, busyTimeoutMs)) step();
+    // The file takes a new mark, and the log that begins after it starts from that mark. What is
+    // not done (a full disk, another station) leaves the next write to begin the log with its
+    // step, as any write of the layer does.
+    if ((!emptyFirst || empty()) && logStartsAnew(db, path) && step() && empty()) step();
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     logFrames = 0;
     noteWrite();
 }
@@ -210,12 +250,15 @@ QString settleLeftLog(const QString& path, const QString& connect) {
     FileLock guard;
     if (guard.open(QFileInfo(path).absoluteFilePath()) && guard.lockDatabase(true) != 0) return QString();
 
-    const Look withLog = lookAt(path, connect, false);
     const Look alone = lookAt(path, connect, true);
+    // A log the layer wrote writes the mark's page; one that does not was written by another
+    // program, over this file or another: only a look at every page tells whether it fits.
+    const bool marked = alone.mark && logWritesPage(path, alone.mark->page);
+    const Look withLog = lookAt(path, connect, false, !marked);
     bool own = true;
     if (withLog.refusal == 3031 || withLog.refusal == 3343) {
         own = false;  // the log makes a file that is not this one, or no file at all
-    } else if (withLog.refusal == 0 && alone.refusal == 0 && withLog.mark && alone.mark) {
+    } else if (withLog.refusal == 0 && alone.refusal == 0) {
         const Mark& l = *withLog.mark;
         const qint64 f = alone.mark->mark;
         own = f == l.after || f == l.mark;
