@@ -189,6 +189,7 @@ TEST_F(Logs, AFilesOwnLogIsReadWhateverWasDoneAroundIt) {
         for (const auto& act : actions) {
             SCOPED_TRACE(std::string(d.name) + ", then " + act.name);
             removeWithCompanions(a);
+            for (const QString& f : setAside(a)) QFile::remove(QFileInfo(a).dir().filePath(f));
             QDir(elsewhere).removeRecursively();
             {
                 QFile f(a);
@@ -229,13 +230,14 @@ TEST_F(Logs, AFilePutBackBesideALaterLogRunsAsPutBack) {
          {QStringLiteral("1|40")}},
         {"a morning copy, the change of user's checkpoint, the afternoon's work killed",
          [&] {
+             ASSERT_TRUE(copyFile(a, backup));
              killedAfter([&] {
                  auto db = DBEngine::OpenDatabase(a, false, false, kConnect);
-                 db->Execute(QStringLiteral("Update Stock Set Qty = 50"));
-                 ASSERT_TRUE(db->Checkpoint());
-                 ASSERT_TRUE(copyFile(a, backup));
-                 db->Execute(QStringLiteral("Update Stock Set Qty = 60"));
-                 ASSERT_TRUE(db->Checkpoint());  // 用其他身份登录
+                 Transaction morning(*db);
+                 for (int id = 2; id <= 120; ++id)
+                     db->Execute(QStringLiteral("Insert Into Stock (Id, Qty) Values (?, 5)"), 0, {runtime::Variant::longValue(id)});
+                 morning.commit();
+                 if (!db->Checkpoint()) _exit(5);  // 用其他身份登录
                  Transaction t(*db);
                  db->Execute(QStringLiteral("Insert Into Stock (Id, Qty) Values (200, 1)"));
                  db->Execute(QStringLiteral("Update Stock Set Qty = 999 Where Id = 1"));
@@ -243,14 +245,14 @@ TEST_F(Logs, AFilePutBackBesideALaterLogRunsAsPutBack) {
                  vanish();
              });
          },
-         {QStringLiteral("1|50")}},
+         {QStringLiteral("1|40")}},
         {"a copy taken while the morning's work was still in the log",
          [&] {
              killedAfter([&] {
                  auto db = DBEngine::OpenDatabase(a, false, false, kConnect);
                  db->Execute(QStringLiteral("Update Stock Set Qty = 50"));
                  ASSERT_TRUE(copyFile(a, backup));
-                 ASSERT_TRUE(db->Checkpoint());
+                 if (!db->Checkpoint()) _exit(5);
                  Transaction t(*db);
                  db->Execute(QStringLiteral("Insert Into Stock (Id, Qty) Values (200, 1)"));
                  t.commit();
