@@ -413,11 +413,18 @@ public:
     // work later than a file put back from a copy), was moved before the file was opened; empty
     // when none was. The file was opened as it stands by itself.
     QString LogSetAside() const;
+    // Why the last Close or Checkpoint that returned false left commits in the log beside the file.
+    enum class LogKept { No, OtherReader, DiskFull, DiskError };
+    LogKept LogKeptBecause() const;
+    // The first of the files a write goes to (the database file, its log, the log's index) that
+    // this open may not write; empty when it may write them all or was opened for reading.
+    QString UnwritableFile() const;
     // Lets go of a file the program hands over as one file (an exchange file, a compacted or
     // repaired copy): every commit moved from the engine's log into the file, no log left beside
-    // it and the file on the disk, so that the file alone is complete. 3043 (disk or network
-    // error) when that cannot be made (a full disk, say, or a transaction still open): the file
-    // alone is then not complete, and the caller removes it rather than say it was made. The
+    // it and the file on the disk, so that the file alone is complete. When that cannot be made
+    // the file alone is not complete, and the caller removes it rather than say it was made:
+    // 3045 another program reads an older state of it, 3043 a full disk or another disk error, or
+    // a transaction still open, each told by its own description naming the file. The
     // connection is closed either way.
     void CloseAsOneFile();
 
@@ -503,14 +510,17 @@ public:
                                 const QString& sourceConnect = QString());
     // The same from a database the caller has open, exclusively when the copy is to take the
     // file's place: nothing else then writes the file from before the copy is made until the
-    // caller lets it go, after ReplaceDatabaseFile.
+    // caller lets it go, after ReplaceDatabaseFile. 3045, with nothing made, when another program
+    // reads the file: its log cannot be emptied, and the copy could not take the file's place.
     static void CompactDatabase(Database& source, const QString& destination,
                                 const QString& destinationLocale = QString(), int options = 0);
     // Puts `incoming`, a whole database file without a log, in the place of `target`, so that at
     // no moment the folder lacks a whole file under the target's name: the original is first
     // kept under a second name ("<target>.old"), then `incoming` takes the name by one rename,
     // and the second name goes last. False when a step fails; `target` is then as it was and
-    // `incoming` stays for the caller to remove. The caller holds `target` open exclusively
+    // `incoming` stays for the caller to remove. 3045, before any step, when the log beside
+    // `target` holds anything or another program reads `target`: they are the original's, and a
+    // new file beside them would be read through them. The caller holds `target` open exclusively
     // throughout, so that no other connection writes into the file that is replaced.
     static bool ReplaceDatabaseFile(const QString& target, const QString& incoming,
                                     const FileSteps& steps = FileSteps::real());

@@ -202,6 +202,9 @@ int configureConnection(sqlite3* db);
 // True when the file holds every commit; nothing to do, and true, on a connection that cannot
 // write. The connection must have no statement running.
 bool checkpointConnection(sqlite3* db, int busyTimeoutMs);
+// The same; SQLITE_OK when the file holds every commit, SQLITE_BUSY when a reader of an older state
+// kept some in the log, else the engine's error (a full disk, say).
+int checkpointOutcome(sqlite3* db, int busyTimeoutMs);
 // How every connection of the layer is closed: checkpointed first, so that the file is whole
 // whether or not other connections to it (of this process or another) stay open. False when
 // the checkpoint could not finish (checkpointConnection).
@@ -213,6 +216,10 @@ bool standsAlone(const QString& path);
 // the file stands alone. False when it does not: a checkpoint that could not finish leaves the
 // file incomplete without its log.
 bool closeAsOneFile(sqlite3* db, const QString& path);
+// The error for a checkpoint's outcome (checkpointOutcome) or an engine's disk error on `path`:
+// 3045 another program reads an older state, 3043 a full disk or another disk error, each with
+// its own description naming the file.
+DaoError logKeptError(int rc, const QString& path, const QString& statement = QString());
 // For an open of a missing file: the original that a replacement stopped by a crash left under
 // its second name (DBEngine::KeptOriginalName) put back under its own. False when none is there.
 bool putBackKeptOriginal(const QString& path);
@@ -466,6 +473,21 @@ public:
     // checkpoint before the close could not finish (another connection reads an older state).
     bool close();
     void detachRecordset(RecordsetImpl* rs);
+    // The log of a file opened for writing (left_log.cpp): the engine's own checkpoints are off
+    // and the layer empties it, so that every log it writes begins with the mark's step.
+    bool marksLog = false;
+    // The outcome of the last checkpoint that was to make the file whole (checkpointOutcome).
+    int logKeptBy = SQLITE_OK;
+    // A file of those a write goes to that may not be written (Database::UnwritableFile), and the
+    // companion files this open then made beside the file, which its close removes.
+    QString unwritable;
+    QStringList madeCompanions;
+    int logFrames = 0;  // in the log after this connection's last commit
+    void keepOwnLog();  // at the open, after its checks
+    // The file given a new mark, and the log begun after it, when the log begins anew;
+    // `emptyFirst`: the log is emptied first, when nobody reads it.
+    void renewLog(bool emptyFirst);
+    void afterCommit();  // empties a long log
 
     // Schema changes (schema.cpp)
     void createTable(const TableDef& def);
@@ -518,20 +540,33 @@ bool removeStaleCompanions(const QString& path);
 // lock), in this process or another, or an SQLite connection of another process (its read lock
 // on the log's index). A log beside a held file is alive and is never moved or judged.
 bool heldByAnotherConnection(const QString& path);
+// True when an SQLite connection of another process holds `path` (its lock on the log's index).
+bool heldByAnotherProcess(const QString& path);
+// The first of the files a write to `path` goes to that may not be written: the file, its log
+// and the log's index when they are there, its folder; empty when none.
+QString firstUnwritable(const QString& path);
+// 3045 for a file that another program holds while it was to be replaced (compaction, repair):
+// nothing of it was changed.
+[[noreturn]] void raiseReadByAnother(const QString& path);
 // 0 when `db` reads as a file of ours that `connect` opens: its format, its catalogue and its
 // password; else the refusal's number (3343 the format or catalogue, 3031 the password), or -1
 // when it could not be read (the busy error is raised).
 int refusalOf(sqlite3* db, const QString& path, const QString& connect);
-// Before `path` is opened: a log left beside it, that no connection holds and that does not fit
-// the file, is moved to a name of its own, and that name given back (else empty). A log does not
-// fit when the file alone passes the open's checks and the file read through the log does not
-// (nor makes one sound file with it), or when the file was put back or changed since a close of this layer left the log (the last
-// such close kept a note of both, noteLeftLog). A file put back that fails the checks by itself
-// is refused (3343) with the log left beside it. The log that fits stays and is read.
+// Before `path` is opened: a log left beside it, that no connection holds and that is not the
+// file's own, is moved to a name of its own, and that name given back (else empty). The log is
+// the file's own unless the file read through it fails the open's checks (or cannot be read at
+// all) where the file alone passes, or the file alone holds neither the mark the log starts from
+// nor the log's last mark (left_log.cpp): a file put back from a copy, another file's log. A log
+// that is not the file's own beside a file that fails by itself is left, and the open refuses.
 QString settleLeftLog(const QString& path, const QString& connect);
-// After a connection of this layer closed or checkpointed `path`: a log left with work in it is
-// noted with the state of the file beside it; no note is kept of an empty log.
-void noteLeftLog(const QString& path);
+// True when the next write begins the log beside `path` anew: it is empty, or all of it is in the
+// file already.
+bool logStartsAnew(sqlite3* db, const QString& path);
+// Inside a write transaction of `db` on `path`: when the log begins anew, its first step moves the
+// file's mark on. The engine's code.
+int markNewLog(sqlite3* db, const QString& path);
+// Gives the file of `db` a new mark (a copy made to stand alone, unlike any other file).
+int markFile(sqlite3* db);
 
 // The queries that read data before their statement is whole (query_kinds.cpp).
 // A crosstab's rows: its headings read (or its In list taken), their values added to

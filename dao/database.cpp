@@ -16,6 +16,8 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace dao {
@@ -116,7 +118,9 @@ bool DatabaseImpl::close() {
         lazyFlush = false;
         lostTransaction.reset();
         if (checked) {
-            whole = closeConnection(db);
+            logKeptBy = checkpointOutcome(db, -1);
+            whole = logKeptBy == SQLITE_OK;
+            sqlite3_close_v2(db);
         } else {
             // A refused open: a log beside the file that is not its own must not go into it.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -124,9 +128,13 @@ bool DatabaseImpl::close() {
         }
         db = nullptr;
         noteWrite();
-        if (checked && !readOnly) noteLeftLog(path);
     }
     lock.close();
+    // Another process reading through them keeps them; in this process the engine shares them.
+    if (!madeCompanions.isEmpty() && !heldByAnotherProcess(path)) {
+        for (const QString& made : std::exchange(madeCompanions, {}))
+            if (!made.endsWith(QLatin1String("-wal")) || QFileInfo(made).size() == 0) QFile::remove(made);
+    }
     return whole;
 }
 
@@ -190,10 +198,7 @@ void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, co
     if (primary == SQLITE_READONLY) raiseWith(3027, {}, statement);
     if (primary == SQLITE_CANTOPEN) raiseWith(3024, {path}, statement);
     // Jet has one number for both; the description says which it was and names the file.
-    if (primary == SQLITE_FULL)
-        throw DaoError(3043, jetErrorDescription(3043) + QStringLiteral(" The disk holding '%1' is full.").arg(QDir::toNativeSeparators(path)), statement);
-    if (primary == SQLITE_IOERR)
-        throw DaoError(3043, jetErrorDescription(3043) + QStringLiteral(" '%1' could not be read or written.").arg(QDir::toNativeSeparators(path)), statement);
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) throw logKeptError(rc, path, statement);
     static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.*)$"));
     static const QRegularExpression noColumn(QStringLiteral("no such column: (.*)$"));
     static const QRegularExpression noFunction(QStringLiteral("no such function: (.*)$"));
@@ -472,19 +477,21 @@ QString passwordFrom(const QString& text, bool* present) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-bool checkpointConnection(sqlite3* db, int busyTimeoutMs) {
-    if (!db || sqlite3_db_readonly(db, "main") != 0) return true;
+bool checkpointConnection(sqlite3* db, int busyTimeoutMs) { return checkpointOutcome(db, busyTimeoutMs) == SQLITE_OK; }
+
+int checkpointOutcome(sqlite3* db, int busyTimeoutMs) {
+    if (!db || sqlite3_db_readonly(db, "main") != 0) return SQLITE_OK;
     int logFrames = 0, copied = 0;
     // FULL waits for a writer and for readers of an older state, and then copies the whole log.
     const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
-    if (rc != SQLITE_OK) return false;
+    if (rc != SQLITE_OK) return rc;
     if (logFrames > 0) {
         // TRUNCATE would wait for every reader of the log as well, for nothing the file lacks.
         sqlite3_busy_handler(db, nullptr, nullptr);
         sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db, busyTimeoutMs);
     }
-    return copied >= logFrames;
+    return copied >= logFrames ? SQLITE_OK : SQLITE_BUSY;
 }
 
 bool closeConnection(sqlite3* db) {
@@ -572,6 +579,18 @@ QString storedPassword(DatabaseImpl& impl) {
 
 }  // namespace
 
+QString firstUnwritable(const QString& path) {
+    const auto writable = [](const QString& f) { return ::access(QFile::encodeName(f).constData(), W_OK) == 0; };
+    if (!writable(path)) return path;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QString companion = path + QLatin1String(suffix);
+        if (QFileInfo::exists(companion) && !writable(companion)) return companion;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!writable(folder)) return folder;
+    return QString();
+}
+
 int refusalOf(sqlite3* db, const QString& path, const QString& connect) {
     // What the engine answers when the file cannot be read: a refusal when what it read is not a
     // file of ours, else not a judgement of the file at all.
@@ -600,19 +619,30 @@ bool heldByAnotherConnection(const QString& path) {
     FileLock lock;
     if (lock.open(QFileInfo(path).absoluteFilePath()) && lock.lockDatabase(true) != 0) return true;
     lock.close();
-    // ...and every SQLite connection of another process a read lock on byte 128 of the WAL index.
-    const QString shm = path + QStringLiteral("-shm");
-    if (!QFileInfo::exists(shm)) return false;
-    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = 128;
-    probe.l_len = 1;
-    const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    return heldByAnotherProcess(path);
+}
+
+bool heldByAnotherProcess(const QString& path) {
+    // Every SQLite connection of another process holds a read lock on byte 128 of the WAL index.
+    // The locks are read from the kernel's list: a descriptor of the index opened and closed here
+    // would end every lock this process's own connections hold on it.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path + QStringLiteral("-shm")).constData(), &st) != 0) return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return false;
+    const QByteArray file = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(quint64(st.st_ino));
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 128 128"; a waiter's line has "->" after the number.
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 8 || f.at(1) == "->" || f.at(5) != file || f.at(4) == self) continue;
+        const qint64 start = f.at(6).toLongLong();
+        const qint64 end = f.at(7) == "EOF" ? std::numeric_limits<qint64>::max() : f.at(7).toLongLong();
+        if (start <= 128 && 128 <= end) return true;
+    }
+    return false;
 }
 
 bool removeStaleCompanions(const QString& path) {
@@ -648,6 +678,17 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     if (const int held = impl->lock.lockDatabase(exclusive)) raiseWith(held, {path});
     QByteArray p = QFile::encodeName(path);
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (!readOnly) {
+        // The engine tells only of the file itself; its log and the log's index it opens for
+        // reading as they are, and fails at the first write. The open is for reading then, and
+        // whatever it makes beside the file goes again when it closes.
+        impl->unwritable = firstUnwritable(path);
+        if (!impl->unwritable.isEmpty()) {
+            impl->readOnly = true;
+            for (const char* suffix : {"-wal", "-shm"})
+                if (!QFileInfo::exists(path + QLatin1String(suffix))) impl->madeCompanions << path + QLatin1String(suffix);
+        }
+    }
     if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0 &&
         QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
         // A folder we may not write takes no WAL index beside the file, and no log can be there to
@@ -672,6 +713,7 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     }
     impl->checked = true;
     impl->logSetAside = setAside;
+    if (!impl->readOnly && checkPassword && !damaged) impl->keepOwnLog();
     return impl;
 }
 
@@ -724,9 +766,11 @@ bool Database::Checkpoint() {
     if (d.transDepth > 0 || !sqlite3_get_autocommit(d.db)) return false;
     // A query set reading as the caller walks would hold its old state of the file.
     d.settleReads();
-    const bool whole = checkpointConnection(d.db, d.busyTimeoutMs);
-    if (!d.readOnly) noteLeftLog(d.path);
-    return whole;
+    d.logKeptBy = checkpointOutcome(d.db, d.busyTimeoutMs);
+    if (d.logKeptBy != SQLITE_OK) return false;
+    // The next log starts from a state of the file that no copy made before has.
+    d.renewLog(false);
+    return true;
 }
 
 void Database::ExecuteForKeys(const QString& sql, const QList<Variant>& keys, int options) {
@@ -833,6 +877,9 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
     default: break;
     }
     d.checkWritable(tr.target, 3262);
+    // A write of its own is a transaction of its own: a log it would begin begins with the mark's step.
+    const bool ownTransaction = d.marksLog && d.transDepth == 0 && sqlite3_get_autocommit(d.db);
+    if (ownTransaction && logStartsAnew(d.db, d.path)) d.renewLog(false);
     // A value bound alone to a typed column is given as the field takes it on assignment, its
     // own type known (a date into a text is its date, not its serial); one that the field
     // refuses is what the column's conversion makes of it: Null, or 3464 with dbFailOnError.
@@ -867,6 +914,7 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
     st.release();
     if (tr.kind == StatementKind::Other) d.doubtSchema();
     noteWrite();
+    if (ownTransaction) d.afterCommit();
     return true;
 }
 
@@ -894,6 +942,12 @@ void Database::BeginTrans(int options) {
         d.doubtSchema();
         try {
             d.retryingWhileBusy([&] { d.exec(QStringLiteral("BEGIN IMMEDIATE")); });
+            if (d.marksLog) {
+                if (const int rc = markNewLog(d.db, d.path); rc != SQLITE_OK) {
+                    sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    d.fail(rc, QStringLiteral("BEGIN"), 3262);
+                }
+            }
         } catch (...) {
             d.endOfTransaction();
             throw;
@@ -919,6 +973,7 @@ void Database::CommitTrans() {
     }
     --d.transDepth;
     d.endOfTransaction();
+    if (d.transDepth == 0) d.afterCommit();
 }
 
 void Database::Rollback() {
@@ -1030,7 +1085,12 @@ void DBEngine::CompactDatabase(Database& source, const QString& destination, con
     // A log left beside the destination by an earlier file would be read as the copy's.
     if (!removeStaleCompanions(destination)) raiseWith(3045, {destination});
     const QString storedPwd = storedPassword(src);
-    src.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // The copy is to take the file's place alone: every commit must be in the file and the log
+    // empty, which another program reading it (a report tool, say) keeps from being made.
+    int logFrames = -1;
+    const int emptied = sqlite3_wal_checkpoint_v2(src.db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+    if (!isBusy(emptied) && emptied != SQLITE_OK) src.fail(emptied, QStringLiteral("PRAGMA wal_checkpoint"));
+    if (emptied != SQLITE_OK || logFrames != 0 || heldByAnotherProcess(src.path)) raiseReadByAnother(src.path);
     // The copy is made beside the destination and moved into place only once it is complete and
     // verified; the source is never touched.
     const QString temp = destination + QStringLiteral(".compacting");
@@ -1056,6 +1116,8 @@ void DBEngine::CompactDatabase(Database& source, const QString& destination, con
         } else if (!storedPwd.isEmpty()) {
             rc = setInfo(db, "Password", storedPwd);
         }
+        // Unlike the file it is made from, so that no log of that file is ever read into it.
+        if (rc == SQLITE_OK) rc = markFile(db);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
     const bool verified = rc == SQLITE_OK && passesIntegrityCheck(db);

@@ -356,7 +356,11 @@ bool isCatalogueTable(const QString& name) { return name.startsWith(QLatin1Strin
 // The trailing numbers of key fields and their triggers: they follow the rows of their table, and
 // the rows read here need not be every row there was. They are made again from the rows at their
 // next use.
-bool followsTheRows(const QString& name) { return name.startsWith(QLatin1String("MSysNumbers"), Qt::CaseInsensitive); }
+// The file's mark (left_log.cpp) is the original's: the rebuilt file takes a new one at its next open.
+bool followsTheRows(const QString& name) {
+    return name.startsWith(QLatin1String("MSysNumbers"), Qt::CaseInsensitive) ||
+           name.compare(QLatin1String("MSysLogMark"), Qt::CaseInsensitive) == 0;
+}
 
 // Builds `temp` from every readable row of `from`.
 void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
@@ -413,6 +417,9 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
         impl->exec(QStringLiteral("VACUUM"));
         return report;
     }
+    // The rebuilt file takes the original's place with no log beside it: another program reading
+    // the original through its log would keep it, and read the new file through it.
+    if (heldByAnotherProcess(path)) raiseReadByAnother(path);
     // Nothing is written to the file before its bytes are kept; they go again when the repair
     // fails, which leaves the file as it was.
     KeptOriginal original(path);
@@ -432,6 +439,7 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     // The original stays open, exclusively, until the new file has its name: no other connection
     // writes into the file that is replaced. From here the original's log goes, and the original
     // with it: its copy stays, whatever follows.
+    if (heldByAnotherProcess(path)) raiseReadByAnother(path);
     report.damagedCopy = original.keep();
     checkpointConnection(impl->db, impl->busyTimeoutMs);
     // Nothing of the original's log may stay beside the new file, whose pages it would overwrite.

@@ -3,6 +3,7 @@
 // never leaves the folder without a whole file under the database's name.
 #include "dao/dao_internal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -104,6 +105,9 @@ FileSteps FileSteps::real() {
 QString DBEngine::KeptOriginalName(const QString& target) { return target + QStringLiteral(".old"); }
 
 bool DBEngine::ReplaceDatabaseFile(const QString& target, const QString& incoming, const FileSteps& steps) {
+    // The log and its index beside the name are the original's: the new file takes the name only
+    // when the log holds nothing and no other program reads the original through them.
+    if (QFileInfo(target + QStringLiteral("-wal")).size() > 0 || heldByAnotherProcess(target)) raiseReadByAnother(target);
     const QString kept = KeptOriginalName(target);
     // One left by a replacement that stopped is the original of a file that has its name again
     // (put back, or replaced after all): nothing of it is wanted any more.
@@ -127,9 +131,46 @@ void Database::CloseAsOneFile() {
     // Inside a transaction its work is not committed: the file would lack it.
     const bool committed = d.transDepth == 0 && sqlite3_get_autocommit(d.db);
     if (committed) d.settleReads();
-    const bool checkpointed = committed && checkpointConnection(d.db, d.busyTimeoutMs);
+    const int outcome = committed ? checkpointOutcome(d.db, d.busyTimeoutMs) : SQLITE_OK;
     d.close();
-    if (!checkpointed || !standsAlone(path)) raiseWith(3043, {path});
+    if (outcome != SQLITE_OK) throw logKeptError(outcome, path);
+    if (!committed || !standsAlone(path))
+        throw DaoError(3043, jetErrorDescription(3043) + QStringLiteral(" %1 单独不是完整的文件：它的改动没有全部写入。")
+                                                             .arg(QDir::toNativeSeparators(path)));
 }
+
+Database::LogKept Database::LogKeptBecause() const {
+    switch (impl_->logKeptBy & 0xFF) {
+    case SQLITE_OK: return LogKept::No;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return LogKept::OtherReader;
+    case SQLITE_FULL: return LogKept::DiskFull;
+    default: return LogKept::DiskError;
+    }
+}
+
+QString Database::UnwritableFile() const { return impl_->unwritable; }
+
+namespace detail {
+
+void raiseReadByAnother(const QString& path) {
+    throw DaoError(3045, QStringLiteral("另有程序正在读 %1，现在不能用新的文件代替它，文件没有改动。请关闭读它的程序以后再试。")
+                             .arg(QDir::toNativeSeparators(path)));
+}
+
+DaoError logKeptError(int rc, const QString& path, const QString& statement) {
+    const QString name = QDir::toNativeSeparators(path);
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DaoError(3045, QStringLiteral("另有程序正在读 %1，它的改动现在不能全部写入文件。").arg(name), statement);
+    case SQLITE_FULL:
+        return DaoError(3043, jetErrorDescription(3043) + QStringLiteral(" 存放 %1 的磁盘已满。").arg(name), statement);
+    default:
+        return DaoError(3043, jetErrorDescription(3043) + QStringLiteral(" %1 不能读出或写入。").arg(name), statement);
+    }
+}
+
+}  // namespace detail
 
 }  // namespace dao

@@ -428,23 +428,42 @@ void tellOfOpenedFiles(const AppState& s) {
     }
     for (const dao::DatabasePtr& db : opened) {
         if (db->Updatable()) continue;
-        platform::MsgBox(QStringLiteral("数据库文件 %1 不能写入（文件或它所在的文件夹是只读的），程序无法运行。"
-                                        "请让它可以写入以后再启动程序。")
-                             .arg(QDir::toNativeSeparators(db->Name())),
-                         platform::vbOKOnly | platform::vbCritical, platform::identity::productName());
+        const QString unwritable = db->UnwritableFile();
+        const QString text =
+            unwritable.isEmpty() || unwritable == db->Name()
+                ? QStringLiteral("数据库文件 %1 不能写入（文件或它所在的文件夹是只读的），程序无法运行。"
+                                 "请让它可以写入以后再启动程序。")
+                      .arg(QDir::toNativeSeparators(db->Name()))
+                : QStringLiteral("数据库文件 %1 要写入的 %2 不能写入（它是只读的），程序无法运行。"
+                                 "请让它可以写入以后再启动程序。")
+                      .arg(QDir::toNativeSeparators(db->Name()), QDir::toNativeSeparators(unwritable));
+        platform::MsgBox(text, platform::vbOKOnly | platform::vbCritical, platform::identity::productName());
         platform::EndProgram(1);
     }
 }
 
-// The files whose log the closing or checkpoint could not empty are named to the user: each alone
-// is not a whole copy while another program reads it; with its log beside it, nothing is lost.
-void tellOfFilesNotWhole(const QStringList& files) {
-    for (const QString& file : files) {
+// The files whose log the closing or checkpoint could not empty are named to the user, each with
+// what kept it: alone it is not a whole copy; with its log beside it, nothing is lost.
+void tellOfFilesNotWhole(const QList<std::pair<QString, dao::Database::LogKept>>& files) {
+    for (const auto& [file, cause] : files) {
         const QString name = QDir::toNativeSeparators(file);
-        platform::MsgBox(QStringLiteral("另有程序正在读 %1，它此刻单独不是一份完整的副本：最近的改动还在它旁边的 %2 中。"
-                                        "备份时请把这两个文件一起复制，放回时也一起放回。")
-                             .arg(name, name + QStringLiteral("-wal")),
-                         platform::vbOKOnly | platform::vbExclamation, platform::identity::productName());
+        const QString log = name + QStringLiteral("-wal");
+        QString text;
+        switch (cause) {
+        case dao::Database::LogKept::DiskFull:
+            text = QStringLiteral("存放 %1 的磁盘已满，最近的改动没能写入这个文件，还在它旁边的 %2 中，没有丢失。"
+                                  "请腾出磁盘空间；在那以前备份时请把这两个文件一起复制，放回时也一起放回。");
+            break;
+        case dao::Database::LogKept::DiskError:
+            text = QStringLiteral("%1 不能读出或写入（磁盘或网络出错），最近的改动没能写入这个文件，还在它旁边的 %2 中，"
+                                  "没有丢失。备份时请把这两个文件一起复制，放回时也一起放回。");
+            break;
+        default:
+            text = QStringLiteral("另有程序正在读 %1，它此刻单独不是一份完整的副本：最近的改动还在它旁边的 %2 中。"
+                                  "备份时请把这两个文件一起复制，放回时也一起放回。");
+            break;
+        }
+        platform::MsgBox(text.arg(name, log), platform::vbOKOnly | platform::vbExclamation, platform::identity::productName());
     }
 }
 
@@ -577,9 +596,9 @@ QList<dao::DatabasePtr*> heldInClosingOrder(AppState& s) {
 
 void DataSession::CloseDatabases() {
     AppState& s = state_;
-    QStringList notWhole;
+    QList<std::pair<QString, dao::Database::LogKept>> notWhole;
     for (dao::DatabasePtr* db : heldInClosingOrder(s)) {
-        if (*db && (*db)->IsOpen() && !(*db)->Close()) notWhole << (*db)->Name();
+        if (*db && (*db)->IsOpen() && !(*db)->Close()) notWhole.append({(*db)->Name(), (*db)->LogKeptBecause()});
         db->reset();
     }
     for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey}) s.databases.remove(key);
@@ -587,9 +606,10 @@ void DataSession::CloseDatabases() {
 }
 
 void DataSession::CheckpointDatabases() {
-    QStringList notWhole;
+    QList<std::pair<QString, dao::Database::LogKept>> notWhole;
     for (dao::DatabasePtr* db : heldInClosingOrder(state_)) {
-        if (*db && (*db)->IsOpen() && (*db)->TransactionDepth() == 0 && !(*db)->Checkpoint()) notWhole << (*db)->Name();
+        if (*db && (*db)->IsOpen() && (*db)->TransactionDepth() == 0 && !(*db)->Checkpoint())
+            notWhole.append({(*db)->Name(), (*db)->LogKeptBecause()});
     }
     tellOfFilesNotWhole(notWhole);
 }

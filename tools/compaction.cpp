@@ -73,10 +73,13 @@ void compact(const RunFile& f, const FileMoves& moves) {
             runtime::raise(kFileAccessError);
         }
     }
-    if (!dao::DBEngine::ReplaceDatabaseFile(f.source, incoming, moves)) {
+    try {
+        if (!dao::DBEngine::ReplaceDatabaseFile(f.source, incoming, moves)) runtime::raise(kFileAccessError);
+    } catch (...) {
+        // The original stays as it was, and nothing of the copy is left.
         if (f.beside) moves.remove(incoming);
         moves.remove(f.copy);
-        runtime::raise(kFileAccessError);
+        throw;
     }
     if (f.beside) moves.remove(f.copy);
     held->Close();

@@ -189,8 +189,11 @@ TEST_F(Faults, ACompactedCopyKeepsThePasswordOrIsNotMade) {
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
         const QString copy = path(QStringLiteral("copy%1.mdb").arg(n));
+        // The file is opened first: an open that cannot write its log's mark still opens.
+        auto source = DBEngine::OpenDatabase(file, true, false, QStringLiteral(";pwd=pw"));
         vfs->failOperation(n, FaultVfs::Write | FaultVfs::Sync | FaultVfs::Truncate);
-        const int error = errorOf([&] { DBEngine::CompactDatabase(file, copy, QString(), 0, QStringLiteral(";pwd=pw")); });
+        const int error = errorOf([&] { DBEngine::CompactDatabase(*source, copy, QString(), 0); });
+        source.reset();
         if (!vfs->failed()) {
             EXPECT_EQ(error, 0);
             EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(copy); }), 3031);

@@ -287,7 +287,7 @@ TEST_F(BusyRetry, AFullDiskIsToldWithTheEnginesDescriptionNamingTheFile) {
     vfs.disarm();
     ASSERT_EQ(services_.messageTexts().size(), 1);
     EXPECT_EQ(services_.messageTexts().first(),
-              kTag + QStringLiteral("3043\r\n\r\nDisk or network error. The disk holding '%1' is full.").arg(QDir::toNativeSeparators(file)));
+              kTag + QStringLiteral("3043\r\n\r\nDisk or network error. 存放 %1 的磁盘已满。").arg(QDir::toNativeSeparators(file)));
     db->Close();
 }
 

@@ -1,6 +1,7 @@
 // Opening the databases: the names requireDatabase and GetAdoConnectionString accept, the error
 // table of OpenDatabases with its fallback and its one retry, and the re-creation on request.
 
+#include "dao/fault_vfs.h"
 #include "data/data_session.h"
 #include "data/databases.h"
 #include "platform/identity.h"
@@ -369,6 +370,39 @@ TEST_F(Databases, AFileAnotherProgramReadsIsNamedWhenItIsNotWholeByItself) {
     // Nobody reads it any more: the close leaves it whole, and says nothing.
     dataPart().CloseDatabases();
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+}
+
+// A full disk keeps the change of user's checkpoint and the exit's close from making the file
+// whole: the user is told that, naming the file, and not that another program reads it.
+TEST_F(Databases, AFullDiskIsToldAsAFullDiskNamingTheFile) {
+    dataPart().CloseDatabases();
+    auto vfs = std::make_unique<dao::testing::FaultVfs>();
+    ASSERT_TRUE(dataPart().OpenDatabases());
+    const QString business = dataPart().businessDatabase()->Name();
+    data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('满了')"));
+    vfs->failOperation(1, dao::testing::FaultVfs::Write | dao::testing::FaultVfs::Truncate,
+                       dao::testing::FaultVfs::Fault::DiskFull, 0);
+    for (const auto& [name, end] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"change of user", [] { dataPart().CheckpointDatabases(); }}, {"exit", [] { dataPart().CloseDatabases(); }}}) {
+        SCOPED_TRACE(name);
+        ui().clear();
+        end();
+        QStringList told;
+        for (const auto& m : ui().messages()) told << m.text;
+        const auto aboutBusiness = std::find_if(told.begin(), told.end(), [&](const QString& text) {
+            return text.contains(QDir::toNativeSeparators(business) + QStringLiteral("-wal"));
+        });
+        EXPECT_NE(aboutBusiness, told.end()) << told.join(QLatin1Char('\n')).toStdString();
+        if (aboutBusiness != told.end()) {
+            EXPECT_TRUE(aboutBusiness->contains(QStringLiteral("磁盘已满"))) << aboutBusiness->toStdString();
+        }
+        EXPECT_FALSE(told.join(QString()).contains(QStringLiteral("另有程序正在读"))) << told.join(QLatin1Char('\n')).toStdString();
+    }
+    // Every file opened over the failing disk is closed before it goes.
+    dataPart().CloseDatabases();
+    vfs.reset();
+    ASSERT_TRUE(dataPart().OpenDatabases());
+    EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '满了'")), 1);
 }
 
 // A log of another database beside the business file: the start runs on the file as it stands
