@@ -1,5 +1,7 @@
 #include "documents/account_book_checks.h"
 
+#include "documents/check_numbers.h"
+
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
@@ -45,6 +47,11 @@ CheckStep amountRow(const char* ownCode, const char* otherCode) {
             return;
         }
         if (!CheckAccountSide(c.data(), c.bar, own, s.CheckValue1)) {
+            c.verdict = CheckVerdict::Refused;
+            return;
+        }
+        // An amount beyond a Double's range is no amount: the row gets back what it held.
+        if (!checks::TypedNumber(c.value())) {
             c.verdict = CheckVerdict::Refused;
             return;
         }

@@ -140,6 +140,7 @@ TEST_F(AccountBookCheckTest, ANewEntrysBalanceFollowsTheBooksLastOneInCurrency) 
     const Case cases[] = {
         {"现金日记账", "101", "T146", "100", 0, "100", "0", "1120", ""},
         {"现金日记账", "101", "T146", "-5", 0, "-5", "0", "1015", ""},  // no sign test
+        {"现金日记账", "101", "T146", "1,000", 0, "1000", "0", "2020", ""},  // read as typed
         {"银行帐", "201", "T147", "100", 0, "0", "100", "150.5", ""},
         {"银行帐", "4'01", "T146", "0.00004", 0, "4E-05", "0", "250.5", ""},
         {"银行帐", "4'01", "T146", "0.00006", 0, "6E-05", "0", "250.5001", ""},
@@ -162,6 +163,16 @@ TEST_F(AccountBookCheckTest, ANewEntrysBalanceFollowsTheBooksLastOneInCurrency) 
         EXPECT_EQ(message(), QString::fromUtf8(c.message));
         EXPECT_EQ(ui().beeps(), c.reject ? 1 : 0);
     }
+    // An amount beyond a Double's range is refused and the row gets back what it held; the
+    // credit typed before stays, and the check does not end in an error.
+    startBook(QStringLiteral("现金日记账"));
+    account("101", "科目");
+    set("T146", QStringLiteral("12"));
+    set("T147", QStringLiteral("7"));
+    EXPECT_EQ(commitCode("T146", QStringLiteral("1e309")).reject, -1);
+    EXPECT_EQ(value("T146"), QStringLiteral("12"));
+    EXPECT_EQ(value("T147"), QStringLiteral("7"));
+    EXPECT_TRUE(checkErrors().isEmpty()) << checkErrors().join(QLatin1Char('|')).toStdString();
     // Nothing is written into the book.
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhang4Bu2_All")), 4);
 }
