@@ -10,6 +10,8 @@
 #include "tests/app/panel_fixture.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/recording_shell.h"
+#include "tests/support/writer_process.h"
+#include "data/busy_retry.h"
 
 #include <QCursor>
 
@@ -428,3 +430,76 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scripted services, with something done when a message is shown (the other program
+// finishing its write while the busy message waits for OK).
+class ServicesWithHook : public platform::ScriptedServices {
+public:
+    std::function<void(const QString&)> onMessage;
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        if (onMessage) onMessage(prompt);
+        return ScriptedServices::msgBox(prompt, buttons, title);
+    }
+};
+
+class BusyDispatchTest : public DispatchTest {
+protected:
+    void SetUp() override {
+        // Connections opened from here on wait a moment only before they report a lock.
+        testsupport::session().dao().setBusyTimeout(50);
+        DispatchTest::SetUp();
+    }
+    void TearDown() override {
+        testsupport::session().platform().setServices(&ui());
+        DispatchTest::TearDown();
+    }
+    ServicesWithHook services;
+};
+
+}  // namespace
+
+// Every function of the panel, pressed while a document is open and another program holds the
+// business file's write lock: the prologue discards the document (answered Yes), its deletion
+// waits with the busy message, and the function goes on once the lock is free. None ends the
+// program.
+TEST_F(BusyDispatchTest, EveryFunctionLeavingADocumentWaitsForAnotherProgramsWriteLock) {
+    logInWithRights(paneltest::allRights());
+    fakeAllStarters();
+    testsupport::session().platform().setServices(&services);
+    int discarded = 0;
+    for (const FunctionRow& row : functionTable()) {
+        SCOPED_TRACE(row.number);
+        setTask(QString());
+        RunFunction(testsupport::session().app(), 4);
+        const QString document = testsupport::session().workspace().currentTaskKey();
+        ASSERT_FALSE(document.isEmpty());
+        gridHolds(3);
+        services.clear();
+        const QString question = QStringLiteral("删除购进制单（") + document + QStringLiteral("）单据吗？");
+        testsupport::WriterProcess writer(dataPart().dataFilePath());
+        ASSERT_TRUE(writer.writing());
+        services.onMessage = [&](const QString& text) {
+            if (text == kBusyMessage) writer.release();
+        };
+        bool ended = false;
+        try {
+            RunFunction(testsupport::session().app(), row.number);  // the question: its first button, Yes
+        } catch (const platform::ProgramEnded&) {
+            ended = true;
+        }
+        services.onMessage = nullptr;
+        writer.release();
+        EXPECT_FALSE(ended) << services.messageTexts().join(QLatin1Char('|')).toStdString();
+        const QStringList shown = services.messageTexts();
+        if (!shown.contains(question)) continue;  // the function keeps the document (not built here)
+        ++discarded;
+        EXPECT_EQ(shown.mid(shown.indexOf(question) + 1, 1), QStringList{kBusyMessage});
+        // A new purchase document takes the number given back; any other function leaves it free.
+        if (testsupport::session().workspace().currentTaskKey() == document) continue;
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = ?"), {document}), 0);
+        EXPECT_FALSE(parkedKeys().contains(document));
+    }
+    EXPECT_GT(discarded, 10);
+}

@@ -296,7 +296,7 @@ TEST_F(StartupTest, TerminationByTheSystemEndsAsTheExitDoes) {
     const struct {
         QString key, file, password;
     } files[] = {
-        {biz::kDataDbKey, dataPart().dataFilePath(), s.dataPassword},
+        {biz::kDataDbKey, path(biz::kDataDbKey), s.dataPassword},
         {biz::kSettingsDbKey, path(biz::kSettingsDbKey), s.sysPassword},
         {biz::kTempDbKey, path(biz::kTempDbKey), s.tempPassword},
     };

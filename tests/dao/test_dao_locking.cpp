@@ -152,6 +152,7 @@ TEST_F(Locking, ATransactionSeesTheSchemaItsOwnStatementsLeave) {
 // Update, starting over after a conflict or a busy database, as the program's callers do.
 TEST_HELPER(incrementRow) {
     testsupport::session().dao().setBusyTimeout(50);
+    testsupport::session().dao().setBusyWait(nullptr);  // the layer alone: the busy error comes here
     auto db = DBEngine::OpenDatabase(args.at(0), false, false, args.at(1));
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'a'"));
     for (int i = 0; i < args.at(2).toInt();) {

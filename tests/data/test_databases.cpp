@@ -3,6 +3,7 @@
 
 #include "dao/fault_vfs.h"
 #include "data/data_session.h"
+#include "data/busy_retry.h"
 #include "data/databases.h"
 #include "platform/identity.h"
 #include "runtime/clock.h"
@@ -287,16 +288,26 @@ TEST_F(Databases, ProductNameTitlesTheFallbackMessages) {
     EXPECT_EQ(ui().messages()[0].buttons & 7, platform::vbOKOnly);
 }
 
-TEST_F(Databases, FileHeldExclusivelyElsewhereIsSkippedSilently) {
+// Another station holding the file exclusively (a compaction) is waited for with the busy
+// message: the start never goes on without the business database.
+TEST_F(Databases, FileHeldExclusivelyElsewhereIsWaitedFor) {
     releaseDataDb();
     dao::DatabasePtr holder = dao::DBEngine::OpenDatabase(path(QStringLiteral("DataVOV.mdb")), true, false,
                                                           QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
-    ui().clear();
+    struct ReleaseOnMessage : platform::ScriptedServices {
+        std::function<void()> release;
+        int msgBox(const QString& prompt, int buttons, const QString& title) override {
+            if (auto r = std::exchange(release, nullptr)) r();
+            return ScriptedServices::msgBox(prompt, buttons, title);
+        }
+    } services;
+    services.release = [&] { holder->Close(); };
+    testsupport::session().platform().setServices(&services);
     EXPECT_TRUE(dataPart().OpenDatabases());
-    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(dataPart().databaseIsOpen(HeldDatabase::Business));
+    testsupport::session().platform().setServices(&ui());
+    EXPECT_EQ(services.messageTexts(), QStringList{biz::kBusyMessage});
+    EXPECT_TRUE(dataPart().databaseIsOpen(HeldDatabase::Business));
     EXPECT_TRUE(dataPart().databaseIsOpen(HeldDatabase::Settings));
-    holder->Close();
 }
 
 // ------------------------------------------------------------------ the files alone
