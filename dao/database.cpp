@@ -1089,7 +1089,7 @@ void DBEngine::CompactDatabase(Database& source, const QString& destination, con
     // empty, which another program reading it (a report tool, say) keeps from being made.
     int logFrames = -1;
     const int emptied = sqlite3_wal_checkpoint_v2(src.db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
-    if (!isBusy(emptied) && emptied != SQLITE_OK) src.fail(emptied, QStringLiteral("PRAGMA wal_checkpoint"));
+    if (!isBusyCode(emptied) && emptied != SQLITE_OK) src.fail(emptied, QStringLiteral("PRAGMA wal_checkpoint"));
     if (emptied != SQLITE_OK || logFrames != 0 || heldByAnotherProcess(src.path)) raiseReadByAnother(src.path);
     // The copy is made beside the destination and moved into place only once it is complete and
     // verified; the source is never touched.

@@ -10,6 +10,7 @@
 #include "tests/app/panel_fixture.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/recording_shell.h"
+#include "tests/support/services_with_hook.h"
 #include "tests/support/writer_process.h"
 #include "data/busy_retry.h"
 
@@ -433,16 +434,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
 
 namespace {
 
-// The scripted services, with something done when a message is shown (the other program
-// finishing its write while the busy message waits for OK).
-class ServicesWithHook : public platform::ScriptedServices {
-public:
-    std::function<void(const QString&)> onMessage;
-    int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        if (onMessage) onMessage(prompt);
-        return ScriptedServices::msgBox(prompt, buttons, title);
-    }
-};
+using testsupport::ServicesWithHook;
 
 class BusyDispatchTest : public DispatchTest {
 protected:

@@ -8,6 +8,7 @@
 #include "tests/support/database_fixture.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
+#include "tests/support/services_with_hook.h"
 #include "tests/support/writer_process.h"
 
 #include <QDir>
@@ -19,18 +20,9 @@ using namespace biz;
 
 namespace {
 
-const QString kTag = QStringLiteral("Menu.bjfadel   ");
+const QString kTag = kMenuErrorTag;
 
-// The scripted services, with something done when a message is shown (as the other station
-// finishing its work while the busy message waits for OK).
-class ServicesWithHook : public platform::ScriptedServices {
-public:
-    std::function<void(const QString&)> onMessage;
-    int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        if (onMessage) onMessage(prompt);
-        return ScriptedServices::msgBox(prompt, buttons, title);
-    }
-};
+using testsupport::ServicesWithHook;
 
 class BusyRetry : public DatabaseTest {
 protected:

@@ -5,6 +5,7 @@
 #include "data/busy_retry.h"
 #include "data/upgrade.h"
 #include "tests/support/task_fixture.h"
+#include "tests/support/services_with_hook.h"
 #include "tests/support/writer_process.h"
 
 #include <functional>
@@ -13,16 +14,7 @@ using namespace biz;
 
 namespace {
 
-// The scripted services, with something done when a message is shown (the other program
-// finishing its write while the busy message waits for OK).
-class ServicesWithHook : public platform::ScriptedServices {
-public:
-    std::function<void(const QString&)> onMessage;
-    int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        if (onMessage) onMessage(prompt);
-        return ScriptedServices::msgBox(prompt, buttons, title);
-    }
-};
+using testsupport::ServicesWithHook;
 
 class BusyTasks : public testsupport::TaskTest {
 protected:
