@@ -472,12 +472,12 @@ protected:
     // The question before a file that holds the program's tables is replaced, naming where it
     // would go, and the word of where it went.
     static QString question(const QString& backup) {
-        return QStringLiteral("<folder>/DataVOV.mdb 中已有本程序的业务数据（例如从别的电脑放回的数据库）。\r\n\r\n"
-                              "要把它改名保存为 <folder>/%1，另建一个空的数据库吗？\r\n选“否”将继续使用这个文件。")
+        return QStringLiteral("<folder>DataVOV.mdb 中已有本程序的业务数据（例如从别的电脑放回的数据库）。\r\n\r\n"
+                              "要把它改名保存为 <folder>%1，另建一个空的数据库吗？\r\n选“否”将继续使用这个文件。")
             .arg(backup);
     }
     static QString movedTo(const QString& backup) {
-        return QStringLiteral("原来的数据库文件已改名保存为 <folder>/%1。").arg(backup);
+        return QStringLiteral("原来的数据库文件已改名保存为 <folder>%1。").arg(backup);
     }
 };
 

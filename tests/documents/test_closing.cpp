@@ -351,7 +351,7 @@ TEST_F(Closing, AFullDiskInThePostingNamesTheFile) {
     ASSERT_TRUE(testsupport::session().data().OpenDatabases());
     EXPECT_TRUE(ended);
     EXPECT_TRUE(ui().messageTexts().contains(
-        QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error. The disk holding '%1' is full.").arg(file)))
+        QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error. 存放 %1 的磁盘已满。").arg(QDir::toNativeSeparators(file))))
         << ui().messageTexts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(dataDb().TableDefs().Exists(key));
