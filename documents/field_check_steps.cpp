@@ -288,7 +288,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
             goods->SetValue(field::unit, unit);
             goods->Update();
             goods->Close();
-            packing = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot, 0, {s.CheckValue1})->Value(field::unitSpecification);
+            packing = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot, 0, {s.CheckValue1})->Value(field::unitSizes);
         } else {
             goods->Close();
             const QString unitSql = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ? and T5 = ?");

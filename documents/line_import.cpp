@@ -88,7 +88,7 @@ const QList<ImportMapping>& importMappings() {
                                         return runtime::Mul(runtime::Mul(l(field::purchasePrice), l(kTaxRate)), l(kQuantity));
                                     }),
                             product(field::amountWithTax, field::purchasePriceWithTax, field::quantity), line(field::retailPrice, field::retailPrice), product(field::retailAmount, field::retailPrice, field::quantity),
-                            goods(field::unitSpecification, field::unitSpecification), goods(field::barcode, field::barcode), constant(field::placeOfOrigin, QStringLiteral(" ")),
+                            goods(field::unitSizes, field::unitSizes), goods(field::barcode, field::barcode), constant(field::placeOfOrigin, QStringLiteral(" ")),
                             line(field::remark, field::remark)}};
         return m;
     }();

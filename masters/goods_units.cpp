@@ -75,7 +75,7 @@ QString UnitSummary(const QStringList& names, int room) {
 }
 
 UnitRowGoods goodsOnUnitRow(const DataSession& data, PropertyValues& bar) {
-    QString caption, code = field::unitSpecification;
+    QString caption, code = field::unitSizes;
     LookupFieldPair(data, caption, code);
     if (caption != bar.captionAt(bar.currentRow())) return {};
     return {true, Trim(bar.value(FieldCaption(data, field::goodsCode))), Trim(bar.value(FieldCaption(data, field::goodsName)))};
@@ -101,7 +101,7 @@ UnitsEditor::~UnitsEditor() = default;
 dao::Database& UnitsEditor::business() const { return *session_.data().businessDatabase(); }
 
 bool UnitsEditor::goodsKind() const {
-    return taskKind(session_.currentTask().kind).clicks.unitsDialog.contains(field::unitSpecification);
+    return taskKind(session_.currentTask().kind).clicks.unitsDialog.contains(field::unitSizes);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -506,7 +506,7 @@ bool UnitsEditor::mayClose() {
     setUp();
     if (!goodsKind()) return true;
     PropertyValues& bar = session_.propertyBar().values();
-    const QString summaryCaption = FieldCaption(session_.data(), field::unitSpecification);
+    const QString summaryCaption = FieldCaption(session_.data(), field::unitSizes);
     const QString unitCaption = FieldCaption(session_.data(), field::unit);
     if (!gridHasRows()) {
         bar.setValue(summaryCaption, Variant(QString()));

@@ -21,7 +21,7 @@ const QString kSetUpTag = QStringLiteral("MeasureGrid.setUp   ");
 // The goods kinds whose units this grid lists: those whose bar opens the units editor, but for
 // the product intake, which takes its units from the goods as they are.
 bool listsUnits(const TaskKind& kind) {
-    return kind.clicks.unitsDialog.contains(field::unitSpecification) && !kind.is(TaskKindId::ProductIntake);
+    return kind.clicks.unitsDialog.contains(field::unitSizes) && !kind.is(TaskKindId::ProductIntake);
 }
 
 }  // namespace

@@ -590,7 +590,7 @@ void UnsoldGoodsReport(QueryRun& run) {
             if (!code.isNull()) moved.insert(docdb::textKey(runtime::CStr(code)));
         }
         ResultRows result(run, {field::goodsCode, field::goodsName, field::unit, field::stockQuantity,
-                                field::stockAmount, field::costPrice, field::taxRate, field::unitSpecification});
+                                field::stockAmount, field::costPrice, field::taxRate, field::unitSizes});
         auto goods = db.OpenRecordset(QStringLiteral("Select T5,T10,T17,T54,T19,T97 From Shang1Pin3"), dao::dbOpenForwardOnly);
         for (; !goods->Eof(); goods->MoveNext()) {
             const Variant code = goods->Value(field::goodsCode);
@@ -599,7 +599,7 @@ void UnsoldGoodsReport(QueryRun& run) {
             const Variant price = goods->Value(field::costPrice);
             result.add({code, goods->Value(field::goodsName), goods->Value(field::unit), Variant(quantity),
                         price.isNull() ? Variant::null() : Variant(quantity * price.toDouble()), price,
-                        goods->Value(field::taxRate), goods->Value(field::unitSpecification)});
+                        goods->Value(field::taxRate), goods->Value(field::unitSizes)});
         }
         result.flush();
     });

@@ -142,8 +142,8 @@ inline constexpr char profitAmount[] = "T95";
 // 备注: Remark. Also: note of an account book; "系统自动生成的帐簿" in a system-made book; stock-warning text
 // in the stock warning query.
 inline constexpr char remark[] = "T96";
-// 计量规格: Unit specification: the goods' units listed as one text.
-inline constexpr char unitSpecification[] = "T97";
+// 计量规格: the goods' units and their sizes, listed as one text.
+inline constexpr char unitSizes[] = "T97";
 // Price addition (float value) of a unit, added to the base-unit price.
 inline constexpr char unitPriceAddition[] = "T98";
 // Number of smallest units in one unit (Ji4Liang2Gui1Ge2). Also: quantity in base units

@@ -61,7 +61,7 @@ const ExchangeLayout& goodsLayout() {
             col(field::stockQuantity, dbDouble),    col(field::remark, dbMemo),     col(field::orderUnitPrice, dbDouble),   col(field::costPrice, dbDouble),
             col(field::stockAmount, dbDouble),    col(field::purchasePriceWithTax, dbDouble),   col(field::purchasePrice, dbDouble),   col(field::salePriceWithTax, dbDouble),
             col(field::salePrice, dbDouble),    col(field::amount, dbDouble),   col(field::taxAmount, dbDouble),   col(field::amountWithTax, dbDouble),
-            col(field::retailAmount, dbDouble),    col(field::goodsNumber, dbDouble),   col(field::unitSpecification, dbMemo),     col(field::quantity, dbDouble),
+            col(field::retailAmount, dbDouble),    col(field::goodsNumber, dbDouble),   col(field::unitSizes, dbMemo),     col(field::quantity, dbDouble),
             col(field::goodsText, dbMemo)};
         ExchangeLayout l;
         l.tables.push_back(ExchangeTable{QStringLiteral("Shang1Pin3"), columns});

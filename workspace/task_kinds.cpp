@@ -231,7 +231,7 @@ QList<TaskKind> makeKinds() {
 
     TaskKind openingStock = numbered(K::OpeningStock, "商品初装", "SPCZ", "SPCZDJ", field::openingStockNumber, "JYSub_7", seq);
     openingStock.clicks.passOver = codes("T71,T72,T73,T74,T17");
-    openingStock.clicks.unitsDialog = codes(field::unitSpecification);
+    openingStock.clicks.unitsDialog = codes(field::unitSizes);
     openingStock.goodsNameList = true;
     kinds << openingStock;
 
@@ -276,7 +276,7 @@ QList<TaskKind> makeKinds() {
 
     TaskKind goods = numbered(K::GoodsMaintenance, "商品资料维护", "SPZ", "Shang1Pin3Zhi1Liao4Wei2Hu4", field::goodsMaintenanceNumber, "JYSub_2");
     goods.clicks.passOver = codes(field::unit);
-    goods.clicks.unitsDialog = codes(field::unitSpecification);
+    goods.clicks.unitsDialog = codes(field::unitSizes);
     kinds << goods;
 
     TaskKind lossGain = numbered(K::LossGain, "损益单", "SYD", "Sun3Yi4Dan1", field::lossGainNumber, "JYSub_9");
