@@ -6,6 +6,8 @@
 #include "runtime/session_handle.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -94,5 +96,17 @@ inline int inChildProcess(const std::function<int()>& f) {
 // An error number squeezed into an exit status (3356 -> 56 ...): the last two digits are enough
 // to tell the Jet busy and lock numbers apart.
 inline int childCode(int number) { return number % 100; }
+
+// The bytes of `file` as they are on the disk; empty when it cannot be read.
+inline QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The logs moved aside beside `file`.
+inline QStringList setAside(const QString& file) {
+    const QFileInfo fi(file);
+    return fi.dir().entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
+}
 
 }  // namespace daotest

@@ -333,16 +333,7 @@ TEST_F(Files, AFileThatMayNotBeWrittenOpensReadOnlyAndSaysSo) {
 
 // ------------------------------------------------------------------ logs beside the file
 
-QByteArray bytesOf(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-// The logs moved aside beside `file`.
-QStringList setAside(const QString& file) {
-    const QFileInfo fi(file);
-    return fi.dir().entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
-}
 
 // A station that committed and ended without closing (killed, a power cut) leaves its log
 // beside the file, with that work in it.

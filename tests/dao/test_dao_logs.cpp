@@ -26,15 +26,7 @@ namespace {
 
 const QString kConnect = QStringLiteral(";pwd=pa");
 
-QByteArray bytesOf(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-QStringList setAside(const QString& file) {
-    const QFileInfo fi(file);
-    return fi.dir().entryList({fi.fileName() + QStringLiteral("-wal.set-aside-*")}, QDir::Files);
-}
 
 bool copyFile(const QString& from, const QString& to) {
     QFile::remove(to);

@@ -49,10 +49,6 @@ protected:
     }
 };
 
-QByteArray bytesOf(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void cutTo(const QString& name, qint64 size) { ASSERT_TRUE(QFile::resize(name, size)); }
 
