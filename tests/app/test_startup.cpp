@@ -102,6 +102,24 @@ TEST_HELPER(workUntilEnded) {
 
 class StartupTest : public ProgramFolderTest {
 protected:
+    struct FileOfTheDay {
+        QString key, file, password;
+    };
+    // Each file, copied alone as the end left it, holds the day's row, and the lock database the
+    // exit's log line.
+    template <typename Files>
+    void expectEachFileAloneHoldsTheDay(const Files& files) {
+        for (const auto& f : files) {
+            SCOPED_TRACE(f.key.toStdString());
+            dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(testsupport::queryRows(*copy, QStringLiteral("Select A From 当天")), QList<QStringList>{{QStringLiteral("销售")}});
+        }
+        dao::DatabasePtr only = testsupport::openCopyOfFileAlone(path(QStringLiteral("Only.mdb")), scratch() + QStringLiteral("backup"));
+        ASSERT_TRUE(only);
+        EXPECT_EQ(testsupport::queryRows(*only, QStringLiteral("Select 动作 From 日志 Where 动作 Like '*退出系统*'")).size(), 1);
+    }
+
     void SetUp() override {
         ProgramFolderTest::SetUp();
         if (HasFatalFailure()) return;
@@ -251,9 +269,7 @@ TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword(testsupport::session().data().state()));
     biz::Main(testsupport::session());
     const biz::AppState& s = testsupport::session().data().state();
-    const struct {
-        QString key, file, password;
-    } files[] = {
+    const FileOfTheDay files[] = {
         {biz::kDataDbKey, dataPart().dataFilePath(), s.dataPassword},
         {biz::kSettingsDbKey, path(biz::kSettingsDbKey), s.sysPassword},
         {biz::kTempDbKey, path(biz::kTempDbKey), s.tempPassword},
@@ -268,15 +284,7 @@ TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
     EXPECT_THROW(biz::ExitSystem(testsupport::session().workspace(), 0), platform::ProgramEnded);
 
     // Nothing else of the process closes anything: the files are copied as the end left them.
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.key.toStdString());
-        dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(testsupport::queryRows(*copy, QStringLiteral("Select A From 当天")), QList<QStringList>{{QStringLiteral("销售")}});
-    }
-    dao::DatabasePtr only = testsupport::openCopyOfFileAlone(path(QStringLiteral("Only.mdb")), scratch() + QStringLiteral("backup"));
-    ASSERT_TRUE(only);
-    EXPECT_EQ(testsupport::queryRows(*only, QStringLiteral("Select 动作 From 日志 Where 动作 Like '*退出系统*'")).size(), 1);
+    expectEachFileAloneHoldsTheDay(files);
 }
 
 // The system shutting down (or the desktop session ending) sends the running program SIGTERM:
@@ -293,22 +301,12 @@ TEST_F(StartupTest, TerminationByTheSystemEndsAsTheExitDoes) {
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << program->readAllStandardError().toStdString();
     EXPECT_EQ(program->exitCode(), 0);
 
-    const struct {
-        QString key, file, password;
-    } files[] = {
+    const FileOfTheDay files[] = {
         {biz::kDataDbKey, path(biz::kDataDbKey), s.dataPassword},
         {biz::kSettingsDbKey, path(biz::kSettingsDbKey), s.sysPassword},
         {biz::kTempDbKey, path(biz::kTempDbKey), s.tempPassword},
     };
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.key.toStdString());
-        dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(testsupport::queryRows(*copy, QStringLiteral("Select A From 当天")), QList<QStringList>{{QStringLiteral("销售")}});
-    }
-    dao::DatabasePtr only = testsupport::openCopyOfFileAlone(path(QStringLiteral("Only.mdb")), scratch() + QStringLiteral("backup"));
-    ASSERT_TRUE(only);
-    EXPECT_EQ(testsupport::queryRows(*only, QStringLiteral("Select 动作 From 日志 Where 动作 Like '*退出系统*'")).size(), 1);
+    expectEachFileAloneHoldsTheDay(files);
 }
 
 TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {
