@@ -223,7 +223,7 @@ DaoError logKeptError(int rc, const QString& path, const QString& statement = QS
 // For an open of a missing file: the original that a replacement stopped by a crash left under
 // its second name (DBEngine::KeptOriginalName) put back under its own. False when none is there.
 bool putBackKeptOriginal(const QString& path);
-Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
+Variant columnValue(const Stmt& st, int col, int daoType);  // daoType 0: by storage class
 // A text of the engine as a Variant: the string made is handed over, never shared and let go
 // again, which a walk would pay for on every field it reads.
 inline Variant textVariant(const char* p, qsizetype n) { return Variant(QString::fromUtf8(p, n)); }
@@ -271,10 +271,10 @@ inline Variant storedValue(int kind, qint64 whole, double real, const char* p, q
     default: return Variant(d);
     }
 }
-void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
+void bindValue(Stmt& st, int idx, const Variant& v);
 // Binds the caller's values of "?" to a statement made from a translation (?1 ... ?N); a value
 // whose number the statement does not hold (a part of the translation that leaves it out) is skipped.
-void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters);
+void bindParameters(Stmt& st, const QList<Variant>& parameters);
 // Whether writing an engine value of `engineType` (a whole number: `whole`, a fraction: `real`)
 // into a column of `type` stores it as a field of the type takes it on assignment
 // (convertForField): jet_to hands such a value back unchanged.
@@ -297,21 +297,148 @@ QString sqlLiteral(const Variant& v);
 // The size a statement's conversion checks of a field: a text's, 0 for the others.
 inline int checkedSize(const FieldDef& f) { return (f.Type == dbText || f.Type == dbChar) && f.Size > 0 ? f.Size : 0; }
 
+// The server engine's side of a prepared statement (dao/server): the seam between the layer's one
+// logic of statements, recordsets and lookups and the engine that runs them. Its kinds of value and
+// results of a step are SQLite's codes (SQLITE_ROW, SQLITE_DONE, SQLITE_INTEGER, ...), which the
+// server's statements give too; a failure is a code the layer's error for it is made from
+// (DatabaseImpl::fail), with the server's own text kept by its connection.
+class ServerStatement {
+public:
+    virtual ~ServerStatement() = default;
+    virtual int step() = 0;
+    virtual void reset() = 0;
+    virtual void clearBindings() = 0;
+    virtual int parameterCount() const = 0;
+    // `kind` SQLITE_INTEGER (`whole`), SQLITE_FLOAT (`real`), SQLITE_TEXT or SQLITE_BLOB (`n` bytes
+    // at `p`, copied), SQLITE_NULL.
+    virtual void bind(int index, int kind, qint64 whole, double real, const char* p, int n) = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int c) const = 0;
+    virtual int columnType(int c) const = 0;
+    virtual qint64 columnInt64(int c) const = 0;
+    virtual double columnDouble(int c) const = 0;
+    // A text's UTF-8 or a binary value's bytes, `columnBytes` long.
+    virtual const char* columnBytesAt(int c) const = 0;
+    virtual int columnBytes(int c) const = 0;
+};
+
+// A prepared statement of either engine: the layer's logic binds, steps and reads through these
+// and never asks which engine runs it. `get` gives the file's own statement to the code that
+// only the file has (its checks, its log, its repair).
 class Stmt {
 public:
     Stmt() = default;
     Stmt(sqlite3* db, const QString& sql);
+    // A statement of the server; one it refused is empty, `rc` telling why.
+    Stmt(std::unique_ptr<ServerStatement> server, int rc) : server_(std::move(server)), rc_(rc) {}
     ~Stmt();
-    Stmt(Stmt&& o) noexcept : st_(o.st_) { o.st_ = nullptr; }
+    Stmt(Stmt&& o) noexcept : st_(o.st_), server_(std::move(o.server_)), rc_(o.rc_) { o.st_ = nullptr; }
     Stmt& operator=(Stmt&& o) noexcept;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     sqlite3_stmt* get() const { return st_; }
-    explicit operator bool() const { return st_ != nullptr; }
+    explicit operator bool() const { return st_ != nullptr || server_ != nullptr; }
     int prepareRc() const { return rc_; }
+
+    int step() { return server_ ? server_->step() : sqlite3_step(st_); }
+    void reset() {
+        if (server_) server_->reset();
+        else sqlite3_reset(st_);
+    }
+    void clearBindings() {
+        if (server_) server_->clearBindings();
+        else sqlite3_clear_bindings(st_);
+    }
+    int parameterCount() const { return server_ ? server_->parameterCount() : sqlite3_bind_parameter_count(st_); }
+    void bindInt64(int i, qint64 v) {
+        if (server_) server_->bind(i, SQLITE_INTEGER, v, 0, nullptr, 0);
+        else sqlite3_bind_int64(st_, i, v);
+    }
+    void bindDouble(int i, double v) {
+        if (server_) server_->bind(i, SQLITE_FLOAT, 0, v, nullptr, 0);
+        else sqlite3_bind_double(st_, i, v);
+    }
+    void bindNull(int i) {
+        if (server_) server_->bind(i, SQLITE_NULL, 0, 0, nullptr, 0);
+        else sqlite3_bind_null(st_, i);
+    }
+    // The bytes are copied.
+    void bindText(int i, const char* p, int n) {
+        if (server_) server_->bind(i, SQLITE_TEXT, 0, 0, p, n);
+        else sqlite3_bind_text(st_, i, p, n, SQLITE_TRANSIENT);
+    }
+    void bindBlob(int i, const char* p, int n) {
+        if (server_) server_->bind(i, SQLITE_BLOB, 0, 0, p, n);
+        else sqlite3_bind_blob(st_, i, p, n, SQLITE_TRANSIENT);
+    }
+    // The same, the bytes left where they are until the statement is reset.
+    void bindTextStatic(int i, const char* p, int n) {
+        if (server_) server_->bind(i, SQLITE_TEXT, 0, 0, p, n);
+        else sqlite3_bind_text(st_, i, p, n, SQLITE_STATIC);
+    }
+    void bindBlobStatic(int i, const char* p, int n) {
+        if (server_) server_->bind(i, SQLITE_BLOB, 0, 0, p, n);
+        else sqlite3_bind_blob(st_, i, p, n, SQLITE_STATIC);
+    }
+    int columnCount() const { return server_ ? server_->columnCount() : sqlite3_column_count(st_); }
+    QString columnName(int c) const {
+        return server_ ? server_->columnName(c) : QString::fromUtf8(sqlite3_column_name(st_, c));
+    }
+    int columnType(int c) const { return server_ ? server_->columnType(c) : sqlite3_column_type(st_, c); }
+    qint64 columnInt64(int c) const { return server_ ? server_->columnInt64(c) : sqlite3_column_int64(st_, c); }
+    double columnDouble(int c) const { return server_ ? server_->columnDouble(c) : sqlite3_column_double(st_, c); }
+    // Column c as text (empty for Null).
+    QString columnText(int c) const {
+        qint64 whole = 0;
+        double real = 0;
+        const char* p = nullptr;
+        int n = 0;
+        switch (column(c, &whole, &real, &p, &n, true)) {
+        case SQLITE_INTEGER: return QString::number(whole);
+        case SQLITE_FLOAT: return QString::number(real, 'g', 17);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: return QString::fromUtf8(p, n);
+        default: return QString();
+        }
+    }
+    // Column c as the layer keeps it: its kind, and its whole number, fraction, or text or bytes
+    // (`textual`: a binary value read as the text the engine reads it as).
+    int column(int c, qint64* whole, double* real, const char** p, int* n, bool textual = false) const {
+        if (server_) {
+            const int kind = server_->columnType(c);
+            switch (kind) {
+            case SQLITE_INTEGER: *whole = server_->columnInt64(c); break;
+            case SQLITE_FLOAT: *real = server_->columnDouble(c); break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                *p = server_->columnBytesAt(c);
+                *n = server_->columnBytes(c);
+                break;
+            default: break;
+            }
+            return kind;
+        }
+        // The column taken once, its value read from there: each sqlite3_column_* call takes and
+        // gives back the connection's lock, the sqlite3_value_* calls do not.
+        sqlite3_value* v = sqlite3_column_value(st_, c);
+        const int kind = sqlite3_value_type(v);
+        switch (kind) {
+        case SQLITE_INTEGER: *whole = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT: *real = sqlite3_value_double(v); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            *p = kind == SQLITE_TEXT || textual ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                                : static_cast<const char*>(sqlite3_value_blob(v));
+            *n = sqlite3_value_bytes(v);
+            break;
+        default: break;
+        }
+        return kind;
+    }
 
 private:
     sqlite3_stmt* st_ = nullptr;
+    std::unique_ptr<ServerStatement> server_;
     int rc_ = SQLITE_OK;
 };
 
@@ -343,6 +470,7 @@ private:
 
 class RecordsetImpl;
 class DatabaseImpl;
+class ServerConnection;
 
 // A prepared statement lent out by its database's pool (DatabaseImpl::lease). It goes back to
 // the pool, reset and without bindings, when the lease ends; a statement of a schema that has
@@ -355,7 +483,9 @@ public:
     Lease& operator=(Lease&& o) noexcept;
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
-    sqlite3_stmt* get() const { return stmt_ ? stmt_->get() : nullptr; }
+    Stmt* get() const { return stmt_.get(); }
+    Stmt* operator->() const { return stmt_.get(); }
+    Stmt& operator*() const { return *stmt_; }
     explicit operator bool() const { return stmt_ != nullptr; }
     void release();
 
@@ -376,6 +506,9 @@ public:
     ~DatabaseImpl() override;
 
     sqlite3* db = nullptr;
+    // A database on a server instead (its address in `path`): the statements are prepared there,
+    // and what only a file has (its log, its locks, its checks) is left out.
+    std::unique_ptr<ServerConnection> server;
     QString path;
     bool exclusive = false;
     bool readOnly = false;
@@ -441,16 +574,26 @@ public:
     // `slot`, when given, remembers where the pool keeps the text.
     Lease lease(const QString& sql, const QString& statement, int busyNumber = 3008, PoolSlot* slot = nullptr);
 
+    // A statement of its own (not from the pool) on this database's engine; one that could not be
+    // prepared is empty, its prepareRc telling why.
+    Stmt statement(const QString& sql);
+    // The row number the last insert of this connection gave, and the rows its last write changed.
+    qint64 lastInsertId() const;
+    long changes() const;
     // Runs SQL that the layer wrote itself (no translation); raises DaoError on failure.
     void exec(const QString& sql);
+    // The same where nothing is to be done about a failure (undoing a step that failed already).
+    void execQuietly(const char* sql);
     // Maps an SQLite failure to the Jet error; `busyNumber` is the one a busy database gives here.
     [[noreturn]] void fail(int rc, const QString& statement, int busyNumber = 3008,
                            const QString& tableName = QString());
     [[noreturn]] void raiseFor(int rc, const QString& statement, int busyNumber, const QString& tableName);
 
     void checkOpen() const {                                  // 3420 once closed
-        if (!db) raiseDao(3420);
+        if (!db && !server) raiseDao(3420);
     }
+    // True when the engine gave up the open transaction by itself after a failure.
+    bool engineEndedTransaction() const;
     void checkTransaction() const;                            // the lost transaction's error
     void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write, lost transaction
     void injected();                                          // the test switch
@@ -511,6 +654,7 @@ private:
     // change the schema, and this one says so itself (schemaChanged).
     bool schemaSure_ = false;
     Stmt schemaVersionStmt_;
+    qint64 serverLooks_ = 0;
     Stmt dataVersionStmt_;
     std::unordered_map<QString, std::shared_ptr<TableInfo>> tables_;  // case-folded name
     // Hashes kept with the keys: texts of one length (one statement per place table, say) are
@@ -581,6 +725,8 @@ void makeTable(DatabaseImpl& d, const Translation& tr, const QList<Variant>& par
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
                                        bool checkPassword, bool damaged = false);
 QString passwordFrom(const QString& text, bool* present);
+// A business database on a server (server_database.cpp); `create` makes it first.
+std::unique_ptr<DatabaseImpl> openServerImpl(const QString& address, const QString& connect, bool create);
 [[noreturn]] void raiseWith(int number, const QStringList& args, const QString& statement = QString());
 
 // Test switch state.

@@ -1,5 +1,6 @@
 // Database files, connections, Execute, transactions, compaction and repair.
 #include "dao/dao_internal.h"
+#include "dao/server/server_engine.h"
 #include "runtime/session_handle.h"
 #include "dao/dao_session.h"
 
@@ -95,6 +96,7 @@ Stmt& Stmt::operator=(Stmt&& o) noexcept {
     if (this != &o) {
         if (st_) sqlite3_finalize(st_);
         st_ = o.st_;
+        server_ = std::move(o.server_);
         rc_ = o.rc_;
         o.st_ = nullptr;
     }
@@ -104,6 +106,24 @@ Stmt& Stmt::operator=(Stmt&& o) noexcept {
 // ---------------------------------------------------------------- DatabaseImpl
 DatabaseImpl::~DatabaseImpl() { close(); }
 
+Stmt DatabaseImpl::statement(const QString& sql) {
+    if (server) {
+        int rc = SQLITE_OK;
+        auto st = server->prepare(sql, &rc);
+        return Stmt(std::move(st), rc);
+    }
+    return Stmt(db, sql);
+}
+qint64 DatabaseImpl::lastInsertId() const { return server ? server->lastInsertId : sqlite3_last_insert_rowid(db); }
+long DatabaseImpl::changes() const { return server ? server->changes : long(sqlite3_changes(db)); }
+void DatabaseImpl::execQuietly(const char* sql) {
+    if (server) server->exec(QString::fromUtf8(sql));
+    else sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+bool DatabaseImpl::engineEndedTransaction() const {
+    return server ? !server->inTransaction() : sqlite3_get_autocommit(db) != 0;
+}
+
 bool DatabaseImpl::close() {
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets)) detachRecordset(rs);
     recordsets.clear();
@@ -112,6 +132,13 @@ bool DatabaseImpl::close() {
     schemaVersionStmt_ = Stmt();
     dataVersionStmt_ = Stmt();
     bool whole = true;
+    if (server) {
+        // The server ends a transaction left open with its connection: nothing of it stays.
+        server.reset();
+        transDepth = 0;
+        lostTransaction.reset();
+        noteWrite();
+    }
     if (db) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
@@ -142,7 +169,7 @@ void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber, const 
     // After an I/O error, a full disk and the like SQLite may have rolled the whole transaction
     // back by itself. The caller's levels stay open (its Rollback ends them), but nothing more
     // may run in them: it would run outside any transaction, without the write lock.
-    const bool engineRolledBack = transDepth > 0 && db && sqlite3_get_autocommit(db) && !lostTransaction;
+    const bool engineRolledBack = transDepth > 0 && (db || server) && engineEndedTransaction() && !lostTransaction;
     try {
         raiseFor(rc, statement, busyNumber, tableName);
     } catch (const DaoError& e) {
@@ -152,7 +179,8 @@ void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber, const 
 }
 
 void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, const QString& tableName) {
-    const QString msg = db ? lastErrorText(db) : QString();
+    if (server && server->lost) server->raiseLast(statement, busyNumber, tableName);
+    const QString msg = server ? server->engineMessage() : db ? lastErrorText(db) : QString();
     const int primary = rc & 0xFF;
     if (msg.startsWith(QLatin1String("JET"))) {
         bool ok = false;
@@ -162,6 +190,7 @@ void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, co
             raiseWith(n, {statement}, statement);
         }
     }
+    if (isBusyCode(rc) && server) server->raiseLast(statement, busyNumber, tableName);
     if (isBusyCode(rc))
         raiseWith(busyNumber, {tableName.isEmpty() ? QFileInfo(path).fileName() : tableName}, statement);
     if (primary == SQLITE_CONSTRAINT) {
@@ -194,6 +223,7 @@ void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, co
         }
         raiseWith(3022, {}, statement);
     }
+    if (server) server->raiseLast(statement, busyNumber, tableName);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) raiseWith(3343, {path}, statement);
     if (primary == SQLITE_READONLY) raiseWith(3027, {}, statement);
     if (primary == SQLITE_CANTOPEN) raiseWith(3024, {path}, statement);
@@ -220,6 +250,10 @@ void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, co
 
 void DatabaseImpl::exec(const QString& sql) {
     settleReads();
+    if (server) {
+        if (const int rc = server->exec(sql); rc != SQLITE_OK) fail(rc, sql, 3262);
+        return;
+    }
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
@@ -245,6 +279,9 @@ const TableInfo* DatabaseImpl::requireTable(const QString& name) {
 }
 
 void DatabaseImpl::checkSchema() {
+    // On a server the catalogue is read again after the connection's own changes; another
+    // station's change of the definitions is an upgrade, made while the stations are closed.
+    if (server) return;
     if (schemaSure_ && transDepth > 0 && !lostTransaction && !sqlite3_get_autocommit(db)) return;
     if (!schemaVersionStmt_) schemaVersionStmt_ = Stmt(db, QStringLiteral("PRAGMA schema_version"));
     sqlite3_stmt* st = schemaVersionStmt_.get();
@@ -262,6 +299,8 @@ void DatabaseImpl::checkSchema() {
 }
 
 qint64 DatabaseImpl::dataVersionRead() {
+    // On a server every look may find others' commits: a row visited again is read again.
+    if (server) return ++serverLooks_;
     // The pager moves its counter whenever a read finds that another connection committed.
     unsigned int v = 0;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
@@ -269,6 +308,7 @@ qint64 DatabaseImpl::dataVersionRead() {
 }
 
 qint64 DatabaseImpl::dataVersion() {
+    if (server) return dataVersionRead();
     // A statement looks at the file now; its result itself is not needed.
     if (!dataVersionStmt_) dataVersionStmt_ = Stmt(db, QStringLiteral("PRAGMA data_version"));
     sqlite3_stmt* st = dataVersionStmt_.get();
@@ -291,16 +331,16 @@ void DatabaseImpl::schemaChanged() {
 void DatabaseImpl::loadSchema() {
     tables_.clear();
     {
-        Stmt st(db, QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName, ValidationRule, "
-                                   "ValidationText FROM MSysTableDefs"));
+        Stmt st = statement(QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName, ValidationRule, "
+                                           "ValidationText FROM MSysTableDefs"));
         if (!st) fail(st.prepareRc(), QStringLiteral("MSysTableDefs"), 3008);
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        while ((rc = st.step()) == SQLITE_ROW) {
             auto info = std::make_shared<TableInfo>();
-            auto text = [&](int c) { return columnValue(st.get(), c, dbText).displayText(); };
+            auto text = [&](int c) { return columnValue(st, c, dbText).displayText(); };
             info->name = text(0);
             info->def.SetName(info->name);
-            info->def.Attributes = sqlite3_column_int(st.get(), 1);
+            info->def.Attributes = int(st.columnInt64(1));
             info->def.Connect = text(2);
             info->def.SourceTableName = text(3);
             info->def.ValidationRule = text(4);
@@ -309,26 +349,26 @@ void DatabaseImpl::loadSchema() {
         }
         if (rc != SQLITE_DONE) fail(rc, QStringLiteral("MSysTableDefs"), 3008);
     }
-    Stmt st(db, QStringLiteral("SELECT TableName, Name, Type, Size, Attributes, DefaultValue, OrdinalPosition, "
-                               "Required, AllowZeroLength, ValidationRule, ValidationText, Seq FROM MSysFieldDefs "
-                               "ORDER BY TableName, Seq"));
+    Stmt st = statement(QStringLiteral("SELECT TableName, Name, Type, Size, Attributes, DefaultValue, OrdinalPosition, "
+                                       "Required, AllowZeroLength, ValidationRule, ValidationText, Seq FROM MSysFieldDefs "
+                                       "ORDER BY TableName, Seq"));
     if (!st) fail(st.prepareRc(), QStringLiteral("MSysFieldDefs"), 3008);
     int rc;
     std::unordered_map<QString, std::vector<std::pair<int, FieldDef>>> fields;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        auto text = [&](int c) { return columnValue(st.get(), c, dbText).displayText(); };
+    while ((rc = st.step()) == SQLITE_ROW) {
+        auto text = [&](int c) { return columnValue(st, c, dbText).displayText(); };
         FieldDef f;
         f.Name = text(1);
-        f.Type = sqlite3_column_int(st.get(), 2);
-        f.Size = sqlite3_column_int(st.get(), 3);
-        f.Attributes = sqlite3_column_int(st.get(), 4);
+        f.Type = int(st.columnInt64(2));
+        f.Size = int(st.columnInt64(3));
+        f.Attributes = int(st.columnInt64(4));
         f.DefaultValue = text(5);
-        f.OrdinalPosition = sqlite3_column_int(st.get(), 6);
-        f.Required = sqlite3_column_int(st.get(), 7) != 0;
-        f.AllowZeroLength = sqlite3_column_int(st.get(), 8) != 0;
+        f.OrdinalPosition = int(st.columnInt64(6));
+        f.Required = int(st.columnInt64(7)) != 0;
+        f.AllowZeroLength = int(st.columnInt64(8)) != 0;
         f.ValidationRule = text(9);
         f.ValidationText = text(10);
-        const int seq = sqlite3_column_int(st.get(), 11);
+        const int seq = int(st.columnInt64(11));
         fieldSeqCounter = std::max(fieldSeqCounter, seq + 1);
         fields[text(0).toCaseFolded()].emplace_back(seq, f);
     }
@@ -349,12 +389,15 @@ void DatabaseImpl::loadSchema() {
         }
         info.def.fields_ = info.fields;
     }
-    {
+    if (server) {
+        // Every table the server holds for the program numbers its rows by an identity.
+        for (auto& [key, info] : tables_) info->stableRowids = true;
+    } else {
         Stmt st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(sql, ?1) > 0"));
         const QByteArray marker = QByteArray("\"") + kRowIdColumn + "\" INTEGER PRIMARY KEY AUTOINCREMENT";
         sqlite3_bind_text(st.get(), 1, marker.constData(), int(marker.size()), SQLITE_STATIC);
-        while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
-            auto it = tables_.find(columnValue(st.get(), 0, dbText).displayText().toCaseFolded());
+        while (st && st.step() == SQLITE_ROW) {
+            auto it = tables_.find(columnValue(st, 0, dbText).displayText().toCaseFolded());
             if (it != tables_.end()) it->second->stableRowids = true;
         }
     }
@@ -402,7 +445,7 @@ Lease DatabaseImpl::lease(const QString& sql, const QString& statement, int busy
         --idleCount_;
         return l;
     }
-    l.stmt_ = std::make_unique<Stmt>(db, sql);
+    l.stmt_ = std::make_unique<Stmt>(this->statement(sql));
     if (!*l.stmt_) {
         const int rc = l.stmt_->prepareRc();
         l.stmt_.reset();
@@ -412,9 +455,8 @@ Lease DatabaseImpl::lease(const QString& sql, const QString& statement, int busy
 }
 
 void DatabaseImpl::giveBack(Lease& l) {
-    sqlite3_stmt* st = l.stmt_->get();
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    l.stmt_->reset();
+    l.stmt_->clearBindings();
     // Long generated texts are seldom run twice; a full pool starts again.
     if (l.generation_ != poolGeneration_ || !db || !l.slot_) return;
     if (idleCount_ >= kStatementPoolLimit) {
@@ -550,8 +592,8 @@ int readInfo(sqlite3* db, const char* name, QString* value) {
     Stmt st(db, QStringLiteral("SELECT Value FROM MSysInfo WHERE Name = ?1"));
     if (!st) return st.prepareRc();
     sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
-    const int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_ROW) *value = columnValue(st.get(), 0, dbText).displayText();
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) *value = columnValue(st, 0, dbText).displayText();
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -560,8 +602,8 @@ int setInfo(sqlite3* db, const char* name, const QString& value) {
     Stmt st(db, QStringLiteral("INSERT OR REPLACE INTO MSysInfo (Name, Value) VALUES (?1, ?2)"));
     if (!st) return st.prepareRc();
     sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
-    bindValue(st.get(), 2, value.isNull() ? Variant::null() : Variant(value));
-    const int rc = sqlite3_step(st.get());
+    bindValue(st, 2, value.isNull() ? Variant::null() : Variant(value));
+    const int rc = st.step();
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -603,9 +645,9 @@ int refusalOf(sqlite3* db, const QString& path, const QString& connect) {
                                    "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                                    "('MSysInfo', 'MSysTableDefs', 'MSysFieldDefs'))"));
         if (!st) return unread(st.prepareRc());
-        const int rc = sqlite3_step(st.get());
+        const int rc = st.step();
         if (rc != SQLITE_ROW) return unread(rc);
-        if (sqlite3_column_int(st.get(), 0) != kApplicationId || sqlite3_column_int(st.get(), 1) != 3) return 3343;
+        if (int(st.columnInt64(0)) != kApplicationId || int(st.columnInt64(1)) != 3) return 3343;
     }
     QString stored;
     if (const int rc = readInfo(db, "Password", &stored); rc != SQLITE_OK) return unread(rc);
@@ -657,8 +699,8 @@ bool removeStaleCompanions(const QString& path) {
 
 bool passesIntegrityCheck(sqlite3* db) {
     Stmt check(db, QStringLiteral("PRAGMA integrity_check"));
-    return check && sqlite3_step(check.get()) == SQLITE_ROW &&
-           columnValue(check.get(), 0, dbText).displayText() == QLatin1String("ok");
+    return check && check.step() == SQLITE_ROW &&
+           columnValue(check, 0, dbText).displayText() == QLatin1String("ok");
 }
 
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
@@ -900,17 +942,17 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
         }
     }
     Lease st = plain ? d.lease(tr.plainSql, tr.plainSql, 3008, &tr.plainPool) : d.lease(tr.sql, tr.sql, 3008, &tr.pool);
-    bindParameters(st.get(), converted.isEmpty() ? parameters : converted);
-    const int rc = sqlite3_step(st.get());
+    bindParameters(*st.get(), converted.isEmpty() ? parameters : converted);
+    const int rc = st.get()->step();
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        sqlite3_reset(st.get());
+        st.get()->reset();
         // The engine undoes a failed statement's own changes; after a busy file, or when it gave
         // up the whole transaction, nothing is to be gained by running the statement again.
-        const bool transactionLost = d.transDepth > 0 && sqlite3_get_autocommit(d.db);
+        const bool transactionLost = d.transDepth > 0 && d.engineEndedTransaction();
         if (undoneStepReturns && !isBusyCode(rc) && !transactionLost) return false;
         d.fail(rc, sql, 3262, tr.target);
     }
-    d.recordsAffected = long(sqlite3_changes(d.db));
+    d.recordsAffected = d.changes();
     st.release();
     if (tr.kind == StatementKind::Other) d.doubtSchema();
     noteWrite();
@@ -921,7 +963,7 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
 }  // namespace detail
 
 void DatabaseImpl::setLazyFlush(bool lazy) {
-    if (lazy == lazyFlush) return;
+    if (lazy == lazyFlush || server) return;
     exec(lazy ? QStringLiteral("PRAGMA synchronous = NORMAL") : QStringLiteral("PRAGMA synchronous = FULL"));
     lazyFlush = lazy;
 }
@@ -944,7 +986,7 @@ void Database::BeginTrans(int options) {
             d.retryingWhileBusy([&] { d.exec(QStringLiteral("BEGIN IMMEDIATE")); });
             if (d.marksLog) {
                 if (const int rc = markNewLog(d.db, d.path); rc != SQLITE_OK) {
-                    sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    d.execQuietly("ROLLBACK");
                     d.fail(rc, QStringLiteral("BEGIN"), 3262);
                 }
             }
@@ -1011,12 +1053,14 @@ void Transaction::commit() {
 
 // ---------------------------------------------------------------- DBEngine
 DatabasePtr DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
+    if (isServerAddress(path)) return DatabasePtr(new Database(openServerImpl(path, connect, false)));
     auto impl = openImpl(path, exclusive, readOnly, connect, true);
     return DatabasePtr(new Database(std::move(impl)));
 }
 
 DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale, int options) {
     Q_UNUSED(options);  // the files are not encrypted: dbEncrypt is accepted and has no effect
+    if (isServerAddress(path)) return DatabasePtr(new Database(openServerImpl(path, locale, true)));
     if (path.trimmed().isEmpty()) raiseWith(3001, {});
     if (QFileInfo::exists(path)) raiseWith(3204, {path});
     // A log left beside the name by an earlier file would be read as the new file's.

@@ -429,42 +429,36 @@ void registerFunctions(sqlite3* db) {
 }
 
 // ---------------------------------------------------------------- columns <-> Variant
-Variant columnValue(sqlite3_stmt* st, int col, int daoType) {
-    // The column taken once, its value read from there: each sqlite3_column_* call takes and
-    // gives back the connection's lock, the sqlite3_value_* calls do not.
-    sqlite3_value* v = sqlite3_column_value(st, col);
-    switch (const int kind = sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return storedValue(kind, sqlite3_value_int64(v), 0, nullptr, 0, daoType);
-    case SQLITE_FLOAT: return storedValue(kind, 0, sqlite3_value_double(v), nullptr, 0, daoType);
-    case SQLITE_TEXT:
-        return storedValue(kind, 0, 0, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), daoType);
-    case SQLITE_BLOB:
-        return storedValue(kind, 0, 0, static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v), daoType);
-    default: return Variant::null();
-    }
+Variant columnValue(const Stmt& st, int col, int daoType) {
+    qint64 whole = 0;
+    double real = 0;
+    const char* p = nullptr;
+    int n = 0;
+    const int kind = st.column(col, &whole, &real, &p, &n);
+    return storedValue(kind, whole, real, p, n, daoType);
 }
 
-void bindValue(sqlite3_stmt* st, int idx, const Variant& v) {
+void bindValue(Stmt& st, int idx, const Variant& v) {
     using runtime::VarType;
     switch (v.type()) {
     case VarType::Empty:
-    case VarType::Null: sqlite3_bind_null(st, idx); break;
+    case VarType::Null: st.bindNull(idx); break;
     case VarType::String: {
         const QByteArray u = v.rawString().toUtf8();
-        sqlite3_bind_text(st, idx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        st.bindText(idx, u.constData(), int(u.size()));
         break;
     }
     case VarType::Binary: {
         const QByteArray b = v.toBinary();
-        sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        st.bindBlob(idx, b.constData(), int(b.size()));
         break;
     }
     case VarType::Boolean:
     case VarType::Integer:
     case VarType::Long:
-    case VarType::Byte: sqlite3_bind_int64(st, idx, qint64(v.rawNumber())); break;
-    case VarType::Currency: sqlite3_bind_double(st, idx, v.toDouble()); break;
-    default: sqlite3_bind_double(st, idx, v.rawNumber()); break;
+    case VarType::Byte: st.bindInt64(idx, qint64(v.rawNumber())); break;
+    case VarType::Currency: st.bindDouble(idx, v.toDouble()); break;
+    default: st.bindDouble(idx, v.rawNumber()); break;
     }
 }
 
@@ -529,8 +523,8 @@ QString guidText(const QString& s) {
 
 }  // namespace
 
-void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters) {
-    const int held = sqlite3_bind_parameter_count(st);
+void bindParameters(Stmt& st, const QList<Variant>& parameters) {
+    const int held = st.parameterCount();
     for (int i = 0; i < parameters.size() && i < held; ++i) bindValue(st, i + 1, parameters[i]);
 }
 

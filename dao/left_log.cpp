@@ -154,7 +154,7 @@ Look lookAt(const QString& path, const QString& connect, bool alone, bool whole 
         if (look.refusal == 0 && whole) {
             Stmt check(db, QStringLiteral("PRAGMA quick_check"));
             if (!check || sqlite3_step(check.get()) != SQLITE_ROW ||
-                columnValue(check.get(), 0, dbText).displayText() != QLatin1String("ok"))
+                columnValue(check, 0, dbText).displayText() != QLatin1String("ok"))
                 look.refusal = 3343;
         }
     } catch (...) {

@@ -107,12 +107,11 @@ namespace detail {
 QString DatabaseImpl::savedQuery(const QString& name) {
     if (!table(kTable)) return QString();
     Lease st = lease(QStringLiteral("SELECT \"SQL\" FROM \"MSysQueries\" WHERE \"Name\" = ?1 COLLATE JETTEXT"), name);
-    bindValue(st.get(), 1, Variant(name));
-    const int rc = sqlite3_step(st.get());
+    bindValue(*st, 1, Variant(name));
+    const int rc = st->step();
     if (rc == SQLITE_DONE) return QString();
     if (rc != SQLITE_ROW) fail(rc, name);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(st.get(), 0)) : QStringLiteral("");
+    return st->columnType(0) == SQLITE_NULL ? QStringLiteral("") : st->columnText(0);
 }
 }  // namespace detail
 

@@ -15,9 +15,9 @@ QList<Variant> headingsOf(DatabaseImpl& d, const Crosstab& x, const QList<Varian
     QList<Variant> headings(x.fixedHeadings.begin(), x.fixedHeadings.end());
     if (!x.headingsSql.isEmpty()) {
         Lease st = d.lease(x.headingsSql, statement);
-        bindParameters(st.get(), parameters);
+        bindParameters(*st, parameters);
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) headings << columnValue(st.get(), 0, x.pivotType);
+        while ((rc = st->step()) == SQLITE_ROW) headings << columnValue(*st, 0, x.pivotType);
         if (rc != SQLITE_DONE) d.fail(rc, statement);
     }
     return headings;
@@ -51,8 +51,7 @@ public:
     ~WriteLevel() {
         if (done_) return;
         // The engine may have undone it already after a failure; then there is nothing to undo.
-        sqlite3_exec(d_.db, outer_ ? "ROLLBACK" : "ROLLBACK TO jet_make_table; RELEASE jet_make_table", nullptr, nullptr,
-                     nullptr);
+        d_.execQuietly(outer_ ? "ROLLBACK" : "ROLLBACK TO jet_make_table; RELEASE jet_make_table");
         d_.schemaChanged();
         noteWrite();
     }
@@ -77,18 +76,17 @@ struct SeenValues {
     bool text = false, binary = false, fraction = false, wide = false;
     int longest = 0;
 
-    void add(sqlite3_stmt* st, int c) {
-        switch (sqlite3_column_type(st, c)) {
+    void add(const Stmt& st, int c) {
+        switch (st.columnType(c)) {
         case SQLITE_TEXT: {
             text = true;
-            const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            longest = std::max(longest, int(QString::fromUtf8(u, sqlite3_column_bytes(st, c)).size()));
+            longest = std::max(longest, int(st.columnText(c).size()));
             break;
         }
         case SQLITE_BLOB: binary = true; break;
         case SQLITE_FLOAT: fraction = true; break;
         case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(st, c);
+            const qint64 v = st.columnInt64(c);
             if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()) wide = true;
             break;
         }
@@ -108,24 +106,24 @@ struct SeenValues {
 std::vector<FieldDef> madeFields(DatabaseImpl& d, const Translation& tr, const QList<Variant>& parameters,
                                  const QString& statement) {
     Lease st = d.lease(tr.sql, statement);
-    const int n = sqlite3_column_count(st.get());
+    const int n = st->columnCount();
     std::vector<FieldDef> fields(static_cast<size_t>(n));
     std::vector<SeenValues> seen(static_cast<size_t>(n));
     bool read = false;
     for (int c = 0; c < n; ++c) {
         const OutColumn* known = tr.columnsKnown && c < int(tr.columns.size()) ? &tr.columns[size_t(c)] : nullptr;
         FieldDef& f = fields[size_t(c)];
-        f.Name = known ? known->name : QString::fromUtf8(sqlite3_column_name(st.get(), c));
+        f.Name = known ? known->name : st->columnName(c);
         f.Type = known ? known->type : 0;
         f.Size = known ? known->size : 0;
         read = read || !f.Type;
     }
     if (read) {
-        bindParameters(st.get(), parameters);
+        bindParameters(*st, parameters);
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        while ((rc = st->step()) == SQLITE_ROW)
             for (int c = 0; c < n; ++c)
-                if (!fields[size_t(c)].Type) seen[size_t(c)].add(st.get(), c);
+                if (!fields[size_t(c)].Type) seen[size_t(c)].add(*st, c);
         if (rc != SQLITE_DONE) d.fail(rc, statement);
     }
     for (int c = 0; c < n; ++c) {
@@ -160,10 +158,10 @@ void makeTable(DatabaseImpl& d, const Translation& tr, const QList<Variant>& par
     const QString insert =
         QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteIdent(target), columns.join(QStringLiteral(", ")), select);
     Lease st = d.lease(insert, statement, 3262);
-    bindParameters(st.get(), parameters);
-    const int rc = sqlite3_step(st.get());
+    bindParameters(*st, parameters);
+    const int rc = st->step();
     if (rc != SQLITE_DONE) d.fail(rc, statement, 3262, target);
-    d.recordsAffected = long(sqlite3_changes(d.db));
+    d.recordsAffected = d.changes();
     st.release();
     level.commit();
     noteWrite();

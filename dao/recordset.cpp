@@ -111,12 +111,12 @@ public:
     // the open one holds, so it counts the very rows the set will give.
     long countRows() {
         if (rowsCounted < 0) {
-            const QString sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(selectSql);
+            const QString sql = QStringLiteral("SELECT count(*) FROM (%1) AS counted").arg(selectSql);
             Lease st = db->lease(sql, source);
-            bindParameters(st.get(), parameters);
-            const int rc = sqlite3_step(st.get());
+            bindParameters(*st.get(), parameters);
+            const int rc = st.get()->step();
             if (rc != SQLITE_ROW) db->fail(rc, source, 3008);
-            rowsCounted = long(sqlite3_column_int64(st.get(), 0));
+            rowsCounted = long(st.get()->columnInt64(0));
         }
         return rowsCounted;
     }
@@ -141,16 +141,17 @@ public:
     };
     // An engine value kept in `cell`, its text or bytes appended to `bytes`. `textual`: a binary
     // value is kept as the text the engine reads it as.
-    static void readCell(sqlite3_value* v, Cell& cell, std::string& bytes, bool textual) {
-        cell.kind = sqlite3_value_type(v);
+    static void readCell(const Stmt& st, int c, Cell& cell, std::string& bytes, bool textual) {
+        qint64 whole = 0;
+        double real = 0;
+        const char* p = nullptr;
+        int n = 0;
+        cell.kind = st.column(c, &whole, &real, &p, &n, textual);
         switch (cell.kind) {
-        case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
-        case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
+        case SQLITE_INTEGER: cell.i = whole; break;
+        case SQLITE_FLOAT: cell.d = real; break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const char* p = cell.kind == SQLITE_TEXT || textual ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                                                : static_cast<const char*>(sqlite3_value_blob(v));
-            const int n = sqlite3_value_bytes(v);
             cell.off = quint32(bytes.size());
             cell.len = quint32(n);
             if (n > 0) bytes.append(p, size_t(n));
@@ -183,9 +184,8 @@ public:
     std::string rowArena;
     long rawCount = 0;
 
-    void readRawRow(sqlite3_stmt* st, Cell* row) {
-        for (size_t c = 0; c < rowTypes.size(); ++c)
-            readCell(sqlite3_column_value(st, int(c)), row[c], rowArena, isTextType(rowTypes[c]));
+    void readRawRow(const Stmt& st, Cell* row) {
+        for (size_t c = 0; c < rowTypes.size(); ++c) readCell(st, int(c), row[c], rowArena, isTextType(rowTypes[c]));
     }
 
     // A held cell as columnValue reads the engine's value for the same type: by the one reading
@@ -235,7 +235,7 @@ public:
         blockStart = -1;
     }
 
-    sqlite3_stmt* rangeStatement() {
+    Stmt* rangeStatement() {
         if (!fetchRange)
             fetchRange = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
                                        .arg(fetchColumns, quoteIdent(table)),
@@ -243,7 +243,7 @@ public:
         return fetchRange.get();
     }
 
-    sqlite3_stmt* listStatement(long keyCount) {
+    Stmt* listStatement(long keyCount) {
         long size = 1;
         while (size < keyCount) size *= 2;
         if (!fetchList || fetchListSize != size) {
@@ -350,11 +350,11 @@ public:
                                  .arg(quoteIdent(table)),
                              source);
         makeRoomForTheWalk();
-        sqlite3_bind_int64(st.get(), 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
-        sqlite3_bind_int64(st.get(), 2, highWater);
+        st.get()->bindInt64(1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
+        st.get()->bindInt64(2, highWater);
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            keys.push_back(sqlite3_column_int64(st.get(), 0));
+        while ((rc = st.get()->step()) == SQLITE_ROW) {
+            keys.push_back(st.get()->columnInt64(0));
             gone.push_back(0);
         }
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
@@ -393,17 +393,18 @@ public:
             return;
         }
         if (!lazyStmt)
-            // The block's end and the members' last row are told here, not by the statement:
-            // it stops being stepped there, and is spared a test of every row.
-            lazyStmt = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
+            // The members' last row is told here, not by the statement, which is spared a test of
+            // every row; the block's length bounds what a server sends at once.
+            lazyStmt = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ?1 ORDER BY rowid LIMIT ?2")
                                      .arg(fetchColumns, quoteIdent(table)),
                                  source);
-        sqlite3_stmt* st = lazyStmt.get();
-        sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
+        Stmt& st = *lazyStmt.get();
+        st.reset();
+        st.bindInt64(1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
         const long s = long(keys.size());
         if (s >= kBlock) makeRoomForTheWalk();
         const long block = walkBlock();
+        st.bindInt64(2, block);
         const size_t ncols = fetched.size();
         stride = ncols;
         // Every cell of a returned row is overwritten.
@@ -411,8 +412,8 @@ public:
         arena.clear();
         int rc = SQLITE_DONE;
         long n = 0;
-        while (n < block && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(st, 0);
+        while (n < block && (rc = st.step()) == SQLITE_ROW) {
+            const qint64 id = st.columnInt64(0);
             if (id > highWater) {
                 rc = SQLITE_DONE;
                 break;
@@ -422,7 +423,7 @@ public:
             readCells(st, cells.data() + size_t(n) * ncols);
             ++n;
         }
-        sqlite3_reset(st);
+        st.reset();
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) db->fail(rc, source, 3008);
         blockStart = s;
         blockRows = n;
@@ -458,18 +459,18 @@ public:
         if (lazy) {
             complete = false;
             Lease st = db->lease(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(table)), source);
-            const int rc = sqlite3_step(st.get());
+            const int rc = st.get()->step();
             if (rc != SQLITE_ROW) db->fail(rc, source, 3008);
-            highWater = sqlite3_column_int64(st.get(), 0);
-            if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) complete = true;
+            highWater = st.get()->columnInt64(0);
+            if (st.get()->columnType(0) == SQLITE_NULL) complete = true;
             blockStart = -1;
             ascending = true;
             return;
         }
         Lease st = db->lease(keysetSql, source, 3008, &translated->keysetPool);
-        bindParameters(st.get(), parameters);
+        bindParameters(*st.get(), parameters);
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st.get(), 0));
+        while ((rc = st.get()->step()) == SQLITE_ROW) keys.push_back(st.get()->columnInt64(0));
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
         gone.assign(keys.size(), 0);
         blockStart = -1;
@@ -487,7 +488,7 @@ public:
     // place of the rows held, which the walk has passed.
     void readRows(long count, bool replace = false) {
         if (complete) return;
-        sqlite3_stmt* st = rowsStmt.get();
+        Stmt& st = *rowsStmt.get();
         const int n = int(rowTypes.size());
         int rc = SQLITE_ROW;
         if (rawRows) {
@@ -497,7 +498,7 @@ public:
                 rowArena.clear();
             }
             for (long k = 0; count < 0 || k < count; ++k) {
-                rc = sqlite3_step(st);
+                rc = st.step();
                 if (rc != SQLITE_ROW) break;
                 if (rowCells.size() < size_t(rawCount + 1) * size_t(n)) rowCells.resize(size_t(rawCount + 1) * size_t(n));
                 readRawRow(st, &rowCells[size_t(rawCount) * size_t(n)]);
@@ -507,7 +508,7 @@ public:
         if (replace && !rawRows) rowsBase += long(rows.size());
         size_t at = replace ? 0 : rows.size();
         for (long k = 0; !rawRows && (count < 0 || k < count); ++k) {
-            rc = sqlite3_step(st);
+            rc = st.step();
             if (rc != SQLITE_ROW) break;
             if (at >= rows.size()) {
                 rows.emplace_back();
@@ -552,9 +553,9 @@ public:
         rowsStmt = db->lease(selectSql, source, 3008, &translated->pool);
         complete = false;
         ++db->pendingReads;
-        sqlite3_stmt* st = rowsStmt.get();
+        Stmt& st = *rowsStmt.get();
         bindParameters(st, parameters);
-        const int n = sqlite3_column_count(st);
+        const int n = st.columnCount();
         const bool fresh = cols.empty();
         rowTypes.assign(size_t(n), 0);
         widened.assign(size_t(n), 0);
@@ -566,7 +567,7 @@ public:
         // Named now: the statement goes back to the pool once its last row is read.
         QStringList names;
         if (fresh)
-            for (int c = 0; c < n; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+            for (int c = 0; c < n; ++c) names << st.columnName(c);
         readRows(kBlock);
         if (!fresh) return;
         // An expression takes the type of its values: the first text, binary or fraction among
@@ -653,24 +654,25 @@ public:
             lo = std::min(lo, keys[size_t(k)]);
             hi = std::max(hi, keys[size_t(k)]);
         }
-        sqlite3_stmt* st;
+        Stmt* stp;
         if (inOrder && hi - lo < 4 * kBlock) {
-            st = rangeStatement();
-            sqlite3_reset(st);
-            sqlite3_bind_int64(st, 1, lo);
-            sqlite3_bind_int64(st, 2, hi);
+            stp = rangeStatement();
+            stp->reset();
+            stp->bindInt64(1, lo);
+            stp->bindInt64(2, hi);
         } else {
-            st = listStatement(e - s);
-            sqlite3_reset(st);
+            stp = listStatement(e - s);
+            stp->reset();
             for (long k = 0; k < fetchListSize; ++k) {
-                if (s + k < e) sqlite3_bind_int64(st, int(k + 1), keys[size_t(s + k)]);
-                else sqlite3_bind_null(st, int(k + 1));
+                if (s + k < e) stp->bindInt64(int(k + 1), keys[size_t(s + k)]);
+                else stp->bindNull(int(k + 1));
             }
         }
+        Stmt& st = *stp;
         int rc;
         long probe = s;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(st, 0);
+        while ((rc = st.step()) == SQLITE_ROW) {
+            const qint64 id = st.columnInt64(0);
             long at = -1;
             if (inOrder) {
                 while (probe < e && keys[size_t(probe)] < id) ++probe;
@@ -686,7 +688,7 @@ public:
             readCells(st, cells.data() + size_t(at - s) * ncols);
             blockHas[size_t(at - s)] = 1;
         }
-        sqlite3_reset(st);
+        st.reset();
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
         for (long k = s; k < e; ++k)
             if (!blockHas[size_t(k - s)] && !gone[size_t(k)]) {
@@ -698,9 +700,8 @@ public:
         blockSeen[size_t(i - s)] = 1;  // fetched for this row: it is being visited
     }
 
-    void readCells(sqlite3_stmt* st, Cell* row) {
-        for (size_t k = 0; k < fetched.size(); ++k)
-            readCell(sqlite3_column_value(st, int(k) + 1), row[k], arena, false);
+    void readCells(const Stmt& st, Cell* row) {
+        for (size_t k = 0; k < fetched.size(); ++k) readCell(st, int(k) + 1, row[k], arena, false);
     }
 
     Variant cellValue(const Cell& cell, int type) const { return valueOf(cell, arena.data(), type); }
@@ -856,10 +857,10 @@ public:
         Variant v = dv.value;
         const QString& expr = dv.expr;
         if (!dv.constant) {
-            Stmt st(db->db, QStringLiteral("SELECT ") + expr);
-            if (st && sqlite3_step(st.get()) == SQLITE_ROW) {
+            Stmt st = db->statement(QStringLiteral("SELECT ") + expr);
+            if (st && st.step() == SQLITE_ROW) {
                 try {
-                    v = convertForField(columnValue(st.get(), 0, 0), c.def);
+                    v = convertForField(columnValue(st, 0, 0), c.def);
                 } catch (const std::exception&) {
                     v = Variant::null();
                 }
@@ -868,17 +869,17 @@ public:
         if ((c.def.Attributes & dbAutoIncrField) && v.isNull()) {
             // The number the row will get, shown before Update as the engine shows it.
             if (!counterStmt)
-                counterStmt = std::make_unique<Stmt>(
-                    db->db, QStringLiteral("SELECT NextValue FROM MSysCounters WHERE TableName = ?1 AND FieldName = ?2"));
-            sqlite3_stmt* st = counterStmt->get();
+                counterStmt = std::make_unique<Stmt>(db->statement(
+                    QStringLiteral("SELECT NextValue FROM MSysCounters WHERE TableName = ?1 AND FieldName = ?2")));
+            Stmt& st = *counterStmt;
             if (st) {
-                sqlite3_reset(st);
+                st.reset();
                 bindValue(st, 1, Variant(table));
                 bindValue(st, 2, Variant(c.base));
                 // A number past the field's range is none it will be given (the insert is refused).
-                if (sqlite3_step(st) == SQLITE_ROW && fitsIntegral(c.def.Type, double(sqlite3_column_int64(st, 0))))
+                if (st.step() == SQLITE_ROW && fitsIntegral(c.def.Type, double(st.columnInt64(0))))
                     v = columnValue(st, 0, c.def.Type);
-                sqlite3_reset(st);
+                st.reset();
             }
         }
         return v;
@@ -910,15 +911,15 @@ public:
                 // share the statement instead of preparing it each.
                 it = insertStmts.emplace(key, db->lease(sql, sql, 3260)).first;
             }
-            sqlite3_stmt* st = it->second.get();
-            sqlite3_reset(st);
+            Stmt& st = *it->second.get();
+            st.reset();
             int param = 0;
             for (size_t c = 0; c < cols.size(); ++c)
                 if (dirty[c]) bindValue(st, ++param, buffer[c]);
-            const int rc = sqlite3_step(st);
-            sqlite3_reset(st);
+            const int rc = st.step();
+            st.reset();
             if (rc != SQLITE_DONE) writeFailed(rc, source);
-            const qint64 id = sqlite3_last_insert_rowid(db->db);
+            const qint64 id = db->lastInsertId();
             noteWrite();
             const bool wasEof = eof && pos >= loaded();
             // A row added through the recordset joins it at the end.
@@ -937,12 +938,12 @@ public:
                 const int first = int(which.size()) + 2;
                 const QString sql = guardedUpdate(which);
                 Lease st = db->lease(sql, sql, 3260);
-                for (size_t k = 0; k < which.size(); ++k) bindValue(st.get(), int(k + 1), buffer[size_t(which[k])]);
-                sqlite3_bind_int64(st.get(), int(which.size() + 1), id);
-                for (size_t c = 0; c < cols.size(); ++c) bindCell(st.get(), first + int(c), original[c]);
-                const int rc = sqlite3_step(st.get());
+                for (size_t k = 0; k < which.size(); ++k) bindValue(*st.get(), int(k + 1), buffer[size_t(which[k])]);
+                st.get()->bindInt64(int(which.size() + 1), id);
+                for (size_t c = 0; c < cols.size(); ++c) bindCell(*st.get(), first + int(c), original[c]);
+                const int rc = st.get()->step();
                 if (rc != SQLITE_DONE) writeFailed(rc, source);
-                if (sqlite3_changes(db->db) == 0) {
+                if (db->changes() == 0) {
                     if (rowExists(id)) raiseDao(3197);
                     cancelEdit();
                     if (!gone[size_t(pos)]) {
@@ -1000,24 +1001,20 @@ public:
         }
     }
 
-    void bindCell(sqlite3_stmt* st, int index, const Cell& cell) const {
+    void bindCell(Stmt& st, int index, const Cell& cell) const {
         switch (cell.kind) {
-        case SQLITE_INTEGER: sqlite3_bind_int64(st, index, cell.i); break;
-        case SQLITE_FLOAT: sqlite3_bind_double(st, index, cell.d); break;
-        case SQLITE_TEXT:
-            sqlite3_bind_text(st, index, originalArena.constData() + cell.off, int(cell.len), SQLITE_STATIC);
-            break;
-        case SQLITE_BLOB:
-            sqlite3_bind_blob(st, index, originalArena.constData() + cell.off, int(cell.len), SQLITE_STATIC);
-            break;
-        default: sqlite3_bind_null(st, index); break;
+        case SQLITE_INTEGER: st.bindInt64(index, cell.i); break;
+        case SQLITE_FLOAT: st.bindDouble(index, cell.d); break;
+        case SQLITE_TEXT: st.bindTextStatic(index, originalArena.constData() + cell.off, int(cell.len)); break;
+        case SQLITE_BLOB: st.bindBlobStatic(index, originalArena.constData() + cell.off, int(cell.len)); break;
+        default: st.bindNull(index); break;
         }
     }
 
     bool rowExists(qint64 id) {
         Lease st = db->lease(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quoteIdent(table)), source);
-        sqlite3_bind_int64(st.get(), 1, id);
-        const int rc = sqlite3_step(st.get());
+        st.get()->bindInt64(1, id);
+        const int rc = st.get()->step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) db->fail(rc, source, 3008);
         return rc == SQLITE_ROW;
     }
@@ -1031,10 +1028,10 @@ public:
         db->checkWritable(table, 3262);
         const qint64 id = keys[size_t(pos)];
         Lease st = db->lease(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdent(table)), source, 3260);
-        sqlite3_bind_int64(st.get(), 1, id);
-        const int rc = sqlite3_step(st.get());
+        st.get()->bindInt64(1, id);
+        const int rc = st.get()->step();
         if (rc != SQLITE_DONE) writeFailed(rc, source);
-        const bool existed = sqlite3_changes(db->db) > 0;
+        const bool existed = db->changes() > 0;
         noteWrite();
         if (!gone[size_t(pos)]) {
             gone[size_t(pos)] = 1;
@@ -1067,7 +1064,7 @@ public:
                     const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid %2 ?1 AND (%3) ORDER BY rowid%4")
                                             .arg(quoteIdent(table), dir > 0 ? QStringLiteral(">=") : QStringLiteral("<="),
                                                  expr, dir > 0 ? QString() : QStringLiteral(" DESC"));
-                    findStmt = std::make_unique<Stmt>(db->db, sql);
+                    findStmt = std::make_unique<Stmt>(db->statement(sql));
                     if (!*findStmt) {
                         const int rc = findStmt->prepareRc();
                         findStmt.reset();
@@ -1077,12 +1074,12 @@ public:
                     findCriteria = criteria;
                     findDir = dir;
                 }
-                sqlite3_stmt* st = findStmt->get();
-                sqlite3_reset(st);
-                sqlite3_bind_int64(st, 1, keys[size_t(from)]);
+                Stmt& st = *findStmt;
+                st.reset();
+                st.bindInt64(1, keys[size_t(from)]);
                 int rc;
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                    const qint64 id = sqlite3_column_int64(st, 0);
+                while ((rc = st.step()) == SQLITE_ROW) {
+                    const qint64 id = st.columnInt64(0);
                     const auto it = std::lower_bound(keys.begin(), keys.end(), id);
                     if (it == keys.end() || *it != id) continue;
                     const long i = long(it - keys.begin());
@@ -1091,16 +1088,16 @@ public:
                         break;
                     }
                 }
-                sqlite3_reset(st);
+                st.reset();
                 if (rc != SQLITE_ROW && rc != SQLITE_DONE) db->fail(rc, criteria, 3008);
             }
         } else if (keyset) {
             std::unordered_set<qint64> hits;
             const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteIdent(table), expr);
-            Stmt st(db->db, sql);
+            Stmt st = db->statement(sql);
             if (!st) db->fail(st.prepareRc(), criteria, 3008);
             int rc;
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) hits.insert(sqlite3_column_int64(st.get(), 0));
+            while ((rc = st.step()) == SQLITE_ROW) hits.insert(st.columnInt64(0));
             if (rc != SQLITE_DONE) db->fail(rc, criteria, 3008);
             for (long i = from; i >= 0 && i < size(); i += dir)
                 if (!gone[size_t(i)] && hits.count(keys[size_t(i)])) {
@@ -1115,15 +1112,15 @@ public:
                 if (isTextType(cols[c].def.Type)) p += QStringLiteral(" COLLATE JETTEXT");
                 parts << p + QStringLiteral(" AS ") + quoteIdent(cols[c].name);
             }
-            const QString sql = QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(expr, parts.join(QStringLiteral(", ")));
-            Stmt st(db->db, sql);
+            const QString sql = QStringLiteral("SELECT (%1) FROM (SELECT %2) AS held").arg(expr, parts.join(QStringLiteral(", ")));
+            Stmt st = db->statement(sql);
             if (!st) db->fail(st.prepareRc(), criteria, 3008);
             for (long i = from; i >= 0 && i < size(); i += dir) {
-                sqlite3_reset(st.get());
-                for (size_t c = 0; c < cols.size(); ++c) bindValue(st.get(), int(c + 1), heldValue(i, c));
-                const int rc = sqlite3_step(st.get());
+                st.reset();
+                for (size_t c = 0; c < cols.size(); ++c) bindValue(st, int(c + 1), heldValue(i, c));
+                const int rc = st.step();
                 if (rc != SQLITE_ROW) db->fail(rc, criteria, 3008);
-                if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL && sqlite3_column_double(st.get(), 0) != 0) {
+                if (st.columnType(0) != SQLITE_NULL && st.columnDouble(0) != 0) {
                     found = i;
                     break;
                 }

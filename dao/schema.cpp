@@ -2,6 +2,7 @@
 // (every property as the caller set it), and enforced by the SQLite table: a collation on text,
 // CHECK constraints named after the rule they carry, NOT NULL for Required, a trigger for counters.
 #include "dao/dao_internal.h"
+#include "dao/server/server_engine.h"
 
 #include <algorithm>
 
@@ -56,10 +57,10 @@ QStringList TableDefs::Names() const {
     d->checkOpen();
     d->checkSchema();
     QStringList names;
-    Stmt st(d->db, QStringLiteral("SELECT Name FROM MSysTableDefs"));
+    Stmt st = d->statement(QStringLiteral("SELECT Name FROM MSysTableDefs"));
     if (!st) d->fail(st.prepareRc(), QStringLiteral("MSysTableDefs"), 3008);
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
-        const QString n = columnValue(st.get(), 0, dbText).displayText();
+    while (st.step() == SQLITE_ROW) {
+        const QString n = columnValue(st, 0, dbText).displayText();
         if (!n.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) names << n;
     }
     // As the engine lists them: by name, without regard to case.
@@ -145,7 +146,8 @@ int storedSize(const FieldDef& f) {
     return defaultSize(f.Type);
 }
 
-QString sqlType(int type) {
+QString sqlType(int type, bool onServer) {
+    if (onServer) return serverColumnType(type);
     switch (storageOf(type)) {
     case Storage::Integer: return QStringLiteral("INTEGER");
     case Storage::Real: return QStringLiteral("REAL");
@@ -160,8 +162,8 @@ bool validType(int t) {
 
 // The column definition; `adding`: for ALTER TABLE ADD COLUMN, which refuses NOT NULL without a
 // default and non-constant defaults.
-QString columnDdl(const QString& table, const FieldDef& f, SchemaLookup& schema, bool adding) {
-    QString ddl = quoteIdent(f.Name) + QLatin1Char(' ') + sqlType(f.Type);
+QString columnDdl(const QString& table, const FieldDef& f, SchemaLookup& schema, bool adding, bool onServer) {
+    QString ddl = quoteIdent(f.Name) + QLatin1Char(' ') + sqlType(f.Type, onServer);
     bool constant = true;
     QString expr;
     const Variant def = evaluateDefault(f.DefaultValue, f.Type, &constant, &expr, schema);
@@ -186,7 +188,8 @@ QString columnDdl(const QString& table, const FieldDef& f, SchemaLookup& schema,
 // A row without a value in a counter field gets the next number; an explicit value is kept
 // (duplicates included, the field is no key) and moves the counter past it. Past the field's
 // largest number the row is refused (3349): a number the field cannot hold is never given.
-QString counterTrigger(const QString& table, const FieldDef& f) {
+QString counterTrigger(const QString& table, const FieldDef& f, bool onServer) {
+    if (onServer) return serverCounterTrigger(table, f);
     const QString key = QStringLiteral("TableName = %1 AND FieldName = %2").arg(SqlQuote(table), SqlQuote(f.Name));
     const QString col = quoteIdent(f.Name);
     const qint64 largest = f.Type == dbByte ? 255 : f.Type == dbInteger ? 32767 : f.Type == dbBigInt ? 0 : 2147483647;
@@ -204,23 +207,23 @@ QString counterTrigger(const QString& table, const FieldDef& f) {
 }
 
 void insertFieldRow(DatabaseImpl& d, const QString& table, const FieldDef& f) {
-    Stmt st(d.db, QStringLiteral("INSERT INTO MSysFieldDefs (TableName, Name, Seq, Type, Size, Attributes, "
+    Stmt st = d.statement(QStringLiteral("INSERT INTO MSysFieldDefs (TableName, Name, Seq, Type, Size, Attributes, "
                                  "DefaultValue, OrdinalPosition, Required, AllowZeroLength, ValidationRule, "
                                  "ValidationText) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
     if (!st) d.fail(st.prepareRc(), QStringLiteral("MSysFieldDefs"), 3262);
-    bindValue(st.get(), 1, Variant(table));
-    bindValue(st.get(), 2, Variant(f.Name));
-    sqlite3_bind_int(st.get(), 3, d.fieldSeqCounter++);
-    sqlite3_bind_int(st.get(), 4, f.Type);
-    sqlite3_bind_int(st.get(), 5, storedSize(f));
-    sqlite3_bind_int(st.get(), 6, f.Attributes);
-    bindValue(st.get(), 7, Variant(f.DefaultValue));
-    sqlite3_bind_int(st.get(), 8, f.OrdinalPosition);
-    sqlite3_bind_int(st.get(), 9, f.Required ? 1 : 0);
-    sqlite3_bind_int(st.get(), 10, f.AllowZeroLength ? 1 : 0);
-    bindValue(st.get(), 11, Variant(f.ValidationRule));
-    bindValue(st.get(), 12, Variant(f.ValidationText));
-    const int rc = sqlite3_step(st.get());
+    bindValue(st, 1, Variant(table));
+    bindValue(st, 2, Variant(f.Name));
+    st.bindInt64(3, d.fieldSeqCounter++);
+    st.bindInt64(4, f.Type);
+    st.bindInt64(5, storedSize(f));
+    st.bindInt64(6, f.Attributes);
+    bindValue(st, 7, Variant(f.DefaultValue));
+    st.bindInt64(8, f.OrdinalPosition);
+    st.bindInt64(9, f.Required ? 1 : 0);
+    st.bindInt64(10, f.AllowZeroLength ? 1 : 0);
+    bindValue(st, 11, Variant(f.ValidationRule));
+    bindValue(st, 12, Variant(f.ValidationText));
+    const int rc = st.step();
     if (rc != SQLITE_DONE) d.fail(rc, QStringLiteral("MSysFieldDefs"), 3262);
 }
 
@@ -229,7 +232,7 @@ void addCounter(DatabaseImpl& d, const QString& table, const FieldDef& f) {
     d.exec(QStringLiteral("INSERT OR REPLACE INTO MSysCounters (TableName, FieldName, NextValue) "
                           "VALUES (%1, %2, (SELECT coalesce(max(CAST(%3 AS INTEGER)), 0) + 1 FROM %4))")
                .arg(SqlQuote(table), SqlQuote(f.Name), quoteIdent(f.Name), quoteIdent(table)));
-    d.exec(counterTrigger(table, f));
+    d.exec(counterTrigger(table, f, d.server != nullptr));
 }
 
 // Runs `body` in a savepoint: a failure leaves the schema as it was.
@@ -240,7 +243,7 @@ void atomically(DatabaseImpl& d, F body) {
         body();
         d.exec(QStringLiteral("RELEASE jet_schema"));
     } catch (...) {
-        sqlite3_exec(d.db, "ROLLBACK TO jet_schema; RELEASE jet_schema", nullptr, nullptr, nullptr);
+        d.execQuietly("ROLLBACK TO jet_schema; RELEASE jet_schema");
         d.schemaChanged();
         throw;
     }
@@ -257,11 +260,13 @@ void DatabaseImpl::createTable(const TableDef& def) {
     if (readOnly) raiseDao(3027);
     if (table(name)) raiseWith(3010, {name});
     if (def.Fields().empty()) raiseDao(3264);
-    QStringList cols{quoteIdent(QString::fromLatin1(kRowIdColumn)) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};
+    QStringList cols{quoteIdent(QString::fromLatin1(kRowIdColumn)) +
+                     (server ? QStringLiteral(" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                             : QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"))};
     for (const auto& f : def.Fields()) {
         if (!validType(f.Type)) raiseDao(3259);
         if (f.Name.compare(QLatin1String(kRowIdColumn), Qt::CaseInsensitive) == 0) raiseWith(3191, {f.Name});
-        cols << columnDdl(name, f, *this, false);
+        cols << columnDdl(name, f, *this, false, server != nullptr);
     }
     if (!def.ValidationRule.trimmed().isEmpty())
         cols << QStringLiteral("CONSTRAINT ") + quoteIdent(QStringLiteral("trule:") + name + QLatin1Char('.')) +
@@ -269,17 +274,17 @@ void DatabaseImpl::createTable(const TableDef& def) {
     atomically(*this, [&] {
         exec(QStringLiteral("CREATE TABLE ") + quoteIdent(name) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
              QLatin1Char(')'));
-        Stmt st(db, QStringLiteral("INSERT INTO MSysTableDefs (Name, Attributes, Connect, SourceTableName, "
+        Stmt st = statement(QStringLiteral("INSERT INTO MSysTableDefs (Name, Attributes, Connect, SourceTableName, "
                                    "ValidationRule, ValidationText, Seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
                                    "(SELECT coalesce(max(Seq), 0) + 1 FROM MSysTableDefs))"));
         if (!st) fail(st.prepareRc(), QStringLiteral("MSysTableDefs"), 3262);
-        bindValue(st.get(), 1, Variant(name));
-        sqlite3_bind_int(st.get(), 2, def.Attributes);
-        bindValue(st.get(), 3, Variant(def.Connect));
-        bindValue(st.get(), 4, Variant(def.SourceTableName));
-        bindValue(st.get(), 5, Variant(def.ValidationRule));
-        bindValue(st.get(), 6, Variant(def.ValidationText));
-        const int rc = sqlite3_step(st.get());
+        bindValue(st, 1, Variant(name));
+        st.bindInt64(2, def.Attributes);
+        bindValue(st, 3, Variant(def.Connect));
+        bindValue(st, 4, Variant(def.SourceTableName));
+        bindValue(st, 5, Variant(def.ValidationRule));
+        bindValue(st, 6, Variant(def.ValidationText));
+        const int rc = st.step();
         if (rc != SQLITE_DONE) fail(rc, QStringLiteral("MSysTableDefs"), 3262);
         for (const auto& f : def.Fields()) {
             insertFieldRow(*this, name, f);
@@ -300,7 +305,7 @@ void DatabaseImpl::addField(const QString& tableName, const FieldDef& field) {
     const QString name = t->name;
     atomically(*this, [&] {
         exec(QStringLiteral("ALTER TABLE ") + quoteIdent(name) + QStringLiteral(" ADD COLUMN ") +
-             columnDdl(name, field, *this, true));
+             columnDdl(name, field, *this, true, server != nullptr));
         insertFieldRow(*this, name, field);
         addCounter(*this, name, field);
     });
@@ -340,23 +345,24 @@ void DatabaseImpl::ensureLookupIndex(const QString& tableName, const QStringList
     }
     if (readOnly) return;
     const QString name = t->name;
-    // Any index whose first columns are the fields serves, whoever made it.
-    Stmt st(db, QStringLiteral("SELECT l.name, i.name FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
+    // Any index whose first columns are the fields serves, whoever made it. The server keeps its
+    // own indexes' list: the layer's index is made there when it is not.
+    Stmt st = server ? Stmt() : Stmt(db, QStringLiteral("SELECT l.name, i.name FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
                                "WHERE l.partial = 0 ORDER BY l.name, i.seqno"));
-    if (!st) fail(st.prepareRc(), name, 3008);
-    bindValue(st.get(), 1, Variant(name));
+    if (!st && !server) fail(st.prepareRc(), name, 3008);
+    if (st) bindValue(st, 1, Variant(name));
     QString index;
     int matched = 0;
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        const QString in = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    int rc = SQLITE_DONE;
+    while (st && (rc = st.step()) == SQLITE_ROW) {
+        const QString in = st.columnText(0);
         if (in != index) {
             index = in;
             matched = 0;
         } else if (matched < 0) {
             continue;
         }
-        const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        const QString col = st.columnText(1);
         if (matched < cols.size() && col.compare(cols[matched], Qt::CaseInsensitive) == 0) {
             if (++matched == cols.size()) return;
         } else {
@@ -383,20 +389,22 @@ void DatabaseImpl::dropField(const QString& tableName, const QString& field) {
     const QString name = t->name;
     const QString col = t->fields[size_t(k)].Name;
     atomically(*this, [&] {
-        exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdent(QStringLiteral("MSysCounter:") + name + QLatin1Char('.') + col));
-        // The lookup indexes over the field, alone or with others (SQLite drops no indexed column).
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdent(QStringLiteral("MSysCounter:") + name + QLatin1Char('.') + col) +
+             (server ? QStringLiteral(" ON ") + quoteIdent(name) : QString()));
+        // The lookup indexes over the field, alone or with others (SQLite drops no indexed column;
+        // the server drops them with it).
         QStringList indexes;
-        {
+        if (!server) {
             Stmt st(db, QStringLiteral("SELECT DISTINCT l.name FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
                                        "WHERE i.name = ?2 COLLATE NOCASE AND substr(l.name, 1, ?3) = ?4"));
             if (!st) fail(st.prepareRc(), name, 3008);
-            bindValue(st.get(), 1, Variant(name));
-            bindValue(st.get(), 2, Variant(col));
-            sqlite3_bind_int(st.get(), 3, int(kLookupIndexPrefix.toUtf8().size()));
-            bindValue(st.get(), 4, Variant(kLookupIndexPrefix));
+            bindValue(st, 1, Variant(name));
+            bindValue(st, 2, Variant(col));
+            st.bindInt64(3, int(kLookupIndexPrefix.toUtf8().size()));
+            bindValue(st, 4, Variant(kLookupIndexPrefix));
             int rc;
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-                indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+            while ((rc = st.step()) == SQLITE_ROW)
+                indexes << st.columnText(0);
             if (rc != SQLITE_DONE) fail(rc, name, 3008);
         }
         for (const QString& index : indexes) exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdent(index));

@@ -94,17 +94,20 @@ bool textField(const TableInfo& t, const QString& field) {
 namespace detail {
 
 bool DatabaseImpl::trailingNumbersKept(const QString& table, const QString& field) {
+    // The server keeps no such index: the callers read the numbers from the keys themselves.
+    if (server) return false;
     Stmt st(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
                                "COLLATE NOCASE AND name IN (?2, ?3, ?4)"));
     if (!st) fail(st.prepareRc(), table, 3008);
-    bindValue(st.get(), 1, Variant(table));
-    for (int i = 0; i < 3; ++i) bindValue(st.get(), i + 2, Variant(triggerName(table, field, kEvents[i])));
-    const int rc = sqlite3_step(st.get());
+    bindValue(st, 1, Variant(table));
+    for (int i = 0; i < 3; ++i) bindValue(st, i + 2, Variant(triggerName(table, field, kEvents[i])));
+    const int rc = st.step();
     if (rc != SQLITE_ROW) fail(rc, table, 3008);
-    return sqlite3_column_int(st.get(), 0) == 3;
+    return int(st.columnInt64(0)) == 3;
 }
 
 bool DatabaseImpl::ensureTrailingNumbers(const QString& tableName, const QString& fieldName) {
+    if (server) return false;
     const TableInfo* t = requireTable(tableName);
     const int k = t->find(fieldName);
     if (k < 0) raiseDao(3265);
@@ -163,6 +166,7 @@ bool DatabaseImpl::ensureTrailingNumbers(const QString& tableName, const QString
 }
 
 void DatabaseImpl::dropTrailingNumbers(const QString& table, const QString& field) {
+    if (server) return;
     for (const char* event : kEvents) exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdent(triggerName(table, field, event)));
 }
 
@@ -183,14 +187,15 @@ qint64 Database::FreeTrailingNumber(const QString& table, const QString& field, 
                                        "FieldName = ?2 AND Lo <= ?3 ORDER BY Lo DESC LIMIT 1) >= ?3 THEN ?3 ELSE "
                                        "(SELECT min(Lo) FROM MSysNumbersFree WHERE TableName = ?1 AND FieldName = ?2 "
                                        "AND Lo > ?3) END");
-    Lease st = d->lease(sql, table);
-    bindValue(st.get(), 1, Variant(table));
-    bindValue(st.get(), 2, Variant(field));
-    sqlite3_bind_int64(st.get(), 3, from);
-    const int rc = sqlite3_step(st.get());
+    Lease lease = d->lease(sql, table);
+    Stmt& st = *lease;
+    bindValue(st, 1, Variant(table));
+    bindValue(st, 2, Variant(field));
+    st.bindInt64(3, from);
+    const int rc = st.step();
     if (rc != SQLITE_ROW) d->fail(rc, table, 3008, table);
-    if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) raiseDao(3265);  // no index kept for them
-    return sqlite3_column_int64(st.get(), 0);
+    if (st.columnType(0) == SQLITE_NULL) raiseDao(3265);  // no index kept for them
+    return st.columnInt64(0);
 }
 
 QList<Variant> Database::KeysWithoutTrailingNumber(const QString& table, const QString& field) {
@@ -201,15 +206,16 @@ QList<Variant> Database::KeysWithoutTrailingNumber(const QString& table, const Q
     const int k = t->find(field);
     if (k < 0) raiseDao(3265);
     const FieldDef& f = t->fields[size_t(k)];
-    Lease st = d->lease(QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT RowNumber FROM MSysNumbersOther "
+    Lease lease = d->lease(QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT RowNumber FROM MSysNumbersOther "
                                        "WHERE TableName = ?1 AND FieldName = ?2) ORDER BY rowid")
                             .arg(quoteIdent(f.Name), quoteIdent(t->name)),
                         t->name);
-    bindValue(st.get(), 1, Variant(t->name));
-    bindValue(st.get(), 2, Variant(f.Name));
+    Stmt& st = *lease;
+    bindValue(st, 1, Variant(t->name));
+    bindValue(st, 2, Variant(f.Name));
     QList<Variant> keys;
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) keys << columnValue(st.get(), 0, f.Type);
+    while ((rc = st.step()) == SQLITE_ROW) keys << columnValue(st, 0, f.Type);
     if (rc != SQLITE_DONE) d->fail(rc, t->name, 3008, t->name);
     return keys;
 }

@@ -13,10 +13,31 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace daotest {
+
+// The server the business-database tests run on as well (BIZ_TEST_SERVER, a libpq address of a
+// role that may create databases), empty when they run on the file only.
+inline QString testServer() { return qEnvironmentVariable("BIZ_TEST_SERVER"); }
+
+// `address` with its database replaced by `database`.
+inline QString withDatabase(const QString& address, const QString& database) {
+    const int from = address.indexOf(QLatin1Char('/'), address.indexOf(QLatin1String("://")) + 3);
+    if (from < 0) return address + QLatin1Char('/') + database;
+    int to = address.indexOf(QLatin1Char('?'), from);
+    if (to < 0) to = address.size();
+    return address.left(from + 1) + database + address.mid(to);
+}
+
+// Runs a statement of the server's own on its maintenance database (the address's).
+inline void onServer(const QString& sql) {
+    PGconn* c = PQconnectdb(testServer().toUtf8().constData());
+    PQclear(PQexec(c, sql.toUtf8().constData()));
+    PQfinish(c);
+}
 
 class DaoTest : public ::testing::Test {
 protected:
@@ -27,11 +48,31 @@ protected:
     }
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The databases made on the server by this test, dropped after it.
+    QStringList serverDatabases;
+
+    void TearDown() override {
+        for (const QString& d : serverDatabases)
+            onServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(d));
+    }
+
+    // Where a new business database of the test goes: a file of the test's folder, or with a
+    // server given, a fresh database on it.
+    QString where(const QString& name) {
+        if (testServer().isEmpty()) return path(name);
+        static int made = 0;
+        const QString d = QStringLiteral("biz_test_%1_%2_%3")
+                              .arg(getpid())
+                              .arg(++made)
+                              .arg(QString(name).remove(QLatin1Char('.')).toLower());
+        serverDatabases << d;
+        return withDatabase(testServer(), d);
+    }
 
     dao::DatabasePtr create(const QString& name = QStringLiteral("t.mdb"), const QString& pwd = QString()) {
         QString locale = QString::fromLatin1(dao::dbLangGeneral);
         if (!pwd.isNull()) locale += QStringLiteral(";pwd=") + pwd;
-        return dao::DBEngine::CreateDatabase(path(name), locale);
+        return dao::DBEngine::CreateDatabase(where(name), locale);
     }
 
     // A table made the way the system makes them: field by field with every property.
