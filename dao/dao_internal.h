@@ -320,6 +320,8 @@ public:
     // A text's UTF-8 or a binary value's bytes, `columnBytes` long.
     virtual const char* columnBytesAt(int c) const = 0;
     virtual int columnBytes(int c) const = 0;
+    // Every row of its result, when the engine holds them all once it has stepped (else -1).
+    virtual long rowsHeld() const = 0;
 };
 
 // A prepared statement of either engine: the layer's logic binds, steps and reads through these
@@ -381,6 +383,9 @@ public:
         else sqlite3_bind_blob(st_, i, p, n, SQLITE_STATIC);
     }
     int columnCount() const { return server_ ? server_->columnCount() : sqlite3_column_count(st_); }
+    // The rows of the result that the engine holds already, all of them: -1 when it reads them
+    // as they are stepped (the file's).
+    long rowsHeld() const { return server_ ? server_->rowsHeld() : -1; }
     QString columnName(int c) const {
         return server_ ? server_->columnName(c) : QString::fromUtf8(sqlite3_column_name(st_, c));
     }

@@ -110,6 +110,9 @@ public:
     // Counted by the engine while the rows are still being read: the statement runs in the read
     // the open one holds, so it counts the very rows the set will give.
     long countRows() {
+        // An engine that holds the rows of the open read already counts them without a statement
+        // of its own, which would read the rows as they are now, not as the set opened.
+        if (rowsCounted < 0 && rowsStmt && rowsStmt->rowsHeld() >= 0) rowsCounted = rowsStmt->rowsHeld();
         if (rowsCounted < 0) {
             const QString sql = QStringLiteral("SELECT count(*) FROM (%1) AS counted").arg(selectSql);
             Lease st = db->lease(sql, source);

@@ -333,6 +333,7 @@ public:
         default: values_[k].clear(); break;
         }
     }
+    long rowsHeld() const override { return executed_ ? rows_ : -1; }
     int columnCount() const override {
         if (!result_) const_cast<PgStatement*>(this)->describe();
         return result_ ? PQnfields(result_) : 0;
