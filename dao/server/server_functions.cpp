@@ -750,6 +750,388 @@ END $d$)sql",
     R"sql(CREATE OR REPLACE FUNCTION jet_text(v text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT v $f$)sql",
     R"sql(CREATE OR REPLACE FUNCTION jet_text(v bpchar) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT concat(v) $f$)sql",
     R"sql(CREATE OR REPLACE FUNCTION jet_text(v bytea) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT convert_from(v, 'UTF8') $f$)sql",
+    R"sql(-- ---------------------------------------------------------------- Format
+-- The sections of a pattern, split at ";" outside quotes and escapes.
+CREATE OR REPLACE FUNCTION jet_format_sections(p text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
+DECLARE out text[] := '{}'; cur text := ''; quoted boolean := false; i integer := 1; c text;
+BEGIN
+  WHILE i <= length(p) LOOP
+    c := substr(p, i, 1);
+    IF c = '"' THEN quoted := NOT quoted; END IF;
+    IF NOT quoted AND c = '\' AND i < length(p) THEN
+      cur := cur || c || substr(p, i + 1, 1);
+      i := i + 2;
+      CONTINUE;
+    END IF;
+    IF NOT quoted AND c = ';' THEN
+      out := out || cur;
+      cur := '';
+    ELSE
+      cur := cur || c;
+    END IF;
+    i := i + 1;
+  END LOOP;
+  RETURN out || cur;
+END $f$)sql",
+    R"sql(-- What a pattern formats: 'n' numbers, 'd' dates, 't' texts.
+CREATE OR REPLACE FUNCTION jet_format_kind(p text) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
+DECLARE i integer := 1; c text; close integer; is_date boolean := false;
+BEGIN
+  WHILE i <= length(p) LOOP
+    c := substr(p, i, 1);
+    IF c = '"' THEN
+      close := strpos(substr(p, i + 1), '"');
+      EXIT WHEN close = 0;
+      i := i + close + 1;
+      CONTINUE;
+    END IF;
+    IF c = '\' THEN i := i + 2; CONTINUE; END IF;
+    IF c IN ('0', '#') THEN RETURN 'n'; END IF;
+    IF c IN ('@', '&') THEN RETURN 't'; END IF;
+    IF strpos('dmyhnswqctDMYHNSWQCT', c) > 0 OR upper(substr(p, i, 5)) = 'AM/PM' OR upper(substr(p, i, 3)) = 'A/P' THEN
+      is_date := true;
+    END IF;
+    i := i + 1;
+  END LOOP;
+  RETURN CASE WHEN is_date THEN 'd' ELSE 't' END;
+END $f$)sql",
+    R"sql(-- The magnitude of a number as its significant digits (15, trailing zeros dropped) and the
+-- count of digits before the point.
+CREATE OR REPLACE FUNCTION jet_decimal(v double precision, OUT digits text, OUT point integer) LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
+DECLARE e text;
+BEGIN
+  digits := ''; point := 0;
+  IF v = 0 THEN RETURN; END IF;
+  e := btrim(to_char(abs(v), '9.99999999999999EEEE'));
+  digits := rtrim(replace(split_part(e, 'e', 1), '.', ''), '0');
+  point := split_part(e, 'e', 2)::integer + 1;
+END $f$)sql",
+    R"sql(-- The digits rounded half away from zero at `decimals` places after the point.
+CREATE OR REPLACE FUNCTION jet_decimal_round(INOUT digits text, INOUT point integer, decimals integer) LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE keep integer := point + decimals; up boolean; n text;
+BEGIN
+  IF keep >= length(digits) THEN RETURN; END IF;
+  IF keep < 0 THEN digits := ''; RETURN; END IF;
+  up := substr(digits, keep + 1, 1) >= '5';
+  digits := left(digits, keep);
+  IF up THEN
+    n := (CASE WHEN digits = '' THEN 0 ELSE digits::numeric END + 1)::text;
+    IF length(n) > keep THEN point := point + 1; END IF;
+    digits := n;
+  END IF;
+  digits := rtrim(digits, '0');
+END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format_number_section(digits text, point integer, section text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE tt text[] := '{}'; tx text[] := '{}'; i integer := 1; c text; close integer; n integer;
+  point_at integer := 0; exp_at integer := 0; mant_end integer; int_end integer; int_places integer := 0;
+  frac_places integer := 0; first_zero integer := 0; grouping boolean := false; percent boolean := false;
+  scaling integer := 0; first_int integer := 0; last_int integer := 0; exponent integer := 0; lead integer;
+  whole text; frac text := ''; frac_shown integer; place integer; slots text[]; nxt integer; out text := '';
+  frac_index integer := 0; places integer; j integer; pos integer; r record;
+BEGIN
+  WHILE i <= length(section) LOOP
+    c := substr(section, i, 1);
+    IF c IN ('0', '#', '.', ',', '%') THEN tt := tt || c; tx := tx || c;
+    ELSIF c = '"' THEN
+      close := strpos(substr(section, i + 1), '"');
+      IF close = 0 THEN close := length(section) - i + 1; END IF;
+      tt := tt || 'L'::text; tx := tx || substr(section, i + 1, close - 1);
+      i := i + close;
+    ELSIF c = '\' THEN
+      IF i < length(section) THEN tt := tt || 'L'::text; tx := tx || substr(section, i + 1, 1); END IF;
+      i := i + 1;
+    ELSIF c IN ('E', 'e') AND substr(section, i + 1, 1) IN ('+', '-') THEN
+      tt := tt || 'E'::text; tx := tx || substr(section, i, 2);
+      i := i + 1;
+    ELSE tt := tt || 'L'::text; tx := tx || c;
+    END IF;
+    i := i + 1;
+  END LOOP;
+  n := coalesce(array_length(tt, 1), 0);
+  FOR k IN 1 .. n LOOP
+    IF tt[k] = '.' AND point_at = 0 AND exp_at = 0 THEN point_at := k; END IF;
+    IF tt[k] = 'E' AND exp_at = 0 THEN exp_at := k; END IF;
+  END LOOP;
+  mant_end := CASE WHEN exp_at > 0 THEN exp_at ELSE n + 1 END;
+  int_end := CASE WHEN point_at > 0 THEN point_at ELSE mant_end END;
+  FOR k IN 1 .. int_end - 1 LOOP
+    IF tt[k] IN ('0', '#') THEN
+      IF first_int = 0 THEN first_int := k; END IF;
+      last_int := k;
+    END IF;
+  END LOOP;
+  FOR k IN 1 .. n LOOP
+    IF tt[k] = '%' THEN percent := true; END IF;
+    IF k < int_end AND tt[k] IN ('0', '#') THEN int_places := int_places + 1; END IF;
+    IF point_at > 0 AND k > point_at AND k < mant_end AND tt[k] IN ('0', '#') THEN frac_places := frac_places + 1; END IF;
+    IF k < int_end AND tt[k] = ',' THEN
+      IF first_int > 0 AND k > first_int AND k < last_int THEN grouping := true;
+      ELSIF last_int > 0 AND k > last_int THEN scaling := scaling + 1;
+      END IF;
+    END IF;
+  END LOOP;
+  pos := 0;
+  FOR k IN REVERSE int_end - 1 .. 1 LOOP
+    IF tt[k] IN ('0', '#') THEN
+      pos := pos + 1;
+      IF tt[k] = '0' THEN first_zero := pos; END IF;
+    END IF;
+  END LOOP;
+  IF percent THEN point := point + 2; END IF;
+  point := point - 3 * scaling;
+  IF exp_at > 0 AND digits <> '' THEN
+    lead := greatest(int_places, 1);
+    exponent := point - lead;
+    point := lead;
+    r := jet_decimal_round(digits, point, frac_places);
+    digits := r.digits; point := r.point;
+    IF point > lead THEN exponent := exponent + 1; point := lead; END IF;
+    IF int_places = 0 THEN exponent := exponent + 1; point := 0; END IF;
+  ELSE
+    r := jet_decimal_round(digits, point, frac_places);
+    digits := r.digits; point := r.point;
+  END IF;
+  whole := CASE WHEN digits = '' OR point <= 0 THEN '' ELSE rpad(left(digits, point), point, '0') END;
+  IF length(whole) < first_zero THEN whole := repeat('0', first_zero - length(whole)) || whole; END IF;
+  FOR k IN 0 .. frac_places - 1 LOOP
+    frac := frac || CASE WHEN point + k >= 0 AND point + k < length(digits) THEN substr(digits, point + k + 1, 1) ELSE '0' END;
+  END LOOP;
+  frac_shown := frac_places;
+  place := frac_places;
+  IF point_at > 0 THEN
+    FOR k IN REVERSE mant_end - 1 .. point_at + 1 LOOP
+      CONTINUE WHEN tt[k] NOT IN ('0', '#');
+      EXIT WHEN tt[k] = '0' OR substr(frac, place, 1) <> '0';
+      place := place - 1;
+      frac_shown := place;
+    END LOOP;
+  END IF;
+  slots := array_fill(''::text, ARRAY[greatest(n, 1)]);
+  IF grouping THEN
+    IF first_int > 0 THEN
+      slots[first_int] := regexp_replace(reverse(regexp_replace(reverse(whole), '(\d{3})(?=\d)', '\1,', 'g')), '^,', '');
+    END IF;
+  ELSE
+    nxt := length(whole);
+    FOR k IN REVERSE int_end - 1 .. 1 LOOP
+      CONTINUE WHEN tt[k] NOT IN ('0', '#');
+      IF k = first_int THEN slots[k] := left(whole, nxt); nxt := 0;
+      ELSIF nxt > 0 THEN slots[k] := substr(whole, nxt, 1); nxt := nxt - 1;
+      END IF;
+    END LOOP;
+  END IF;
+  i := 1;
+  WHILE i <= n LOOP
+    IF i < int_end THEN
+      IF tt[i] IN ('0', '#') THEN out := out || slots[i];
+      ELSIF tt[i] IN ('L', '%') THEN out := out || tx[i];
+      END IF;
+    ELSIF i = point_at THEN out := out || '.';
+    ELSIF i < mant_end THEN
+      IF tt[i] IN ('0', '#') THEN
+        IF frac_index < frac_shown THEN out := out || substr(frac, frac_index + 1, 1); END IF;
+        frac_index := frac_index + 1;
+      ELSIF tt[i] IN ('L', '%') THEN out := out || tx[i];
+      END IF;
+    ELSIF i = exp_at THEN
+      places := 0; j := i + 1;
+      WHILE j <= n AND tt[j] IN ('0', '#') LOOP places := places + 1; j := j + 1; END LOOP;
+      out := out || left(tx[i], 1) || CASE WHEN exponent < 0 THEN '-' WHEN substr(tx[i], 2, 1) = '+' THEN '+' ELSE '' END
+             || lpad(abs(exponent)::text, greatest(places, length(abs(exponent)::text)), '0');
+      i := j - 1;
+    ELSIF tt[i] IN ('L', '%') THEN out := out || tx[i];
+    END IF;
+    i := i + 1;
+  END LOOP;
+  RETURN out;
+END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format_number(v double precision, sections text[]) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE d record := jet_decimal(v);
+BEGIN
+  IF v = 0 AND array_length(sections, 1) >= 3 AND sections[3] <> '' THEN
+    RETURN jet_format_number_section('', 0, sections[3]);
+  END IF;
+  IF v < 0 AND array_length(sections, 1) >= 2 AND sections[2] <> '' THEN
+    RETURN jet_format_number_section(d.digits, d.point, sections[2]);
+  END IF;
+  RETURN CASE WHEN v < 0 THEN '-' ELSE '' END || jet_format_number_section(d.digits, d.point, sections[1]);
+END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_two(x integer, width integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+$f$ SELECT CASE WHEN width = 2 AND x < 10 THEN '0' || x ELSE x::text END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format_date(s double precision, section text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE tt text[] := '{}'; tw integer[] := '{}'; tx text[] := '{}'; i integer := 1; c text; lc text; n integer;
+  close integer; d date := jet_date_of(s); t integer := jet_time_of(s); twelve boolean := false; out text := '';
+  h integer; p integer; q integer; k integer; w integer;
+  month_names text[] := ARRAY['一月','二月','三月','四月','五月','六月','七月','八月','九月','十月','十一月','十二月'];
+  day_names text[] := ARRAY['星期日','星期一','星期二','星期三','星期四','星期五','星期六'];
+  short_days text[] := ARRAY['周日','周一','周二','周三','周四','周五','周六'];
+BEGIN
+  WHILE i <= length(section) LOOP
+    c := substr(section, i, 1);
+    lc := lower(c);
+    n := length(substring(substr(section, i) from '^(?:' || CASE WHEN lc ~ '[a-z]' THEN '[' || lc || upper(lc) || ']' ELSE 'x(?!x)' END || ')*'));
+    IF c = '"' THEN
+      close := strpos(substr(section, i + 1), '"');
+      IF close = 0 THEN close := length(section) - i + 1; END IF;
+      tt := tt || 'L'::text; tw := tw || 1; tx := tx || substr(section, i + 1, close - 1);
+      i := i + close;
+    ELSIF c = '\' THEN
+      IF i < length(section) THEN tt := tt || 'L'::text; tw := tw || 1; tx := tx || substr(section, i + 1, 1); END IF;
+      i := i + 1;
+    ELSIF upper(substr(section, i, 5)) = 'AM/PM' THEN tt := tt || 'A'::text; tw := tw || 5; tx := tx || substr(section, i, 5); i := i + 4;
+    ELSIF upper(substr(section, i, 4)) = 'AMPM' THEN tt := tt || 'A'::text; tw := tw || 4; tx := tx || substr(section, i, 4); i := i + 3;
+    ELSIF upper(substr(section, i, 3)) = 'A/P' THEN tt := tt || 'A'::text; tw := tw || 3; tx := tx || substr(section, i, 3); i := i + 2;
+    ELSIF lc = 'd' THEN
+      tt := tt || CASE WHEN n >= 6 THEN 'LD' WHEN n = 5 THEN 'SD' WHEN n >= 3 THEN 'W' ELSE 'd' END;
+      tw := tw || least(n, 6); tx := tx || ''::text; i := i + least(n, 6) - 1;
+    ELSIF lc = 'w' THEN
+      tt := tt || CASE WHEN n >= 2 THEN 'WW' ELSE 'W' END; tw := tw || 1; tx := tx || ''::text; i := i + least(n, 2) - 1;
+    ELSIF lc = 'm' THEN tt := tt || 'm'::text; tw := tw || least(n, 4); tx := tx || ''::text; i := i + least(n, 4) - 1;
+    ELSIF lc = 'n' THEN tt := tt || 'n'::text; tw := tw || least(n, 2); tx := tx || ''::text; i := i + least(n, 2) - 1;
+    ELSIF lc = 'q' THEN tt := tt || 'q'::text; tw := tw || 1; tx := tx || ''::text;
+    ELSIF lc = 'y' THEN
+      tt := tt || CASE WHEN n >= 2 THEN 'y' ELSE 'Y' END; tw := tw || CASE WHEN n >= 4 THEN 4 WHEN n >= 2 THEN 2 ELSE 1 END;
+      tx := tx || ''::text; i := i + CASE WHEN n >= 4 THEN 4 WHEN n >= 2 THEN 2 ELSE 1 END - 1;
+    ELSIF lc = 'h' THEN tt := tt || 'h'::text; tw := tw || least(n, 2); tx := tx || ''::text; i := i + least(n, 2) - 1;
+    ELSIF lc = 's' THEN tt := tt || 's'::text; tw := tw || least(n, 2); tx := tx || ''::text; i := i + least(n, 2) - 1;
+    ELSIF lc = 't' AND n >= 5 THEN tt := tt || 'LT'::text; tw := tw || 5; tx := tx || ''::text; i := i + 4;
+    ELSIF lc = 'c' THEN tt := tt || 'c'::text; tw := tw || 1; tx := tx || ''::text;
+    ELSE tt := tt || 'L'::text; tw := tw || 1; tx := tx || c;
+    END IF;
+    i := i + 1;
+  END LOOP;
+  n := coalesce(array_length(tt, 1), 0);
+  -- "m" right after an hour, or right before a second, is the minute.
+  FOR k IN 1 .. n LOOP
+    CONTINUE WHEN tt[k] <> 'm' OR tw[k] > 2;
+    p := k - 1;
+    WHILE p >= 1 AND tt[p] = 'L' LOOP p := p - 1; END LOOP;
+    q := k + 1;
+    WHILE q <= n AND tt[q] = 'L' LOOP q := q + 1; END LOOP;
+    IF (p >= 1 AND tt[p] = 'h') OR (q <= n AND tt[q] = 's') THEN tt[k] := 'n'; END IF;
+  END LOOP;
+  twelve := 'A' = ANY (tt);
+  FOR k IN 1 .. n LOOP
+    w := tw[k];
+    out := out || CASE tt[k]
+      WHEN 'L' THEN tx[k]
+      WHEN 'd' THEN jet_two(extract(day FROM d)::integer, w)
+      WHEN 'W' THEN CASE WHEN w = 1 THEN (extract(dow FROM d)::integer + 1)::text
+                         WHEN w = 3 THEN short_days[extract(dow FROM d)::integer + 1]
+                         ELSE day_names[extract(dow FROM d)::integer + 1] END
+      WHEN 'WW' THEN jet_datepart_serial('ww', s)::text
+      WHEN 'm' THEN CASE WHEN w >= 3 THEN month_names[extract(month FROM d)::integer]
+                         ELSE jet_two(extract(month FROM d)::integer, w) END
+      WHEN 'n' THEN jet_two(t / 60 % 60, w)
+      WHEN 'q' THEN ((extract(month FROM d)::integer - 1) / 3 + 1)::text
+      WHEN 'y' THEN CASE WHEN w = 4 THEN extract(year FROM d)::text ELSE lpad((extract(year FROM d)::integer % 100)::text, 2, '0') END
+      WHEN 'Y' THEN extract(doy FROM d)::text
+      WHEN 'h' THEN jet_two(CASE WHEN twelve THEN CASE WHEN t / 3600 % 12 = 0 THEN 12 ELSE t / 3600 % 12 END ELSE t / 3600 END, w)
+      WHEN 's' THEN jet_two(t % 60, w)
+      WHEN 'A' THEN CASE WHEN w = 4 THEN CASE WHEN t >= 43200 THEN '下午' ELSE '上午' END
+                         WHEN w = 5 THEN CASE WHEN t >= 43200 THEN substr(tx[k], 4, 2) ELSE left(tx[k], 2) END
+                         ELSE CASE WHEN t >= 43200 THEN substr(tx[k], 3, 1) ELSE left(tx[k], 1) END END
+      WHEN 'SD' THEN jet_format_date(s, 'yyyy-m-d')
+      WHEN 'LD' THEN jet_format_date(s, 'yyyy年m月d日')
+      WHEN 'LT' THEN jet_format_date(s, 'h:mm:ss')
+      WHEN 'c' THEN jet_general_date(s)
+    END;
+  END LOOP;
+  RETURN out;
+END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format_text(v text, section text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE ph text[] := '{}'; tx text[] := '{}'; i integer := 1; c text; close integer; upper_case boolean := false;
+  lower_case boolean := false; ltr boolean := false; places integer := 0; t text; out text := ''; nxt integer;
+  seen integer := 0; n integer; k integer; piece text;
+BEGIN
+  WHILE i <= length(section) LOOP
+    c := substr(section, i, 1);
+    IF c = '"' THEN
+      close := strpos(substr(section, i + 1), '"');
+      IF close = 0 THEN close := length(section) - i + 1; END IF;
+      ph := ph || ''::text; tx := tx || substr(section, i + 1, close - 1);
+      i := i + close;
+    ELSIF c = '\' THEN
+      IF i < length(section) THEN ph := ph || ''::text; tx := tx || substr(section, i + 1, 1); END IF;
+      i := i + 1;
+    ELSIF c IN ('@', '&') THEN ph := ph || c; tx := tx || ''::text; places := places + 1;
+    ELSIF c = '>' THEN upper_case := true;
+    ELSIF c = '<' THEN lower_case := true;
+    ELSIF c = '!' THEN ltr := true;
+    ELSE ph := ph || ''::text; tx := tx || c;
+    END IF;
+    i := i + 1;
+  END LOOP;
+  t := CASE WHEN upper_case THEN upper(v COLLATE "und-x-icu") WHEN lower_case THEN lower(v COLLATE "und-x-icu") ELSE v END;
+  n := coalesce(array_length(ph, 1), 0);
+  IF places = 0 THEN
+    RETURN CASE WHEN t = '' THEN array_to_string(tx, '') ELSE t END;
+  END IF;
+  nxt := CASE WHEN ltr THEN 0 ELSE length(t) END;
+  FOR j IN 0 .. n - 1 LOOP
+    k := CASE WHEN ltr THEN j + 1 ELSE n - j END;
+    CONTINUE WHEN ph[k] = '';
+    seen := seen + 1;
+    piece := '';
+    IF ltr THEN
+      IF seen = places THEN piece := substr(t, nxt + 1); nxt := length(t);
+      ELSIF nxt < length(t) THEN piece := substr(t, nxt + 1, 1); nxt := nxt + 1;
+      END IF;
+    ELSE
+      IF seen = places THEN piece := left(t, nxt); nxt := 0;
+      ELSIF nxt > 0 THEN piece := substr(t, nxt, 1); nxt := nxt - 1;
+      END IF;
+    END IF;
+    IF piece = '' AND ph[k] = '@' THEN piece := ' '; END IF;
+    tx[k] := piece;
+  END LOOP;
+  RETURN array_to_string(tx, '');
+END $f$)sql",
+    R"sql(-- Format of a value known as a number (v) or as a text (t), the other Null.
+CREATE OR REPLACE FUNCTION jet_format_value(v double precision, t text, pattern text) RETURNS text LANGUAGE plpgsql STABLE AS $f$
+DECLARE key text := lower(btrim(pattern)); shown text := coalesce(t, jet_general(v, 15, true)); num double precision := v;
+  serial double precision; effective text; sections text[]; kind text;
+BEGIN
+  IF pattern IS NULL OR pattern = '' THEN RETURN shown; END IF;
+  IF t IS NOT NULL THEN
+    BEGIN
+      num := jet_number(t);
+    EXCEPTION WHEN raise_exception THEN
+      num := NULL;
+    END;
+    serial := jet_date_text(t);
+    IF serial IS NULL AND num IS NOT NULL AND jet_serial_in_range(num) THEN serial := num; END IF;
+  ELSIF jet_serial_in_range(v) THEN
+    serial := v;
+  END IF;
+  IF key = 'general number' THEN RETURN CASE WHEN num IS NULL THEN shown ELSE jet_general(num, 15, true) END; END IF;
+  IF key IN ('yes/no', 'true/false', 'on/off') THEN
+    IF num IS NULL THEN RETURN shown; END IF;
+    RETURN CASE key WHEN 'yes/no' THEN CASE WHEN num = 0 THEN 'No' ELSE 'Yes' END
+                    WHEN 'true/false' THEN CASE WHEN num = 0 THEN 'False' ELSE 'True' END
+                    ELSE CASE WHEN num = 0 THEN 'Off' ELSE 'On' END END;
+  END IF;
+  IF key = 'general date' THEN RETURN CASE WHEN serial IS NULL THEN shown ELSE jet_general_date(serial) END; END IF;
+  effective := CASE key WHEN 'currency' THEN '¥#,##0.00;¥-#,##0.00' WHEN 'fixed' THEN '0.00' WHEN 'standard' THEN '#,##0.00'
+    WHEN 'percent' THEN '0.00%' WHEN 'scientific' THEN '0.00E+00' WHEN 'long date' THEN 'yyyy年m月d日'
+    WHEN 'medium date' THEN 'yy-mm-dd' WHEN 'short date' THEN 'yyyy-m-d' WHEN 'long time' THEN 'h:mm:ss'
+    WHEN 'medium time' THEN 'hh:mm AMPM' WHEN 'short time' THEN 'hh:mm' ELSE pattern END;
+  sections := jet_format_sections(effective);
+  kind := jet_format_kind(effective);
+  IF kind = 'n' THEN RETURN CASE WHEN num IS NULL THEN shown ELSE jet_format_number(num, sections) END; END IF;
+  IF kind = 'd' THEN RETURN CASE WHEN serial IS NULL THEN shown ELSE jet_format_date(serial, sections[1]) END; END IF;
+  RETURN jet_format_text(shown, sections[1]);
+END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format(v double precision, pattern text) RETURNS text LANGUAGE sql STABLE AS
+$f$ SELECT CASE WHEN v IS NOT NULL THEN jet_format_value(v, NULL, pattern) END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format(t text, pattern text) RETURNS text LANGUAGE sql STABLE AS
+$f$ SELECT CASE WHEN t IS NOT NULL THEN jet_format_value(NULL, t, pattern) END $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format(t bpchar, pattern text) RETURNS text LANGUAGE sql STABLE AS
+$f$ SELECT jet_format(jet_keep(t), pattern) $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format(v double precision) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT jet_format(v, '') $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format(t text) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT jet_format(t, '') $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_format(t bpchar) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT jet_format(jet_keep(t), '') $f$)sql",
 };
 
 }  // namespace

@@ -396,6 +396,44 @@ TEST_F(ServerFunctions, Dates) {
     });
 }
 
+// The patterns of numbers, dates and texts, named and written out.
+TEST_F(ServerFunctions, Format) {
+    check({
+        {"Format(1234.5, '#,##0.00')", "jet_format(1234.5, '#,##0.00')"},
+        {"Format(-1234.565, '#,##0.00')", "jet_format(- 1234.565, '#,##0.00')"},
+        {"Format(0.5, '#.##')", "jet_format(0.5, '#.##')"},
+        {"Format(7, '000')", "jet_format(7, '000')"},
+        {"Format(0.125, '0.0%')", "jet_format(0.125, '0.0%')"},
+        {"Format(1234567, '0,')", "jet_format(1234567, '0,')"},
+        {"Format(-3, '0;(0)')", "jet_format(- 3, '0;(0)')"},
+        {"Format(0, '0;(0);\"zero\"')", "jet_format(0, '0;(0);\"zero\"')"},
+        {"Format(1234.5678, 'Scientific')", "jet_format(1234.5678, 'Scientific')"},
+        {"Format(0.000123, '0.0E-00')", "jet_format(0.000123, '0.0E-00')"},
+        {"Format(1234.5, 'Currency')", "jet_format(1234.5, 'Currency')"},
+        {"Format(1234.5, 'Standard')", "jet_format(1234.5, 'Standard')"},
+        {"Format(0, 'Yes/No')", "jet_format(0, 'Yes/No')"},
+        {"Format('12.5', '0.00')", "jet_format('12.5', '0.00')"},
+        {"Format('abc', '0.00')", "jet_format('abc', '0.00')"},
+        {"Format(1.0 / 3, 'General Number')", "jet_format(1.0 / 3, 'General Number')"},
+        {"Format(#2024-02-29 10:30#, 'yyyy-mm-dd')", "jet_format(45351.4375, 'yyyy-mm-dd')"},
+        {"Format(#2024-02-29 10:30#, 'yyyy-m-d h:n:s')", "jet_format(45351.4375, 'yyyy-m-d h:n:s')"},
+        {"Format(#2024-02-29 18:05#, 'hh:mm AM/PM')", "jet_format(45351.75347222222, 'hh:mm AM/PM')"},
+        {"Format(#2024-02-29 18:05#, 'Medium Time')", "jet_format(45351.75347222222, 'Medium Time')"},
+        {"Format(#2024-02-29#, 'Long Date')", "jet_format(45351, 'Long Date')"},
+        {"Format(#2024-02-29#, 'Short Date')", "jet_format(45351, 'Short Date')"},
+        {"Format(#2024-02-29#, 'yy年mmm dddd q')", "jet_format(45351, 'yy年mmm dddd q')"},
+        {"Format(#2024-12-31#, 'y ww w ddd')", "jet_format(45657, 'y ww w ddd')"},
+        {"Format(#2024-02-29 10:30#, 'General Date')", "jet_format(45351.4375, 'General Date')"},
+        {"Format('2024-2-29', 'yyyy\\/mm')", "jet_format('2024-2-29', 'yyyy\\/mm')"},
+        {"Format('abc', '>@@@@')", "jet_format('abc', '>@@@@')"},
+        {"Format('abcdef', '!@@@')", "jet_format('abcdef', '!@@@')"},
+        {"Format('ab', '&&&-&')", "jet_format('ab', '&&&-&')"},
+        {"Format(12.5)", "jet_format(12.5)"},
+        {"Format(12.5, Null)", "jet_format(12.5, NULL)"},
+        {"Format(Null, '0.00')", "jet_format(NULL, '0.00')"},
+    });
+}
+
 // Columns as the server stores them: a text keeps its trailing blanks, Currency is exact, True
 // is -1, a Single reads as the Single it is.
 TEST_F(ServerFunctions, ColumnsOfEveryStoredType) {
