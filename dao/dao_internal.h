@@ -585,6 +585,9 @@ public:
     // The row number the last insert of this connection gave, and the rows its last write changed.
     qint64 lastInsertId() const;
     long changes() const;
+    // The value "?n" as a value of a field of `daoType` in a statement, where nothing else in it
+    // says which type it has: a text compared by the text rule.
+    QString typedValue(int n, int daoType) const;
     // Runs SQL that the layer wrote itself (no translation); raises DaoError on failure.
     void exec(const QString& sql);
     // The same where nothing is to be done about a failure (undoing a step that failed already).

@@ -115,6 +115,10 @@ Stmt DatabaseImpl::statement(const QString& sql) {
     return Stmt(db, sql);
 }
 qint64 DatabaseImpl::lastInsertId() const { return server ? server->lastInsertId : sqlite3_last_insert_rowid(db); }
+QString DatabaseImpl::typedValue(int n, int daoType) const {
+    if (server) return QStringLiteral("CAST(?%1 AS %2)").arg(n).arg(serverColumnType(daoType));
+    return QStringLiteral("?%1").arg(n) + (isTextType(daoType) ? QStringLiteral(" COLLATE JETTEXT") : QString());
+}
 long DatabaseImpl::changes() const { return server ? server->changes : long(sqlite3_changes(db)); }
 void DatabaseImpl::execQuietly(const char* sql) {
     if (server) server->exec(QString::fromUtf8(sql));

@@ -1110,11 +1110,8 @@ public:
         } else {
             // Each row's values stand in for the columns of a one-row select.
             QStringList parts;
-            for (size_t c = 0; c < cols.size(); ++c) {
-                QString p = QStringLiteral("?%1").arg(c + 1);
-                if (isTextType(cols[c].def.Type)) p += QStringLiteral(" COLLATE JETTEXT");
-                parts << p + QStringLiteral(" AS ") + quoteIdent(cols[c].name);
-            }
+            for (size_t c = 0; c < cols.size(); ++c)
+                parts << db->typedValue(int(c + 1), cols[c].def.Type) + QStringLiteral(" AS ") + quoteIdent(cols[c].name);
             const QString sql = QStringLiteral("SELECT (%1) FROM (SELECT %2) AS held").arg(expr, parts.join(QStringLiteral(", ")));
             Stmt st = db->statement(sql);
             if (!st) db->fail(st.prepareRc(), criteria, 3008);
