@@ -844,6 +844,28 @@ public:
     };
     std::vector<Default> defaults;
     std::unique_ptr<Stmt> counterStmt;
+    std::vector<char> counterPending;  // per column of an added row: its number not looked up yet
+
+    // The number the added row's counter will get, shown before Update as the engine shows it.
+    Variant counterPreview(size_t index) {
+        counterPending[index] = 0;
+        const Col& c = cols[index];
+        Variant v = Variant::null();
+        if (!counterStmt)
+            counterStmt = std::make_unique<Stmt>(db->statement(
+                QStringLiteral("SELECT NextValue FROM MSysCounters WHERE TableName = ?1 AND FieldName = ?2")));
+        Stmt& st = *counterStmt;
+        if (st) {
+            st.reset();
+            bindValue(st, 1, Variant(table));
+            bindValue(st, 2, Variant(c.base));
+            // A number past the field's range is none it will be given (the insert is refused).
+            if (st.step() == SQLITE_ROW && fitsIntegral(c.def.Type, double(st.columnInt64(0))))
+                v = columnValue(st, 0, c.def.Type);
+            st.reset();
+        }
+        return v;
+    }
 
     Variant defaultFor(size_t index) {
         const Col& c = cols[index];
@@ -869,22 +891,9 @@ public:
                 }
             }
         }
-        if ((c.def.Attributes & dbAutoIncrField) && v.isNull()) {
-            // The number the row will get, shown before Update as the engine shows it.
-            if (!counterStmt)
-                counterStmt = std::make_unique<Stmt>(db->statement(
-                    QStringLiteral("SELECT NextValue FROM MSysCounters WHERE TableName = ?1 AND FieldName = ?2")));
-            Stmt& st = *counterStmt;
-            if (st) {
-                st.reset();
-                bindValue(st, 1, Variant(table));
-                bindValue(st, 2, Variant(c.base));
-                // A number past the field's range is none it will be given (the insert is refused).
-                if (st.step() == SQLITE_ROW && fitsIntegral(c.def.Type, double(st.columnInt64(0))))
-                    v = columnValue(st, 0, c.def.Type);
-                st.reset();
-            }
-        }
+        // A counter's number is looked up when the caller reads it before Update: most rows are
+        // added without reading it, and an engine on a server would be asked for each.
+        if ((c.def.Attributes & dbAutoIncrField) && v.isNull()) counterPending[index] = 1;
         return v;
     }
 
@@ -1469,6 +1478,7 @@ void Recordset::AddNew() {
     r.checkOpen();
     r.checkUpdatable();
     r.buffer.clear();
+    r.counterPending.assign(r.cols.size(), 0);
     for (size_t c = 0; c < r.cols.size(); ++c) r.buffer.push_back(r.defaultFor(c));
     r.dirty.assign(r.cols.size(), 0);
     for (size_t c = 0; c < r.cols.size(); ++c)
@@ -1536,6 +1546,7 @@ Variant Field::Value() const {
         r.pos < r.loaded())
         return r.rowValue(r.pos, c);
     r.checkOpen();
+    if (r.editMode == dbEditAdd && r.counterPending[c] && !r.dirty[c]) r.buffer[c] = r.counterPreview(c);
     if (r.editMode != dbEditNone) return r.buffer[size_t(index_)];
     return r.currentValue(size_t(index_));
 }

@@ -304,7 +304,7 @@ public:
             row_ = -1;
         }
         ++row_;
-        decoded_.clear();
+        if (!decoded_.empty()) decoded_.clear();
         return row_ < rows_ ? SQLITE_ROW : SQLITE_DONE;
     }
     void reset() override {
@@ -344,37 +344,52 @@ public:
     }
     int columnType(int c) const override {
         if (!result_ || row_ < 0 || row_ >= rows_ || PQgetisnull(result_, row_, c)) return SQLITE_NULL;
-        switch (PQftype(result_, c)) {
-        case 20: case 21: case 23: case 16: return SQLITE_INTEGER;
-        case 700: case 701: case 1700: return SQLITE_FLOAT;
-        case 17: return SQLITE_BLOB;
-        default: return SQLITE_TEXT;
-        }
+        return kinds_[size_t(c)];
     }
     qint64 columnInt64(int c) const override {
         if (columnType(c) == SQLITE_NULL) return 0;
         const char* v = PQgetvalue(result_, row_, c);
-        if (PQftype(result_, c) == 16) return *v == 't' ? 1 : 0;
-        if (PQftype(result_, c) == 700 || PQftype(result_, c) == 701 || PQftype(result_, c) == 1700)
-            return qint64(std::strtod(v, nullptr));
-        return std::strtoll(v, nullptr, 10);
+        switch (oids_[size_t(c)]) {
+        case 16: return *v == 't' ? 1 : 0;
+        case 700: case 701: case 1700: return qint64(std::strtod(v, nullptr));
+        default: return std::strtoll(v, nullptr, 10);
+        }
     }
     double columnDouble(int c) const override {
         if (columnType(c) == SQLITE_NULL) return 0;
         const char* v = PQgetvalue(result_, row_, c);
-        if (PQftype(result_, c) == 16) return *v == 't' ? 1 : 0;
+        if (oids_[size_t(c)] == 16) return *v == 't' ? 1 : 0;
         return std::strtod(v, nullptr);
     }
     const char* columnBytesAt(int c) const override {
-        if (PQftype(result_, c) == 17) return decoded(c).constData();
+        if (oids_[size_t(c)] == 17) return decoded(c).constData();
         return PQgetvalue(result_, row_, c);
     }
     int columnBytes(int c) const override {
-        if (PQftype(result_, c) == 17) return int(decoded(c).size());
+        if (oids_[size_t(c)] == 17) return int(decoded(c).size());
         return PQgetlength(result_, row_, c);
     }
 
 private:
+    // The layer's kind of each column of the result, worked out once per result.
+    void learnColumns() {
+        const int n = result_ ? PQnfields(result_) : 0;
+        oids_.resize(size_t(n));
+        kinds_.resize(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            const Oid o = PQftype(result_, c);
+            oids_[size_t(c)] = o;
+            switch (o) {
+            case 20: case 21: case 23: case 16: kinds_[size_t(c)] = SQLITE_INTEGER; break;
+            case 700: case 701: case 1700: kinds_[size_t(c)] = SQLITE_FLOAT; break;
+            case 17: kinds_[size_t(c)] = SQLITE_BLOB; break;
+            default: kinds_[size_t(c)] = SQLITE_TEXT; break;
+            }
+        }
+    }
+    std::vector<Oid> oids_;
+    std::vector<int> kinds_;
+
     const QByteArray& decoded(int c) const {
         auto it = decoded_.find(c);
         if (it != decoded_.end()) return it->second;
@@ -391,6 +406,7 @@ private:
         c_->yieldConnection();
         result_ = PQdescribePrepared(c_->conn, name_.constData());
         rows_ = 0;
+        learnColumns();
     }
 
     int execute() {
@@ -466,6 +482,7 @@ private:
         }
         result_ = r;
         rows_ = PQntuples(r);
+        learnColumns();
         return SQLITE_OK;
     }
 
