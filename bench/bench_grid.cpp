@@ -3,6 +3,7 @@
 // SQLite reading the same rows, and the memory the model holds once every row has been scrolled
 // through.
 
+#include "dao/testing/model_cache.h"
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
 #include "platform/ui/datagrid.h"
@@ -179,8 +180,8 @@ void BM_ModelMemoryAfterFullScroll(benchmark::State& state) {
         for (int r = 0; r < m->rowCount(); ++r)
             for (int c = 0; c < m->columnCount(); ++c) benchmark::DoNotOptimize(m->value(r, c));
         state.counters["rows"] = m->rowCount();
-        state.counters["cache_KB"] = double(m->cachedBytes()) / 1024.0;
-        state.counters["cached_rows"] = m->cachedRows();
+        state.counters["cache_KB"] = double(dao::testing::ModelCache::bytes(*m)) / 1024.0;
+        state.counters["cached_rows"] = dao::testing::ModelCache::rows(*m);
         state.counters["rss_growth_KB"] = double(residentKb() - before);
     }
 }

@@ -5,6 +5,7 @@
 // beside SQL GROUP BY over the same result; and a master row change to the detail grid over
 // 10,000 and over 1,000,000 voucher lines.
 
+#include "dao/testing/model_cache.h"
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
 #include "data/field_dictionary.h"
@@ -218,8 +219,8 @@ void BM_MasterMemoryAfterFullScroll(benchmark::State& state) {
         for (int r = 0; r < m->rowCount(); ++r)
             for (int c = 0; c < m->columnCount(); ++c) benchmark::DoNotOptimize(m->value(r, c));
         state.counters["rows"] = m->rowCount();
-        state.counters["cache_KB"] = double(m->cachedBytes()) / 1024.0;
-        state.counters["cached_rows"] = m->cachedRows();
+        state.counters["cache_KB"] = double(dao::testing::ModelCache::bytes(*m)) / 1024.0;
+        state.counters["cached_rows"] = dao::testing::ModelCache::rows(*m);
     }
 }
 BENCHMARK(BM_MasterMemoryAfterFullScroll)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,7 +7,7 @@
 
 #include "bench/bench_support.h"
 #include "dao/dao.h"
-#include "dao/file_damage.h"
+#include "dao/testing/file_damage.h"
 #include "data/app_state.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"

@@ -735,21 +735,4 @@ void AdoTableModel::rowRemoved(int row) {
         Q_EMIT dataChanged(index(0, 0), index(fetched_ - 1, int(names_.size()) - 1));
 }
 
-size_t AdoTableModel::cachedBytes() const {
-    size_t bytes = 0;
-    for (const auto& [k, b] : cache_) {
-        bytes += sizeof(Block) + b.values.capacity() * sizeof(Variant);
-        for (const Variant& v : b.values) {
-            if (v.isString()) bytes += size_t(v.rawString().capacity()) * sizeof(QChar);
-        }
-    }
-    return bytes;
-}
-
-int AdoTableModel::cachedRows() const {
-    int n = 0;
-    for (const auto& [k, b] : cache_) n += b.rows;
-    return n;
-}
-
 }  // namespace dao

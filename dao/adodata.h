@@ -19,6 +19,9 @@ namespace dao {
 
 class AdoData;
 class AdoTableModel;
+namespace testing {
+struct ModelCache;
+}
 
 // Positions and options of the recordset, with the original values.
 enum AdoPositionEnum { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
@@ -171,10 +174,6 @@ public:
     // Forgets the values read so far: the views read them again (a grid's Refresh).
     void dropCache() { invalidateRow(-1); }
 
-    // Bytes held by the value cache (for the benchmark's memory figure).
-    size_t cachedBytes() const;
-    int cachedRows() const;
-
     // True while the model is reset because the record source was opened anew (its fields may
     // differ), false for a plain requery; views keep their column layout only on the latter.
     bool rebinding() const { return rebinding_; }
@@ -186,6 +185,7 @@ Q_SIGNALS:
 private:
     friend class AdoData;
     friend class AdoRecordset;
+    friend struct testing::ModelCache;
     struct Block {
         std::vector<Variant> values;  // rows * columns
         int rows = 0;

@@ -22,9 +22,9 @@ namespace dao {
 // only for opening or comparing: never keep or show it.
 using AdoDatabaseProvider = std::function<DatabasePtr(const QString& path, const QString& password)>;
 
-// What a test makes the statements of a session do (dao::testing in dao/dao.h): fail with the
-// numbers pending, first one first, and run an action at the n-th statement counted (of every
-// database, or of the databases of one file name).
+// What a test makes the statements of a session do (dao/testing/statement_faults.h): fail with
+// the numbers pending, first one first, and run an action at the n-th statement counted (of every
+// database, or of the databases of one file name). The shipped program leaves it empty.
 struct StatementFaults {
     std::mutex mutex;
     std::deque<int> failures;
@@ -60,23 +60,6 @@ public:
     // The wait for the calling thread; empty when there is none.
     std::function<void()> busyWait() const;
 
-    // What a test makes this session's statements do. The next statement executed or row
-    // written anywhere fails once with this error number (3008, 3262, 3260, ...): lets tests
-    // drive the callers' busy-retry loops.
-    void failNextStatement(int number, int times = 1);
-    // The next statements fail once each with these numbers, in this order (replacing what is
-    // pending); a 0 lets its statement go through, so that a failure can come in the middle of a
-    // sequence.
-    void failNextStatements(const QList<int>& numbers);
-    // Counts the statements from now on, as the failures above count them (every statement
-    // executed, recordset opened or row written, in any database). At the n-th one (1: the next)
-    // `action` runs just before that statement; it may throw (a DaoError fails that statement) or
-    // end the process. n <= 0 only counts. Replaces the action and count pending. With
-    // `fileName`, only the statements on databases of that file name (such as "DataVOV.mdb",
-    // compared without regard to case) count.
-    void atStatement(int n, std::function<void()> action, const QString& fileName = QString());
-    // The statements counted since the last atStatement.
-    int statementsCounted();
     // The databases the data sources share among themselves without a provider.
     std::vector<SharedDatabase>& sharedDatabases() { return sharedDatabases_; }
 

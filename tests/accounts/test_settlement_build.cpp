@@ -2,6 +2,7 @@
 // counter-retail cash book kept balanced, documents still open or whose rows cannot be formed
 // left for later, and the whole build written together or not at all.
 
+#include "dao/testing/statement_faults.h"
 #include "accounts/ledger.h"
 #include "accounts/settlement_build.h"
 #include "data/app_state.h"
@@ -254,16 +255,16 @@ TEST_F(SettlementBuildTest, AnErrorAtAnyStatementWritesNothing) {
     int n = 1;
     for (;; ++n) {
         SCOPED_TRACE(n);
-        session().dao().atStatement(n, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, "DataVOV.mdb");
+        dao::testing::atStatement(session().dao(), n, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, "DataVOV.mdb");
         try {
             build();
         } catch (const platform::ProgramEnded&) {
-            session().dao().atStatement(0, nullptr);
+            dao::testing::atStatement(session().dao(), 0, nullptr);
             EXPECT_EQ(testsupport::firstLine(ui().messages().last().text), "Menu.bjfadel   3051");
             ASSERT_EQ(snapshot(dataDb()), before);
             continue;
         }
-        session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(session().dao(), 0, nullptr);
         break;
     }
     EXPECT_GT(n, 10);

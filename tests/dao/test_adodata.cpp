@@ -1,5 +1,6 @@
 // The bound data source: connection text, its recordset's behaviour, and the lazy model.
 
+#include "dao/testing/model_cache.h"
 #include "dao/dao_internal.h"
 #include "tests/support/ado_fixture.h"
 
@@ -260,7 +261,7 @@ TEST_F(AdoFixture, TheModelFetchesLazilyAndKeepsFewRows) {
     EXPECT_GT(fetches, 1);
     // Read every row once: the cache keeps a bounded window, and values stay right.
     for (int r = 0; r < 5000; ++r) (void)m->value(r, 1);
-    EXPECT_LE(m->cachedRows(), dao::AdoTableModel::kBlockRows * dao::AdoTableModel::kMaxCachedBlocks);
+    EXPECT_LE(dao::testing::ModelCache::rows(*m), dao::AdoTableModel::kBlockRows * dao::AdoTableModel::kMaxCachedBlocks);
     const int probes[] = {0, 63, 64, 2500, 4999};
     for (int r : probes) {
         EXPECT_EQ(m->value(r, 1).toString(), QString("G%1").arg(r + 1, 3, 10, QLatin1Char('0')));

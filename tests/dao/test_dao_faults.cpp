@@ -3,7 +3,7 @@
 #include "dao_test_util.h"
 #include "tests/support/fresh_session.h"
 
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 
 #include <QFile>
 

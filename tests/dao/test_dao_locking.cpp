@@ -1,5 +1,6 @@
 // Several connections on one file: busy errors, deny-write, transactions, the test switch,
 // compaction and repair.
+#include "dao/testing/statement_faults.h"
 #include "dao_test_util.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
@@ -248,7 +249,7 @@ TEST_F(Locking, DenyWriteHoldsOthersOffTheTableUntilClosed) {
 }
 
 TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
-    testsupport::session().dao().failNextStatement(3008, 2);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3008, 2);
     int attempts = 0, busy = 0;
     for (;;) {
         ++attempts;
@@ -263,11 +264,11 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(attempts, 3);
     EXPECT_EQ(busy, 2);
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
-    testsupport::session().dao().failNextStatement(3262);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3262);
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("U")); }), 3262);
     auto rs = db->OpenRecordset(QStringLiteral("U"));
     EXPECT_EQ(rs->RecordCount(), 1);
-    testsupport::session().dao().failNextStatement(3260);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3260);
     rs->AddNew();
     rs->SetValue(QStringLiteral("K"), QStringLiteral("s"));
     EXPECT_EQ(errorOf([&] { rs->Update(); }), 3260);
@@ -275,7 +276,7 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 2);
 
     // A failure after two statements that go through: the third fails, the fourth goes through.
-    testsupport::session().dao().failNextStatements({0, 0, 3262});
+    dao::testing::failNextStatements(testsupport::session().dao(), {0, 0, 3262});
     db->Execute(QStringLiteral("Insert Into U (K) Values ('t1')"));
     db->Execute(QStringLiteral("Insert Into U (K) Values ('t2')"));
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('t3')")); }), 3262);
@@ -284,14 +285,14 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
 
     // The counter: the action runs before the n-th statement from now, once; a throw fails it.
     int seen = 0;
-    testsupport::session().dao().atStatement(2, [&] { seen = testsupport::session().dao().statementsCounted(); dao::raiseDao(3008); });
+    dao::testing::atStatement(testsupport::session().dao(), 2, [&] { seen = dao::testing::statementsCounted(testsupport::session().dao()); dao::raiseDao(3008); });
     db->Execute(QStringLiteral("Insert Into U (K) Values ('c1')"));
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('c2')")); }), 3008);
     db->Execute(QStringLiteral("Insert Into U (K) Values ('c3')"));
     EXPECT_EQ(seen, 2);
-    EXPECT_EQ(testsupport::session().dao().statementsCounted(), 3);
+    EXPECT_EQ(dao::testing::statementsCounted(testsupport::session().dao()), 3);
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 7);
-    testsupport::session().dao().atStatement(0, nullptr);
+    dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
 }
 
 TEST_F(Locking, TransactionsNestAndRollBack) {

@@ -3,7 +3,7 @@
 // beside a program that reads the file changes nothing, and what keeps a log from being emptied
 // is told by its cause.
 #include "dao_test_util.h"
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/reader_process.h"
 

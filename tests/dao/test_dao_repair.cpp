@@ -2,7 +2,7 @@
 // lying where a new one is made.
 #include "dao_test_util.h"
 
-#include "dao/file_damage.h"
+#include "dao/testing/file_damage.h"
 
 #include <QDir>
 #include <QFile>

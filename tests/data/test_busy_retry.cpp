@@ -2,7 +2,8 @@
 // again, never the end of the program. Any other error is told with the procedure's tag, its
 // number and what the engine says of it.
 
-#include "dao/fault_vfs.h"
+#include "dao/testing/statement_faults.h"
+#include "dao/testing/fault_vfs.h"
 #include "data/busy_retry.h"
 #include "data/data_session.h"
 #include "tests/support/database_fixture.h"
@@ -129,7 +130,7 @@ TEST_F(BusyRetry, OneRoutineRetriesEveryBusyNumberAndHandsTheRestToTheCaller) {
     }
 
     services_.clear();
-    session().dao().failNextStatement(3021);
+    dao::testing::failNextStatement(session().dao(), 3021);
     QList<int> handed;
     EXPECT_FALSE(retryWhileBusy([&] { dataDb().Execute(QStringLiteral("Update Probe Set N = 0")); },
                                 [&](const StepError& e) {
@@ -139,7 +140,7 @@ TEST_F(BusyRetry, OneRoutineRetriesEveryBusyNumberAndHandsTheRestToTheCaller) {
     EXPECT_EQ(handed, QList<int>{3021});
     EXPECT_TRUE(services_.messageTexts().isEmpty());
 
-    session().dao().failNextStatement(3021);
+    dao::testing::failNextStatement(session().dao(), 3021);
     try {
         retryWhileBusy([&] { dataDb().Execute(QStringLiteral("Update Probe Set N = 0")); });
         ADD_FAILURE() << "the error was not passed on";

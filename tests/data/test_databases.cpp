@@ -1,7 +1,7 @@
 // Opening the databases: the names requireDatabase and GetAdoConnectionString accept, the error
 // table of OpenDatabases with its fallback and its one retry, and the re-creation on request.
 
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 #include "data/data_session.h"
 #include "data/busy_retry.h"
 #include "data/databases.h"

@@ -1,6 +1,7 @@
 // The options window and the options' load and store: defaults of missing rows, the interval's
 // rules, the round trip, moving and creating the business database, the maintenance buttons.
 
+#include "dao/testing/statement_faults.h"
 #include "data/databases.h"
 #include "data/options.h"
 #include "data/session_events.h"
@@ -343,7 +344,7 @@ TEST_F(OptionsTest, ClearingTheLogAndTheMessageBoard) {
     window().Command1_Click();
     EXPECT_EQ(count(onlyDb(), QStringLiteral("Select * From 日志")), 0);
 
-    testsupport::session().dao().failNextStatement(3008);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3008);
     window().Command3_Click();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From BBS")), 0);

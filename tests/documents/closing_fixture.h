@@ -4,6 +4,7 @@
 // recording printer and closing view. A document is made as "提交" leaves it: started by its
 // starter, lines written into its working table, the header rows in the property bar.
 
+#include "dao/testing/statement_faults.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "documents/doc_defaults.h"
@@ -183,14 +184,14 @@ protected:
             submit();
             testsupport::session().workspace().setCurrentTask({kind, key});
             ui().clear();
-            testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+            dao::testing::atStatement(testsupport::session().dao(), n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             bool ended = false;
             try {
                 closeCurrentTask();
             } catch (const platform::ProgramEnded&) {
                 ended = true;
             }
-            testsupport::session().dao().atStatement(0, nullptr);
+            dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
             if (!dataDb().TableDefs().Exists(key)) return n;
             EXPECT_TRUE(ended);
             EXPECT_EQ(everything(), before);

@@ -2,6 +2,7 @@
 // search, the account-book entries with their counter-entries and the service records, on the
 // property bar's rows, real tables and the line grid's data source, without windows.
 
+#include "dao/testing/statement_faults.h"
 #include "tests/documents/add_submit_fixture.h"
 #include "tests/documents/closing_fixture.h"
 #include "tests/documents/property_bar_neighbours_fixture.h"
@@ -235,14 +236,14 @@ TEST_F(AccountBookTest, AFailureBetweenAnEntryAndItsCounterEntryLeavesNeither) {
         SCOPED_TRACE(n);
         typeEntry(1, QStringLiteral("现金"), "1", "101", "0", "27", "73", QStringLiteral("银行"));
         ui().clear();
-        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        dao::testing::atStatement(testsupport::session().dao(), n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         bool ended = false;
         try {
             press(0);
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        testsupport::session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
         const QStringList after = entries();
         if (after.size() == before.size() + 2) {
             written = true;

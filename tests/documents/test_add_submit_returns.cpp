@@ -4,6 +4,7 @@
 // totalling them; a line returning more than is open, or less than nothing, refusing the Submit;
 // a failure inside the Submit's writes leaving the lines as they were.
 
+#include "dao/testing/statement_faults.h"
 #include "tests/support/fresh_session.h"
 #include "tests/documents/add_submit_fixture.h"
 
@@ -257,15 +258,15 @@ TEST_F(ReturnsTest, AFailureAnywhereInTheSubmitLeavesNoHalfWrittenLines) {
         ui().clear();
         if (failing == 0) {
             // The press as it goes without a failure, its statements counted.
-            testsupport::session().dao().atStatement(0, nullptr, QStringLiteral("DataVOV.mdb"));
+            dao::testing::atStatement(testsupport::session().dao(), 0, nullptr, QStringLiteral("DataVOV.mdb"));
             press(1);
-            statements = testsupport::session().dao().statementsCounted();
+            statements = dao::testing::statementsCounted(testsupport::session().dao());
             EXPECT_EQ(lines(QStringLiteral("T5,T104,T52")), after);
             EXPECT_EQ(value("T75"), u("30"));
         } else {
-            testsupport::session().dao().atStatement(failing, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+            dao::testing::atStatement(testsupport::session().dao(), failing, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             EXPECT_THROW(press(1), platform::ProgramEnded);
-            testsupport::session().dao().atStatement(0, nullptr);
+            dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
             EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error.")});
             const QStringList left = lines(QStringLiteral("T5,T104,T52"));
             EXPECT_TRUE(left == before || left == after) << left.join(QLatin1Char(';')).toStdString();

@@ -3,11 +3,12 @@
 // goods records, snapshots, line tables), the double-posting guard and the closes of the tasks
 // that are no documents.
 
+#include "dao/testing/statement_faults.h"
 #include "tests/support/fresh_session.h"
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 #include "data/data_session.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
@@ -296,9 +297,9 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     for (int n = 1; n < 400 && !posted; ++n) {
         SCOPED_TRACE(n);
         makeCurrentAgain(bar, key);
-        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        dao::testing::atStatement(testsupport::session().dao(), n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
-        testsupport::session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
         if (!dataDb().TableDefs().Exists(key)) {
             // Past the commit (or past the whole close): the voucher is posted.
             total = n;
@@ -317,9 +318,9 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
         SCOPED_TRACE(n);
         const QString next = threeLineVoucher();
         ui().clear();
-        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3262); }, QStringLiteral("DataVOV.mdb"));
+        dao::testing::atStatement(testsupport::session().dao(), n, [] { dao::raiseDao(3262); }, QStringLiteral("DataVOV.mdb"));
         closingtest::closeCurrentTask();
-        testsupport::session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
         EXPECT_FALSE(ui().ended());
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {next}), 3);
         EXPECT_FALSE(dataDb().TableDefs().Exists(next));
@@ -378,14 +379,13 @@ TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
         makeCurrentAgain(bar, key);
         failed = false;
         shownAgain = false;
-        testsupport::session().dao().atStatement(
-            n, [&] {
+        dao::testing::atStatement(testsupport::session().dao(), n, [&] {
                 failed = true;
                 dao::raiseDao(3043);
             },
             QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
-        testsupport::session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
         if (!shownAgain) continue;
         ++timesShownAgain;
         EXPECT_TRUE(ended);
@@ -482,8 +482,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
             const QString key = threeLineVoucher();
             ui().clear();
             bool reached = false;
-            testsupport::session().dao().atStatement(
-                n,
+            dao::testing::atStatement(testsupport::session().dao(), n,
                 [&] {
                     reached = true;
                     const bool layout = otherTemp->TableDefs().Exists(key);
@@ -493,7 +492,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
                 },
                 file);
             close();
-            testsupport::session().dao().atStatement(0, nullptr);
+            dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
             EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {key}), 3);
             EXPECT_EQ(listed(key), 0);
             EXPECT_FALSE(tempDb().TableDefs().Exists(key));
@@ -507,7 +506,7 @@ TEST_HELPER(postAndDieAt) {
     platform::ScriptedServices services;
     testsupport::session().platform().setServices(&services);
     if (!openListedVoucher(args)) return 2;
-    testsupport::session().dao().atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
+    dao::testing::atStatement(testsupport::session().dao(), args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
     closingtest::closeCurrentTask();
     return 3;  // not killed: the posting ran fewer statements
 }

@@ -9,7 +9,7 @@
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 #include "tests/support/power_cut.h"
 #include "data/app_state.h"
 #include "data/data_session.h"

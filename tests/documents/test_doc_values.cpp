@@ -1,6 +1,7 @@
 // Property values and records: the completeness check with its placeholders, a line of the line
 // grid loaded into the bar, the bar written into a record and into a trader's record.
 
+#include "dao/testing/statement_faults.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
 #include "data/databases.h"
@@ -166,15 +167,15 @@ TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
         // The dictionary read beforehand: each caption then looks at it once.
         biz::FieldCaption(testsupport::session().data(), QStringLiteral("T37"));
         const int error = c.error;
-        testsupport::session().dao().atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
+        dao::testing::atStatement(testsupport::session().dao(), 2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
         bool ended = false;
         try {
             biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        EXPECT_GE(testsupport::session().dao().statementsCounted(), 2);
-        testsupport::session().dao().atStatement(0, nullptr);
+        EXPECT_GE(dao::testing::statementsCounted(testsupport::session().dao()), 2);
+        dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
         EXPECT_EQ(ended, c.ends);
         EXPECT_EQ(ui().messageTexts(), c.messages);
         EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37,T96 From Hdr")).first(), c.stored);
@@ -185,7 +186,7 @@ TEST_F(DocValuesTest, ABusyDatabaseIsWaitedFor) {
     data(QStringLiteral("Create Table Hdr (T102 Char(50), T37 Char(50))"));
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}});
-    testsupport::session().dao().failNextStatement(3008);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3008);
     biz::WritePropertiesToRecord(testsupport::session().data(), testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("张三"));

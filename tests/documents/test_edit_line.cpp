@@ -4,6 +4,7 @@
 // "编辑" kept. For 结算 the press posts one settlement of the loaded journal row: the settlement
 // row, the book and its entry, the row's amounts and the journal's flags, all or nothing.
 
+#include "dao/testing/statement_faults.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -168,7 +169,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         {"the line deleted meanwhile", {{"T51", "9"}},
          [this, key] { data(QStringLiteral("Delete From [%1] Where T5 = 'G2'").arg(key)); }, biz::kEditedLineGone, 1},
         {"the save failing", {{"T51", "9"}},
-         [] { testsupport::session().dao().atStatement(1, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb")); },
+         [] { dao::testing::atStatement(testsupport::session().dao(), 1, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb")); },
          biz::editNotSavedMessage(3043), 0},
     };
     for (const auto& k : cases) {
@@ -180,7 +181,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         if (k.meanwhile) k.meanwhile();
         ui().clear();
         bar->Command1_Click(0);
-        testsupport::session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
 
         EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), k.message);
         EXPECT_EQ(ui().beeps(), k.beeps);
@@ -320,14 +321,14 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
         SCOPED_TRACE(n);
         settle(nos, "50", "是");
         ui().clear();
-        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        dao::testing::atStatement(testsupport::session().dao(), n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         bool ended = false;
         try {
             press();
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        testsupport::session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
         if (rowsOf("Jie2Suan4_All") > 0) {
             EXPECT_GT(n, 5);
             break;

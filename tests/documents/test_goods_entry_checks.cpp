@@ -2,6 +2,7 @@
 // one table of the three kinds over the same chain, the line amounts and their figures, the rows
 // a new goods item empties, and the smallest unit stored after the user's confirmation.
 
+#include "dao/testing/statement_faults.h"
 #include "documents/goods_entry_checks.h"
 #include "documents/unit_factors.h"
 #include "tests/support/fresh_session.h"
@@ -316,7 +317,7 @@ TEST_F(GoodsEntryTest, SmallestUnitPaths) {
         // A busy goods table: nothing written, the old unit back, the error logged.
         ui().answer(platform::vbYes);
         const qsizetype logged = checkErrors().size();
-        testsupport::session().dao().failNextStatements({0, 3262});  // the goods record is read, its write fails
+        dao::testing::failNextStatements(testsupport::session().dao(), {0, 3262});  // the goods record is read, its write fails
         EXPECT_EQ(unitStep(k, QStringLiteral("件")), -1);
         EXPECT_EQ(at("计量单位"), QStringLiteral("个"));
         EXPECT_EQ(snapshot(dataDb()), before);
@@ -353,7 +354,7 @@ TEST_F(GoodsEntryTest, SmallestUnitPaths) {
 
         // A failure after the unit row was added: the row is gone again.
         ui().answer(platform::vbYes);
-        testsupport::session().dao().failNextStatements({0, 0, 0, 0, 3262});  // goods, unit row, its add, the second read; the edit fails
+        dao::testing::failNextStatements(testsupport::session().dao(), {0, 0, 0, 0, 3262});  // goods, unit row, its add, the second read; the edit fails
         EXPECT_EQ(unitStep(k, QStringLiteral("件")), -1);
         EXPECT_EQ(at("计量单位"), QStringLiteral("盒"));
         EXPECT_EQ(unitRows("N200").size(), 2);

@@ -1,6 +1,7 @@
 // Goods lookups, snapshots of posted lines, new goods codes under a class and the purge of
 // goods records a workstation never completed.
 
+#include "dao/testing/statement_faults.h"
 #include "dao/dao.h"
 #include "data/busy_retry.h"
 #include "data/data_session.h"
@@ -209,14 +210,14 @@ TEST_F(GoodsTest, PurgeWaitsWhileGoodsAreBeingEntered) {
 
 TEST_F(GoodsTest, PurgeWaitsForABusyDatabaseAndEndsTheProgramOnOtherErrors) {
     goods(QStringLiteral("U1"), QStringLiteral("未完"), QStringLiteral(" "), 0, biz::StationKey());
-    testsupport::session().dao().failNextStatement(3008);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3008);
     biz::PurgeUnfinishedGoods(testsupport::session().data());
     EXPECT_EQ(ui().messageTexts(), QStringList{biz::kBusyMessage});
     EXPECT_FALSE(ui().ended());
     EXPECT_TRUE(codes(QStringLiteral("Shang1Pin3")).isEmpty());
     ui().clear();
 
-    testsupport::session().dao().failNextStatement(3044);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3044);
     EXPECT_THROW(biz::PurgeUnfinishedGoods(testsupport::session().data()), platform::ProgramEnded);
     EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), QStringList{QStringLiteral("Menu.bjfadel   3044")});
 }

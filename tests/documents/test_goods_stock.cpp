@@ -1,6 +1,7 @@
 // Goods stock totals over the storage places, the full and single recompute, and the stock
 // warning of a sale.
 
+#include "dao/testing/statement_faults.h"
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
 #include "tests/support/message_lines.h"
@@ -204,13 +205,13 @@ TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
 // However long the database stays busy, the recompute waits with the busy message and runs
 // through once it is free.
 TEST_F(StockTest, RecomputeRetriesABusyDatabaseUntilItIsFree) {
-    testsupport::session().dao().failNextStatement(3262, 2);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3262, 2);
     biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kBusy, kBusy}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
 
     ui().clear();
-    testsupport::session().dao().failNextStatement(3008, 6);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3008, 6);
     biz::RecalcGoodsStock(testsupport::session().data(), testsupport::session().documents().placeLookupCache(), testsupport::session().workspace().propertyBar(), QString());
     EXPECT_EQ(ui().messageTexts(), QStringList(6, kBusy));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));

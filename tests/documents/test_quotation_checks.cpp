@@ -3,6 +3,7 @@
 // and still comes back, the scheme name in use with the lines added on OK, and the header edit
 // that renames in the task bar and writes the selected scheme's record.
 
+#include "dao/testing/statement_faults.h"
 #include "data/databases.h"
 #include "documents/quotation_checks.h"
 #include "tests/support/fresh_session.h"
@@ -222,7 +223,7 @@ TEST_F(QuotationCheckTest, HeaderEditRenamesInTheTaskBarAndWritesTheSelectedReco
 TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     // Reading the scheme, its lines and opening the target go through; the second line's write
     // fails, and the first one goes with it.
-    testsupport::session().dao().failNextStatements({0, 0, 0, 0, 3022});
+    dao::testing::failNextStatements(testsupport::session().dao(), {0, 0, 0, 0, 3022});
     try {
         addQuotationLines(testsupport::session().data(), testsupport::session().workspace().lineGridState(), QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
         ADD_FAILURE() << "the copy went through";

@@ -2,6 +2,7 @@
 // drop: one table over both, the stock rows of both places and the journal afterwards; a failure
 // at any statement of a move leaves everything as it was; the pad's keys and texts.
 
+#include "dao/testing/statement_faults.h"
 #include "documents/add_submit.h"
 #include "documents/number_pad.h"
 #include "documents/stock_transfer.h"
@@ -182,8 +183,7 @@ TEST_F(StockTransferTest, AFailureAtAnyStatementLeavesEverythingAsItWas) {
             ASSERT_LT(n, 200);
             ui().clear();
             bool failed = false;
-            testsupport::session().dao().atStatement(
-                n, [&] {
+            dao::testing::atStatement(testsupport::session().dao(), n, [&] {
                     failed = true;
                     dao::raiseDao(3051);
                 },
@@ -192,7 +192,7 @@ TEST_F(StockTransferTest, AFailureAtAnyStatementLeavesEverythingAsItWas) {
                 transfer(via, kSource, kTarget, QStringLiteral("2"));
             } catch (const platform::ProgramEnded&) {
             }
-            testsupport::session().dao().atStatement(0, nullptr);
+            dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
             if (!failed) {
                 moved = true;
                 break;

@@ -4,6 +4,7 @@
 // the costs and the line tables are right in the files. A voucher whose program died right after
 // its posting is found posted at the next start, once, and its number is not given again.
 
+#include "dao/testing/statement_faults.h"
 #include "tests/support/fresh_session.h"
 #include "tests/e2e/posting_scenario.h"
 
@@ -102,15 +103,15 @@ TEST_F(Posting, AVoucherWhoseProgramDiedRightAfterItsPostingStaysPostedOnce) {
     std::function<void()> dieOnceCommitted;
     dieOnceCommitted = [&] {
         if (testsupport::session().data().businessDatabase()->TableDefs().Exists(voucher)) {
-            testsupport::session().dao().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+            dao::testing::atStatement(testsupport::session().dao(), 1, dieOnceCommitted, u("Temp.mdb"));
             return;
         }
         died = true;
         throw platform::ProgramEnded(9);
     };
-    testsupport::session().dao().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+    dao::testing::atStatement(testsupport::session().dao(), 1, dieOnceCommitted, u("Temp.mdb"));
     app->pressBarButton(u("确定"));
-    testsupport::session().dao().atStatement(0, nullptr);
+    dao::testing::atStatement(testsupport::session().dao(), 0, nullptr);
     ASSERT_TRUE(died);
     ASSERT_TRUE(app->ended());
     const auto header = [&] { return one(u("Select T24, T101 From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'")); };

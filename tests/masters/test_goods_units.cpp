@@ -2,6 +2,7 @@
 // change, delete and clear, the smallest-unit option, the rules of leaving a box, the closing
 // check with its unit summary, and the staff click of 部门维护.
 
+#include "dao/testing/statement_faults.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "documents/goods_lookup.h"
@@ -550,22 +551,22 @@ TEST_F(UnitsEditorTest, AWriteThatFailsAnywhereLeavesNothingAndABusyOneRunsWhole
         UnitsEditor editor(session().workspace());
         prepare(editor);
         before = state();
-        session().dao().atStatement(0, {});
+        dao::testing::atStatement(session().dao(), 0, {});
         editor.addOrChange();
         after = state();
     }
-    const int statements = session().dao().statementsCounted();
+    const int statements = dao::testing::statementsCounted(session().dao());
     ASSERT_GT(statements, 2);
     ASSERT_NE(before, after);
     for (int at = 1; at <= statements; ++at) {
         UnitsEditor editor(session().workspace());
         prepare(editor);
-        session().dao().atStatement(at, [] { throw dao::DaoError(3044, QStringLiteral("forced")); });
+        dao::testing::atStatement(session().dao(), at, [] { throw dao::DaoError(3044, QStringLiteral("forced")); });
         try {
             editor.addOrChange();
         } catch (const platform::ProgramEnded&) {
         }
-        session().dao().atStatement(0, {});
+        dao::testing::atStatement(session().dao(), 0, {});
         const QString now = state();
         EXPECT_TRUE(now == before || now == after) << "failure at statement " << at;
     }
@@ -579,7 +580,7 @@ TEST_F(UnitsEditorTest, AWriteThatFailsAnywhereLeavesNothingAndABusyOneRunsWhole
     UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     ui().clear();
-    session().dao().failNextStatement(3262);
+    dao::testing::failNextStatement(session().dao(), 3262);
     EXPECT_TRUE(editor.mayClose());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T97 From Shang1Pin3")), QList<QStringList>{{u("个、箱")}});
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select Distinct TextAll From Ji4Liang2Gui1Ge2")), QList<QStringList>{{u("个、箱")}});

@@ -1,6 +1,7 @@
 // The master-data record lists: the six kinds listed, added, deleted and shown through one
 // mechanism, each add and delete whole or not at all.
 
+#include "dao/testing/statement_faults.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "masters/record_lists.h"
@@ -229,7 +230,7 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
         int failures = 0;
         for (int n = 1; n < 40; ++n) {
             ui().clear();
-            session().dao().atStatement(n, [] { throw dao::DaoError(3010, QStringLiteral("forced")); },
+            dao::testing::atStatement(session().dao(), n, [] { throw dao::DaoError(3010, QStringLiteral("forced")); },
                                       QStringLiteral("DataVOV.mdb"));
             try {
                 lists.add(kind(id));
@@ -247,7 +248,7 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
                 EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), kind(id).addTag + QStringLiteral("3010"));
             }
         }
-        session().dao().atStatement(0, nullptr);
+        dao::testing::atStatement(session().dao(), 0, nullptr);
         EXPECT_GE(failures, 2);
         EXPECT_EQ(list().count(), 1);
     }
@@ -355,7 +356,7 @@ TEST_F(RecordListTest, AFailingDeleteIsReportedAndNothingGoes) {
     data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90) Values('BJD00000001','一')"));
     data(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5) Values('BJD00000001','G1')"));
     open(TaskKindId::QuotationPlans);
-    session().dao().failNextStatements({0, 3043});
+    dao::testing::failNextStatements(session().dao(), {0, 3043});
     EXPECT_THROW(lists.remove(kind(TaskKindId::QuotationPlans)), platform::ProgramEnded);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3043\r\n\r\nDisk or network error."));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Biao4Jia4Dan1")), 1);

@@ -1,6 +1,7 @@
 // The data grid bound to a data source over a real database: typed cells reach the database,
 // permissions hold, requery shows new rows, the current row follows the recordset.
 
+#include "dao/testing/model_cache.h"
 #include "platform/ui/datagrid.h"
 #include "tests/support/ado_fixture.h"
 #include "tests/support/input_events.h"
@@ -350,5 +351,5 @@ TEST_F(AdoFixture, AGridOverManyRowsFetchesAsItGoes) {
     EXPECT_EQ(grid.currentIndex().row(), 2999);
     EXPECT_EQ(grid.Bookmark().toString(), "3000");
     EXPECT_EQ(grid.Columns(1).Text(), "G3000");
-    EXPECT_LE(data.model()->cachedRows(), 2 * dao::AdoTableModel::kBlockRows * 8);
+    EXPECT_LE(dao::testing::ModelCache::rows(*data.model()), 2 * dao::AdoTableModel::kBlockRows * 8);
 }

@@ -1,3 +1,4 @@
+#include "dao/testing/statement_faults.h"
 #include "data/data_session.h"
 #include "queries/message_board.h"
 
@@ -107,7 +108,7 @@ TEST_F(MessageBoardTest, TheSenderBoxTakesNoMoreThanTheNameFieldHolds) {
 }
 
 TEST_F(MessageBoardTest, PostingRetriesBusyDatabaseAndMakesAMissingTable) {
-    testsupport::session().dao().failNextStatement(3008);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3008);
     EXPECT_TRUE(PostBoardMessage(testsupport::session().data(), QStringLiteral("王五"), QStringLiteral("忙时也能发")));
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
@@ -129,7 +130,7 @@ TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
     biz::DisplayPane& p = boardPane();
     p.probe().sender->setText(QStringLiteral("赵六"));
     p.probe().message->setText(QStringLiteral("发不出去"));
-    testsupport::session().dao().failNextStatement(3051);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3051);
     p.Command1_Click();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("form4.command1_chick   3051"));
@@ -214,7 +215,7 @@ TEST_F(MessageBoardTest, PollNumbersAboveTheIntegerRangeAndMakesAMissingTable) {
 TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
     biz::DisplayPane& p = boardPane();
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
-    testsupport::session().dao().failNextStatement(3043);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3043);
     p.Timer2_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(testsupport::firstLine(ui().lastMessage().text), QStringLiteral("form4.timer2.timer    3043"));
@@ -237,7 +238,7 @@ TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
     } services;
     services.tick = [&] { p.Timer2_Timer(); };
     testsupport::session().platform().setServices(&services);
-    testsupport::session().dao().failNextStatement(3043);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3043);
     p.Timer2_Timer();
     testsupport::session().platform().setServices(&ui());
     // Only the first poll ran: one message, and the tick behind it read nothing.

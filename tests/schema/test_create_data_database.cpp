@@ -1,6 +1,7 @@
 // Creating a new business database: the file, its password, every table read back through the
 // engine's table definitions, and what the definitions do to the rows that are written later.
 
+#include "dao/testing/statement_faults.h"
 #include "dao/dao.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
@@ -185,7 +186,7 @@ TEST_F(CreateDataDatabaseTest, FailuresAreShownAndReturnFalse) {
     // An engine error while a table is appended stops the creation there: the file stays, with
     // the tables appended before (none here), and is not held open afterwards.
     const QString busy = dbFile("Busy.mdb");
-    testsupport::session().dao().failNextStatement(3043);
+    dao::testing::failNextStatement(testsupport::session().dao(), 3043);
     EXPECT_FALSE(biz::CreateDataDatabase(busy, kPassword));
     ASSERT_EQ(boxes().size(), 3);
     EXPECT_TRUE(boxes()[2].text.startsWith("3043\r\n\r\n")) << boxes()[2].text.toStdString();

@@ -4,7 +4,7 @@
 // The cut-short sweeps run an operation once per n until it gets through without meeting the cut.
 
 #include "dao/dao.h"
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 #include "runtime/variant.h"
 
 #include <functional>

@@ -1,7 +1,8 @@
 // The exchange files of account books and goods, the four exchanges and the wizard that runs
 // them, on real database files in a program folder of the test's own.
 
-#include "dao/fault_vfs.h"
+#include "dao/testing/statement_faults.h"
+#include "dao/testing/fault_vfs.h"
 #include "data/databases.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/file_alone.h"
@@ -370,16 +371,16 @@ TEST_F(ExchangeTest, AStatementFailingMidRunLeavesNothingBehind) {
     entry(2, QStringLiteral("A"), 1);
     const QString file = bookFile({{"A", 3}, {"B", 2}, {"C", 1}});
     const QString before = snapshot(dataDb());
-    session().dao().atStatement(12, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("DataVOV.mdb"));
+    dao::testing::atStatement(session().dao(), 12, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("DataVOV.mdb"));
     run(ExchangeWizard::BookImport, file, DuplicateRule::Overwrite);
-    session().dao().atStatement(0, nullptr);
+    dao::testing::atStatement(session().dao(), 0, nullptr);
     EXPECT_EQ(lastText().left(kAbnormalMessage.size()), kAbnormalMessage);
     EXPECT_EQ(snapshot(dataDb()), before);
 
     // An export whose copy fails leaves no file behind.
-    session().dao().atStatement(3, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("Back.mdb"));
+    dao::testing::atStatement(session().dao(), 3, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("Back.mdb"));
     run(ExchangeWizard::BookExport, path(QStringLiteral("Back.mdb")));
-    session().dao().atStatement(0, nullptr);
+    dao::testing::atStatement(session().dao(), 0, nullptr);
     EXPECT_EQ(lastText(), kAbnormalMessage);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Back.mdb"))));
     EXPECT_EQ(wizard->stepValue(), QStringLiteral("2"));
@@ -428,7 +429,7 @@ TEST_F(ExchangeTest, AnExportOntoAFullDiskIsWholeByItselfOrNotThere) {
 TEST_F(ExchangeTest, BusyDatabaseIsRetriedAfterOk) {
     goods(1, QStringLiteral("A"), QStringLiteral("X"));
     const QString file = goodsFile({{"B", "Y"}});
-    session().dao().failNextStatement(3008, 2);
+    dao::testing::failNextStatement(session().dao(), 3008, 2);
     run(ExchangeWizard::GoodsImport, file);
     const QStringList texts = ui().messageTexts();
     ASSERT_EQ(texts.size(), 3);

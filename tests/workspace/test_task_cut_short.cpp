@@ -8,7 +8,7 @@
 #include "workspace/starters.h"
 
 #include "app/ui/task_bar_pane.h"
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 #include "tests/support/power_cut.h"
 #include "data/app_state.h"
 #include "data/databases.h"

@@ -1,6 +1,7 @@
 // New task keys: the smallest free number of the kind, eight digits after the prefix, reserved at
 // once by a header row so that no other connection or process gets it.
 
+#include "dao/testing/statement_faults.h"
 #include "tests/support/message_lines.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
@@ -167,7 +168,7 @@ TEST_F(TaskKeyTest, BusyAndLockedAttemptsStartOver) {
     int expected = 0;
     for (const auto& c : cases) {
         ui().clear();
-        testsupport::session().dao().failNextStatement(c.error);
+        dao::testing::failNextStatement(testsupport::session().dao(), c.error);
         EXPECT_EQ(newTask(QStringLiteral("盘点")), biz::numberedKey(QStringLiteral("PDD"), ++expected)) << c.error;
         if (c.message) {
             ASSERT_EQ(ui().messages().size(), 1) << c.error;
@@ -212,14 +213,14 @@ TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
     for (const auto& c : cases) {
         ui().clear();
         setTask(QStringLiteral("损益单"), QStringLiteral("Earlier"));
-        testsupport::session().dao().failNextStatements(c.errors);
+        dao::testing::failNextStatements(testsupport::session().dao(), c.errors);
         try {
             NewTask(testsupport::session().workspace());
             ADD_FAILURE() << "no error";
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(e.number(), c.reaching);
         }
-        testsupport::session().dao().failNextStatements({});
+        dao::testing::failNextStatements(testsupport::session().dao(), {});
         EXPECT_EQ(testsupport::firstLines(ui().messageTexts()), c.messages);
         EXPECT_EQ(testsupport::session().workspace().currentTaskKey(), QString());
     }

@@ -1,6 +1,7 @@
 // Working tables: columns from the field dictionary in list order, the line-number columns of
 // the current kind, a table of the same name replaced, busy databases waited for.
 
+#include "dao/testing/statement_faults.h"
 #include "tests/support/fresh_session.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/work_table.h"
@@ -85,7 +86,7 @@ TEST_F(WorkTableTest, ABusyDatabaseIsWaitedForAfterTheMessage) {
     for (int error : {3008, 3262}) {
         ui().clear();
         setTask(QStringLiteral("盘点"), QStringLiteral("PDD0000000%1").arg(error));
-        testsupport::session().dao().failNextStatement(error);
+        dao::testing::failNextStatement(testsupport::session().dao(), error);
         CreateWorkTable(testsupport::session().data(), testsupport::session().workspace().currentKind(), testsupport::session().workspace().currentTaskKey(), {QStringLiteral("T5")});
         EXPECT_TRUE(tableExists(dataDb(), testsupport::session().workspace().currentTaskKey())) << error;
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")}) << error;

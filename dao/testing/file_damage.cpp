@@ -1,5 +1,5 @@
 // Deliberate damage to database files, done through the file's own page layout.
-#include "dao/file_damage.h"
+#include "dao/testing/file_damage.h"
 
 #include "dao/dao_internal.h"
 

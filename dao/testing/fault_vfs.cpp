@@ -1,6 +1,6 @@
 // The test file layer: a VFS over the platform's own that counts file operations, fails a chosen
 // one, and keeps an undo record of unsynced writes so that a power cut can be played.
-#include "dao/fault_vfs.h"
+#include "dao/testing/fault_vfs.h"
 
 #include <QtGlobal>
 
