@@ -7,10 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,17 +20,10 @@ namespace dao {
 // only for opening or comparing: never keep or show it.
 using AdoDatabaseProvider = std::function<DatabasePtr(const QString& path, const QString& password)>;
 
-// What a test makes the statements of a session do (dao/testing/statement_faults.h): fail with
-// the numbers pending, first one first, and run an action at the n-th statement counted (of every
-// database, or of the databases of one file name). The shipped program leaves it empty.
-struct StatementFaults {
-    std::mutex mutex;
-    std::deque<int> failures;
-    int counted = 0;
-    int actionAt = 0;
-    std::function<void()> action;
-    QString countedFile;
-};
+// Asked before each statement executed, recordset opened or row written, with the database's
+// path: a Jet error number fails that step (0 lets it go). The tests' seam of the engine
+// (dao/testing/statement_faults.h) sets it; the shipped program leaves it empty.
+using StatementHook = std::function<int(const QString& path)>;
 
 // A Database the data sources of a session share: opened by one of them for a file (its
 // canonical path) and password (its hash), while any of them still holds it.
@@ -50,7 +41,8 @@ public:
     // 3008/3262/3260 (2000 ms unless a test shortened it).
     int busyTimeoutMs() const { return busyTimeoutMs_; }
     void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
-    StatementFaults& statementFaults() { return statementFaults_; }
+    void setStatementHook(StatementHook hook) { statementHook_ = std::move(hook); }
+    const StatementHook& statementHook() const { return statementHook_; }
 
     // How a database step of this session waits for a lock that another connection (another
     // station, another program) holds past the busy timeout: the program shows the busy message
@@ -73,7 +65,7 @@ private:
     int busyTimeoutMs_ = 2000;
     std::function<void()> busyWait_;
     std::thread::id busyWaitThread_;
-    StatementFaults statementFaults_;
+    StatementHook statementHook_;
     std::vector<SharedDatabase> sharedDatabases_;
 };
 

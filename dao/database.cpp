@@ -58,23 +58,8 @@ void raiseWith(int number, const QStringList& args, const QString& statement) {
 
 int takeInjectedFailure(const QString& path) {
     DaoSession* session = runtime::SessionHandle::part<DaoSession>();
-    if (!session) return 0;
-    StatementFaults& f = session->statementFaults();
-    std::function<void()> action;
-    {
-        std::lock_guard<std::mutex> lock(f.mutex);
-        if (f.countedFile.isEmpty() || QFileInfo(path).fileName().compare(f.countedFile, Qt::CaseInsensitive) == 0) {
-            ++f.counted;
-            if (f.counted == f.actionAt && f.action) action = std::exchange(f.action, nullptr);
-        }
-    }
-    // Outside the lock: the action may run statements of its own, or throw.
-    if (action) action();
-    std::lock_guard<std::mutex> lock(f.mutex);
-    if (f.failures.empty()) return 0;
-    const int number = f.failures.front();
-    f.failures.pop_front();
-    return number;
+    if (!session || !session->statementHook()) return 0;
+    return session->statementHook()(path);
 }
 
 QString lastErrorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }

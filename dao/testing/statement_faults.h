@@ -1,6 +1,6 @@
 #pragma once
 // What a test makes the statements of a session do: the switch the engine reads before each
-// statement executed, recordset opened or row written (DaoSession::statementFaults). Lets tests
+// statement executed, recordset opened or row written (DaoSession::statementHook). Lets tests
 // drive the callers' busy-retry loops and stop a sequence of writes at every one of its steps.
 
 #include "dao/dao_session.h"
