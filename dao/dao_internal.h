@@ -322,6 +322,8 @@ public:
     virtual int columnBytes(int c) const = 0;
     // Every row of its result, when the engine holds them all once it has stepped (else -1).
     virtual long rowsHeld() const = 0;
+    // Its rows are read as the caller steps to them, a block at a time, not all at once.
+    virtual void streamRows() = 0;
 };
 
 // A prepared statement of either engine: the layer's logic binds, steps and reads through these
@@ -386,6 +388,11 @@ public:
     // The rows of the result that the engine holds already, all of them: -1 when it reads them
     // as they are stepped (the file's).
     long rowsHeld() const { return server_ ? server_->rowsHeld() : -1; }
+    // The rows are read as they are stepped to (the file's engine always reads them so): a set
+    // over a large query reads the rows the caller reaches, not the whole query.
+    void streamRows() {
+        if (server_) server_->streamRows();
+    }
     QString columnName(int c) const {
         return server_ ? server_->columnName(c) : QString::fromUtf8(sqlite3_column_name(st_, c));
     }

@@ -557,6 +557,7 @@ public:
         complete = false;
         ++db->pendingReads;
         Stmt& st = *rowsStmt.get();
+        st.streamRows();
         bindParameters(st, parameters);
         const int n = st.columnCount();
         const bool fresh = cols.empty();

@@ -46,6 +46,8 @@ if [ ${#RUNAS[@]} -gt 0 ]; then chown postgres "$DIR"; fi
 USER_NAME=$(if [ ${#RUNAS[@]} -gt 0 ]; then echo postgres; else id -un; fi)
 "${RUNAS[@]}" "$PGBIN/initdb" -D "$DIR/data" -U "$USER_NAME" -A trust -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 ||
   { cat "$DIR/initdb.log" >&2; exit 2; }
+# One role must give its password, so that a wrong one can be tried; every other one is trusted.
+sed -i '1i local all biz_secret scram-sha-256' "$DIR/data/pg_hba.conf"
 # A throwaway cluster: nothing of it needs to survive a crash, so it is spared the disk's flushes.
 # Enough connections for every test program of a parallel run to hold a few.
 "${RUNAS[@]}" "$PGBIN/pg_ctl" -D "$DIR/data" -l "$DIR/server.log" -w -t 60 \

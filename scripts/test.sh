@@ -14,13 +14,13 @@ JOBS=$(nproc)
 file_rc=0
 (cd "$BUILD" && env -u BIZ_TEST_SERVER ctest --output-on-failure -j "$JOBS" --timeout 300 "$@") || file_rc=$?
 
-# On the server: the cases written for both engines (suites named Engine...) and the server's own
-# functions. --no-tests=ignore: a build without such tests passes this part.
+# On the server: the cases written for both engines (the suites Engine..., the recordsets' Rs and
+# LargeQuery) and the server's own functions. --no-tests=ignore: a build without such tests passes this part.
 server_rc=0
 bash scripts/pg_test_server.sh bash -c '
   cd "$1" || exit 2
   rc=0
-  ctest --output-on-failure -j "$2" --timeout 300 --no-tests=ignore -L dao -R "^Engine" || rc=1
+  ctest --output-on-failure -j "$2" --timeout 300 --no-tests=ignore -L dao -R "^(Engine|Rs\.|LargeQuery)" || rc=1
   ctest --output-on-failure -j "$2" --timeout 300 --no-tests=ignore -R ServerFunctions || rc=1
   exit $rc
 ' server-tests "$BUILD" "$JOBS" || server_rc=$?

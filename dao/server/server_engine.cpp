@@ -87,13 +87,14 @@ QString serverCounterTrigger(const QString& table, const FieldDef& f) {
     const qint64 largest = f.Type == dbByte ? 255 : f.Type == dbInteger ? 32767 : f.Type == dbBigInt ? 0 : 2147483647;
     // A row without a value gets the next number; a value given is kept and moves the counter
     // past it; past the field's largest number the row is refused.
+    // One statement each way: the counter's row is read and moved on at once.
     return QStringLiteral(
                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ DECLARE n bigint; BEGIN "
-               "SELECT NextValue INTO n FROM MSysCounters WHERE %2 FOR UPDATE; "
                "IF %3 IS NULL THEN "
+               "UPDATE MSysCounters SET NextValue = NextValue + 1 WHERE %2 RETURNING NextValue - 1 INTO n; "
                "IF %4 > 0 AND n > %4 THEN RAISE EXCEPTION 'JET3349'; END IF; "
-               "%3 := n; UPDATE MSysCounters SET NextValue = n + 1 WHERE %2; "
-               "ELSIF %3 >= n THEN UPDATE MSysCounters SET NextValue = CAST(%3 AS bigint) + 1 WHERE %2; END IF; "
+               "%3 := n; "
+               "ELSE UPDATE MSysCounters SET NextValue = CAST(%3 AS bigint) + 1 WHERE %2 AND NextValue <= %3; END IF; "
                "RETURN NEW; END $f$; "
                "CREATE TRIGGER %1 BEFORE INSERT ON %5 FOR EACH ROW EXECUTE FUNCTION %1()")
         .arg(name, key, col)
@@ -288,6 +289,7 @@ public:
     }
     ~PgStatement() override {
         if (c_ && c_->streaming == this) c_->streaming = nullptr;
+        closeCursor();
         if (result_) PQclear(result_);
         if (c_ && c_->conn && !c_->lost) {
             const QByteArray dealloc = "DEALLOCATE " + name_;
@@ -298,13 +300,17 @@ public:
 
     int step() override {
         if (!executed_) {
-            const int rc = execute();
+            const int rc = stream_ && !write_ ? declare() : execute();
             if (rc != SQLITE_OK) return rc;
             executed_ = true;
             row_ = -1;
         }
         ++row_;
         if (!decoded_.empty()) decoded_.clear();
+        if (row_ >= rows_ && !cursor_.isEmpty() && !cursorDone_) {
+            const int rc = fetch();
+            if (rc != SQLITE_OK) return rc;
+        }
         return row_ < rows_ ? SQLITE_ROW : SQLITE_DONE;
     }
     void reset() override {
@@ -313,6 +319,7 @@ public:
         executed_ = false;
         rows_ = 0;
         row_ = -1;
+        closeCursor();
     }
     void clearBindings() override { isNull_.assign(isNull_.size(), 1); }
     int parameterCount() const override { return int(values_.size()); }
@@ -333,7 +340,12 @@ public:
         default: values_[k].clear(); break;
         }
     }
-    long rowsHeld() const override { return executed_ ? rows_ : -1; }
+    long rowsHeld() const override {
+        if (!executed_) return -1;
+        if (cursor_.isEmpty()) return rows_;
+        return const_cast<PgStatement*>(this)->countCursor();
+    }
+    void streamRows() override { stream_ = true; }
     int columnCount() const override {
         if (!result_) const_cast<PgStatement*>(this)->describe();
         return result_ ? PQnfields(result_) : 0;
@@ -407,6 +419,74 @@ private:
         result_ = PQdescribePrepared(c_->conn, name_.constData());
         rows_ = 0;
         learnColumns();
+    }
+
+    // A read that streams: a cursor of the server holds its rows as they were when it opened
+    // (kept past the end of the transaction it opened in), and gives them a block at a time.
+    static constexpr int kCursorBlock = 1000;
+    QByteArray cursor_;
+    bool stream_ = false, cursorDone_ = false;
+    long fetched_ = 0;  // rows of the cursor read before the block held
+
+    int declare() {
+        if (!c_ || !c_->conn || c_->lost) return SQLITE_IOERR;
+        static int cursors = 0;
+        cursor_ = "jet_c" + QByteArray::number(++cursors);
+        cursorDone_ = false;
+        fetched_ = 0;
+        std::vector<const char*> values(values_.size());
+        std::vector<int> lengths(values_.size());
+        for (size_t k = 0; k < values_.size(); ++k) {
+            values[k] = isNull_[k] ? nullptr : values_[k].constData();
+            lengths[k] = int(values_[k].size());
+        }
+        const QByteArray sql = "DECLARE " + cursor_ + " SCROLL CURSOR WITH HOLD FOR " + text_;
+        // Its values typed as the statement prepared them.
+        Result described(PQdescribePrepared(c_->conn, name_.constData()));
+        std::vector<Oid> types(values_.size(), 0);
+        for (size_t k = 0; described.r && k < types.size() && int(k) < PQnparams(described.r); ++k)
+            types[k] = PQparamtype(described.r, int(k));
+        Result r(PQexecParams(c_->conn, sql.constData(), int(values_.size()), types.data(), values.data(), lengths.data(),
+                              formats_.data(), 0));
+        if (!r.ok()) {
+            const int rc = c_->keep(r.r);
+            cursor_.clear();
+            return rc;
+        }
+        return fetch();
+    }
+    int fetch() {
+        fetched_ += rows_;
+        row_ -= rows_;
+        if (result_) PQclear(result_);
+        result_ = nullptr;
+        rows_ = 0;
+        const QByteArray sql = "FETCH " + QByteArray::number(kCursorBlock) + " FROM " + cursor_;
+        PGresult* r = PQexec(c_->conn, sql.constData());
+        if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const int rc = c_->keep(r);
+            if (r) PQclear(r);
+            return rc;
+        }
+        result_ = r;
+        rows_ = PQntuples(r);
+        if (rows_ < kCursorBlock) cursorDone_ = true;
+        learnColumns();
+        return SQLITE_OK;
+    }
+    // Every row of the cursor: counted where it stands, the place kept.
+    long countCursor() {
+        const long at = fetched_ + rows_;  // the cursor stands after the block held
+        Result moved(PQexec(c_->conn, ("MOVE FORWARD ALL IN " + cursor_).constData()));
+        const char* n = moved.ok() ? PQcmdTuples(moved.r) : "";
+        const long total = at + std::atol(n);
+        PQclear(PQexec(c_->conn, ("MOVE ABSOLUTE " + QByteArray::number(qint64(at)) + " IN " + cursor_).constData()));
+        return total;
+    }
+    void closeCursor() {
+        if (cursor_.isEmpty()) return;
+        if (c_ && c_->conn && !c_->lost) PQclear(PQexec(c_->conn, ("CLOSE " + cursor_).constData()));
+        cursor_.clear();
     }
 
     int execute() {

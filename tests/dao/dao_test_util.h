@@ -39,6 +39,9 @@ inline void onServer(const QString& sql) {
     PQfinish(c);
 }
 
+// True when `db` is a database on a server.
+inline bool servedByServer(dao::Database& db) { return db.Name().startsWith(QLatin1String("postgresql://")); }
+
 class DaoTest : public ::testing::Test {
 protected:
     // The layer as it stands alone: a busy error reaches the caller, no program waits for the
@@ -56,10 +59,14 @@ protected:
             onServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(d));
     }
 
-    // Where a new business database of the test goes: a file of the test's folder, or with a
-    // server given, a fresh database on it.
+    // The cases that hold alike on either engine set it: their databases are made on the server
+    // when one is given. The others check what only a file has and stay on the file.
+    bool onBothEngines = false;
+
+    // Where a new business database of the test goes: a file of the test's folder, or for a case of
+    // both engines with a server given, a fresh database on it.
     QString where(const QString& name) {
-        if (testServer().isEmpty()) return path(name);
+        if (!onBothEngines || testServer().isEmpty()) return path(name);
         static int made = 0;
         const QString d = QStringLiteral("biz_test_%1_%2_%3")
                               .arg(getpid())

@@ -15,6 +15,7 @@ namespace {
 
 class EngineTest : public DaoTest {
 protected:
+    EngineTest() { onBothEngines = true; }
     DatabasePtr db;
     void SetUp() override {
         db = create();
@@ -240,6 +241,7 @@ TEST_F(EngineTest, DefinitionsAreListedAsMade) {
 // ---------------------------------------------------------------- the server's faults
 class EngineServerTest : public DaoTest {
 protected:
+    EngineServerTest() { onBothEngines = true; }
     void SetUp() override {
         if (testServer().isEmpty()) GTEST_SKIP() << "no BIZ_TEST_SERVER";
     }

@@ -13,6 +13,7 @@ namespace {
 
 class Rs : public DaoTest {
 protected:
+    Rs() { onBothEngines = true; }
     DatabasePtr db;
     void SetUp() override {
         db = create();
@@ -49,6 +50,7 @@ TEST_F(Rs, TablesAndPlainSelectsComeInInsertionOrder) {
 // read their rows a block at a time, and Edit's copy of a row give exactly what a snapshot
 // gives, and every set reads a text whole.
 TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
+    if (servedByServer(*db)) GTEST_SKIP() << "the values are written into the file beside the layer";
     addTable(*db, QStringLiteral("V"),
              {field(QStringLiteral("B"), dbBoolean), field(QStringLiteral("Y"), dbByte), field(QStringLiteral("I"), dbInteger),
               field(QStringLiteral("L"), dbLong), field(QStringLiteral("C"), dbCurrency), field(QStringLiteral("S"), dbSingle),
@@ -135,6 +137,7 @@ TEST_F(Rs, EveryKindOfSetReadsAStoredValueAlike) {
 // after the error the set is still at the row, whose other fields read, and moves on as before.
 // A first row holding one opens like any other.
 TEST_F(Rs, AValueTheFieldCannotHoldRaisesOnlyWhereThatFieldIsRead) {
+    if (servedByServer(*db)) GTEST_SKIP() << "the values are written into the file beside the layer";
     addTable(*db, QStringLiteral("V"),
              {field(QStringLiteral("K"), dbLong), field(QStringLiteral("X"), dbText, 10),
               field(QStringLiteral("D"), dbDate), field(QStringLiteral("C"), dbCurrency)});
