@@ -324,6 +324,8 @@ public:
     virtual long rowsHeld() const = 0;
     // Its rows are read as the caller steps to them, a block at a time, not all at once.
     virtual void streamRows() = 0;
+    // Column c of the current row at once, as Stmt::column gives it.
+    virtual int column(int c, qint64* whole, double* real, const char** p, int* n) const = 0;
 };
 
 // A prepared statement of either engine: the layer's logic binds, steps and reads through these
@@ -416,20 +418,7 @@ public:
     // Column c as the layer keeps it: its kind, and its whole number, fraction, or text or bytes
     // (`textual`: a binary value read as the text the engine reads it as).
     int column(int c, qint64* whole, double* real, const char** p, int* n, bool textual = false) const {
-        if (server_) {
-            const int kind = server_->columnType(c);
-            switch (kind) {
-            case SQLITE_INTEGER: *whole = server_->columnInt64(c); break;
-            case SQLITE_FLOAT: *real = server_->columnDouble(c); break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB:
-                *p = server_->columnBytesAt(c);
-                *n = server_->columnBytes(c);
-                break;
-            default: break;
-            }
-            return kind;
-        }
+        if (server_) return server_->column(c, whole, real, p, n);
         // The column taken once, its value read from there: each sqlite3_column_* call takes and
         // gives back the connection's lock, the sqlite3_value_* calls do not.
         sqlite3_value* v = sqlite3_column_value(st_, c);

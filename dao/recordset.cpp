@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <unordered_set>
@@ -338,9 +339,17 @@ public:
             for (size_t c = 0; c < cols.size(); ++c) colIndex.insert(cols[c].name.toCaseFolded(), int(c));
             indexed = true;
         }
+        // A walk asks for the same few names row after row: each is found again by its exact
+        // text, without folding it anew.
+        for (const auto& [asked, at] : recentNames)
+            if (at >= 0 && asked == name) return at;
         const auto it = colIndex.constFind(name.toCaseFolded());
-        return it == colIndex.constEnd() ? -1 : it.value();
+        const int at = it == colIndex.constEnd() ? -1 : it.value();
+        if (at >= 0) recentNames[recentNext++ % recentNames.size()] = {name, at};
+        return at;
     }
+    std::array<std::pair<QString, int>, 4> recentNames{{{QString(), -1}, {QString(), -1}, {QString(), -1}, {QString(), -1}}};
+    size_t recentNext = 0;
 
     // The rest of the keys, without values (of a query's rows: the rest of the rows).
     void completeKeys() {

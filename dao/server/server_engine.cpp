@@ -346,6 +346,27 @@ public:
         return const_cast<PgStatement*>(this)->countCursor();
     }
     void streamRows() override { stream_ = true; }
+    int column(int c, qint64* whole, double* real, const char** p, int* n) const override {
+        if (!result_ || row_ < 0 || row_ >= rows_ || PQgetisnull(result_, row_, c)) return SQLITE_NULL;
+        const int kind = kinds_[size_t(c)];
+        const Oid oid = oids_[size_t(c)];
+        const char* v = PQgetvalue(result_, row_, c);
+        switch (kind) {
+        case SQLITE_INTEGER: *whole = oid == 16 ? (*v == 't' ? 1 : 0) : std::strtoll(v, nullptr, 10); break;
+        case SQLITE_FLOAT: *real = std::strtod(v, nullptr); break;
+        case SQLITE_BLOB: {
+            const QByteArray& b = decoded(c);
+            *p = b.constData();
+            *n = int(b.size());
+            break;
+        }
+        default:
+            *p = v;
+            *n = PQgetlength(result_, row_, c);
+            break;
+        }
+        return kind;
+    }
     int columnCount() const override {
         if (!result_) const_cast<PgStatement*>(this)->describe();
         return result_ ? PQnfields(result_) : 0;
