@@ -4,6 +4,7 @@
 #include "dao/dao.h"
 #include "dao/dao_session.h"
 #include "runtime/session_handle.h"
+#include "tests/support/test_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,17 +20,12 @@
 
 namespace daotest {
 
-// The server the business-database tests run on as well (BIZ_TEST_SERVER, a libpq address of a
-// role that may create databases), empty when they run on the file only.
-inline QString testServer() { return qEnvironmentVariable("BIZ_TEST_SERVER"); }
+// The server the business-database tests run on as well, empty when they run on the file only.
+inline QString testServer() { return testsupport::testServer().value_or(QString()); }
 
 // `address` with its database replaced by `database`.
 inline QString withDatabase(const QString& address, const QString& database) {
-    const int from = address.indexOf(QLatin1Char('/'), address.indexOf(QLatin1String("://")) + 3);
-    if (from < 0) return address + QLatin1Char('/') + database;
-    int to = address.indexOf(QLatin1Char('?'), from);
-    if (to < 0) to = address.size();
-    return address.left(from + 1) + database + address.mid(to);
+    return testsupport::serverDatabaseAddress(address, database);
 }
 
 // Runs a statement of the server's own on its maintenance database (the address's).
