@@ -510,6 +510,18 @@ private:
         cursor_.clear();
     }
 
+    // The failure kept is a row the server refused by a rule of the table or a value's range.
+    bool refusedRow() const {
+        const QString& st = c_->lastState;
+        return !c_->lost && (st.startsWith(QLatin1String("23")) || st == QLatin1String("22001") ||
+                             st == QLatin1String("22003") || st == QLatin1String("P0001"));
+    }
+    int skippedRow() {
+        c_->changes = 0;
+        rows_ = 0;
+        return SQLITE_OK;
+    }
+
     int execute() {
         if (!c_ || !c_->conn || c_->lost) return SQLITE_IOERR;
         c_->yieldConnection();
@@ -557,10 +569,12 @@ private:
             } else {
                 PGresult* failed = !ok(results[0]) ? results[0] : results[1];
                 const int rc = c_->keep(failed);
+                const bool skipped = skipsRefused_ && refusedRow();
                 for (PGresult* x : results)
                     if (x) PQclear(x);
                 if (PQstatus(conn) == CONNECTION_OK)
                     PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT jet_statement; RELEASE SAVEPOINT jet_statement"));
+                if (skipped) return skippedRow();
                 return rc;
             }
         } else {
@@ -569,6 +583,7 @@ private:
             if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
                 const int rc = c_->keep(r);
                 if (r) PQclear(r);
+                if (skipsRefused_ && refusedRow()) return skippedRow();
                 return rc;
             }
         }
@@ -590,6 +605,7 @@ private:
     ServerConnection* c_;
     QByteArray name_, text_;
     bool write_;
+    bool skipsRefused_ = false;
     std::vector<QByteArray> values_;
     std::vector<char> isNull_;
     std::vector<Oid> types_;
@@ -670,7 +686,18 @@ std::unique_ptr<ServerStatement> ServerConnection::prepare(const QString& layerS
         return nullptr;
     }
     if (guarded) PQclear(PQexec(conn, "RELEASE SAVEPOINT jet_prepare"));
-    return std::make_unique<PgStatement>(this, name, utf8, parameters, write);
+    auto st = std::make_unique<PgStatement>(this, name, utf8, parameters, write);
+    // An insert of one row that skips what breaks a rule (Execute without dbFailOnError) skips
+    // that row when the server refuses it. A statement of several rows is refused whole instead:
+    // the server cannot leave out only the rows it refuses, and nothing is better than a part
+    // said to be all.
+    const QString trimmed = layerSql.trimmed();
+    if (trimmed.startsWith(QLatin1String("INSERT OR IGNORE "), Qt::CaseInsensitive)) {
+        const int values = trimmed.indexOf(QLatin1String(" VALUES ("), 0, Qt::CaseInsensitive);
+        const int close = values < 0 ? -1 : closingParen(trimmed, values + 9);
+        st->skipsRefused_ = close > 0 && trimmed.mid(close + 1).trimmed().isEmpty();
+    }
+    return st;
 }
 
 int ServerConnection::exec(const QString& layerSql) {

@@ -56,8 +56,9 @@ protected:
     }
 
     // The cases that hold alike on either engine set it: their databases are made on the server
-    // when one is given. The others check what only a file has and stay on the file.
-    bool onBothEngines = false;
+    // when one is given. The others check what only a file has and stay on the file, unless
+    // BIZ_TEST_EVERY_CASE_ON_SERVER asks to see how far every case goes on the server.
+    bool onBothEngines = qEnvironmentVariableIsSet("BIZ_TEST_EVERY_CASE_ON_SERVER");
 
     // Where a new business database of the test goes: a file of the test's folder, or for a case of
     // both engines with a server given, a fresh database on it.

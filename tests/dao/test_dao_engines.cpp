@@ -131,6 +131,25 @@ TEST_F(EngineTest, ARowChangedByAnotherConnectionIsNotOverwritten) {
     EXPECT_EQ(rs->Value(QStringLiteral("Qty")).toDouble(), 4.0);
 }
 
+// A row that breaks a rule: refused with dbFailOnError, left out without it, inside a transaction
+// too, which goes on as it was.
+TEST_F(EngineTest, ARowThatBreaksARuleIsRefusedOrLeftOut) {
+    const QString tooLong = QStringLiteral("Insert Into T (Code, Qty) Values ('abcdefghijkl', 9)");
+    EXPECT_EQ(errorOf([&] { db->Execute(tooLong, dbFailOnError); }), 3163);
+    db->Execute(tooLong);
+    EXPECT_EQ(db->RecordsAffected(), 0);
+    db->BeginTrans();
+    db->Execute(QStringLiteral("Insert Into T (Code, Qty) Values ('d', 6)"));
+    EXPECT_EQ(errorOf([&] { db->Execute(tooLong, dbFailOnError); }), 3163);
+    db->Execute(tooLong);
+    db->Execute(QStringLiteral("Insert Into T (Code, Qty) Values ('e', 7)"));
+    db->CommitTrans();
+    auto rs = db->OpenRecordset(QStringLiteral("Select Code, Qty From T Where Qty > 5 Order By Qty"), dbOpenSnapshot);
+    QStringList rows;
+    for (; !rs->Eof(); rs->MoveNext()) rows << rs->Value(QStringLiteral("Code")).toString() + rs->Value(QStringLiteral("Qty")).toString();
+    EXPECT_EQ(rows, (QStringList{"d6", "e7"}));
+}
+
 TEST_F(EngineTest, TransactionsKeepAllOrNothing) {
     db->BeginTrans();
     db->Execute(QStringLiteral("Delete From T"));
