@@ -210,6 +210,16 @@ QString serverDialect(const QString& sql) {
                 i = e;
                 continue;
             }
+            if (wordIs(word, "NOT") && j < in.size()) {
+                // Not of a group: the group may be a number where the file's Jet truth is one.
+                int k = j;
+                while (k < in.size() && in[k].isSpace()) ++k;
+                if (k < in.size() && in[k] == QLatin1Char('(')) {
+                    out += QStringLiteral("NOT jet_condition");
+                    i = k;
+                    continue;
+                }
+            }
             if (wordIs(word, "IS")) {
                 const QString next = nextWord(in, j);
                 if (!wordIs(next, "NULL") && !wordIs(next, "NOT")) {

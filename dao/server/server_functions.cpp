@@ -31,6 +31,10 @@ $f$ SELECT CASE WHEN b THEN -1 WHEN NOT b THEN 0 END::smallint $f$)sql",
     CREATE OPERATOR - (RIGHTARG = boolean, FUNCTION = jet_truth);
   END IF;
 END $d$)sql",
+    R"sql(-- What Not and a condition read of a value: a number is true when it is not 0, as on the file.
+CREATE OR REPLACE FUNCTION jet_condition(b boolean) RETURNS boolean LANGUAGE sql IMMUTABLE AS $f$ SELECT b $f$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION jet_condition(v double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS
+$f$ SELECT v <> 0 $f$)sql",
     R"sql(-- A text read as a number as the runtime reads one: blanks around, a sign, "," between digits of
 -- the whole part, an exponent with E or D, "&H"/"&O" radix forms; Null when it is no number.
 CREATE OR REPLACE FUNCTION jet_radix(s text, strict boolean) RETURNS double precision LANGUAGE plpgsql IMMUTABLE AS $f$

@@ -150,6 +150,16 @@ TEST_F(EngineTest, ARowThatBreaksARuleIsRefusedOrLeftOut) {
     EXPECT_EQ(rows, (QStringList{"d6", "e7"}));
 }
 
+// Not of a comparison, which the dialect writes as Jet's number, selects and reads alike.
+TEST_F(EngineTest, NotOfAComparisonIsAConditionAndAValue) {
+    auto rs = db->OpenRecordset(QStringLiteral("Select Code, Not (Qty > 2) As Small From T Where Not (Qty > 2) Order By Qty"),
+                                dbOpenSnapshot);
+    QStringList rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows << rs->Value(QStringLiteral("Code")).toString() + QString::number(rs->Value(QStringLiteral("Small")).toDouble() != 0);
+    EXPECT_EQ(rows, (QStringList{"b1", "a1"}));
+}
+
 TEST_F(EngineTest, TransactionsKeepAllOrNothing) {
     db->BeginTrans();
     db->Execute(QStringLiteral("Delete From T"));
