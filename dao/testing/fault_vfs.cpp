@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,14 @@ struct FaultVfs::State {
         std::vector<std::pair<sqlite3_int64, std::string>> undo;
     };
     std::map<std::string, FileLog> logs;
+    // The program opens its databases on threads of their own at a start: their writes, the
+    // counts and the record of what is on the disk are kept one at a time, and a power cut comes
+    // between two writes, never inside one.
+    std::recursive_mutex mutex;
 
     // Counts the operation; true when it is the one to fail.
     bool hit(int op) {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
         for (int bit = 0; bit < 11; ++bit)
             if (op == (1 << bit)) ++counts[bit];
         if (!(armedMask & op)) return false;
@@ -121,6 +127,7 @@ void remember(sqlite3_file* f, sqlite3_int64 offset, sqlite3_int64 amount) {
 
 int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     State* s = stateOf(f);
+    std::lock_guard<std::recursive_mutex> lock(s->mutex);
     if (s->powerCut) return SQLITE_OK;
     if (s->hit(FaultVfs::Write)) return s->errorFor(FaultVfs::Write);
     remember(f, offset, amount);
@@ -129,6 +136,7 @@ int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
 
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     State* s = stateOf(f);
+    std::lock_guard<std::recursive_mutex> lock(s->mutex);
     if (s->powerCut) return SQLITE_OK;
     if (s->hit(FaultVfs::Truncate)) return s->errorFor(FaultVfs::Truncate);
     remember(f, size, std::numeric_limits<sqlite3_int64>::max() / 2);
@@ -137,6 +145,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
 
 int xSync(sqlite3_file* f, int flags) {
     State* s = stateOf(f);
+    std::lock_guard<std::recursive_mutex> lock(s->mutex);
     if (s->powerCut) return SQLITE_OK;
     if (s->hit(FaultVfs::Sync)) return s->errorFor(FaultVfs::Sync);
     // What is on the disk for sure is the shim's own record: the platform's sync would only cost
@@ -223,7 +232,10 @@ int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
     State* s = vfsState(vfs);
     if (s->powerCut) return SQLITE_OK;
     if (s->hit(FaultVfs::Delete)) return SQLITE_IOERR_DELETE;
-    s->logs.erase(name);
+    {
+        std::lock_guard<std::recursive_mutex> lock(s->mutex);
+        s->logs.erase(name);
+    }
     return s->base->xDelete(s->base, name, syncDir);
 }
 
@@ -292,6 +304,7 @@ FaultVfs::FaultVfs() : state_(std::make_unique<State>()) {
 FaultVfs::~FaultVfs() { sqlite3_vfs_unregister(&state_->vfs); }
 
 void FaultVfs::failOperation(int n, int mask, Fault fault, int times) {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
     state_->armedMask = mask;
     state_->remaining = n;
     state_->times = times;
@@ -299,11 +312,15 @@ void FaultVfs::failOperation(int n, int mask, Fault fault, int times) {
     state_->fired = false;
 }
 
-void FaultVfs::disarm() { state_->armedMask = 0; }
+void FaultVfs::disarm() {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
+    state_->armedMask = 0;
+}
 
 bool FaultVfs::failed() const { return state_->fired; }
 
 int FaultVfs::count(int mask) const {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
     int total = 0;
     for (int bit = 0; bit < 11; ++bit)
         if (mask & (1 << bit)) total += state_->counts[bit];
@@ -313,6 +330,7 @@ int FaultVfs::count(int mask) const {
 
 void FaultVfs::cutPower() {
     State& s = *state_;
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.powerCut = true;
     for (auto& [path, log] : s.logs) {
         if (log.syncedSize < 0 && log.undo.empty()) continue;
