@@ -314,12 +314,6 @@ public:
     virtual void bind(int index, int kind, qint64 whole, double real, const char* p, int n) = 0;
     virtual int columnCount() const = 0;
     virtual QString columnName(int c) const = 0;
-    virtual int columnType(int c) const = 0;
-    virtual qint64 columnInt64(int c) const = 0;
-    virtual double columnDouble(int c) const = 0;
-    // A text's UTF-8 or a binary value's bytes, `columnBytes` long.
-    virtual const char* columnBytesAt(int c) const = 0;
-    virtual int columnBytes(int c) const = 0;
     // Every row of its result, when the engine holds them all once it has stepped (else -1).
     virtual long rowsHeld() const = 0;
     // Its rows are read as the caller steps to them, a block at a time, not all at once.
@@ -398,9 +392,40 @@ public:
     QString columnName(int c) const {
         return server_ ? server_->columnName(c) : QString::fromUtf8(sqlite3_column_name(st_, c));
     }
-    int columnType(int c) const { return server_ ? server_->columnType(c) : sqlite3_column_type(st_, c); }
-    qint64 columnInt64(int c) const { return server_ ? server_->columnInt64(c) : sqlite3_column_int64(st_, c); }
-    double columnDouble(int c) const { return server_ ? server_->columnDouble(c) : sqlite3_column_double(st_, c); }
+    int columnType(int c) const {
+        if (!server_) return sqlite3_column_type(st_, c);
+        qint64 whole = 0;
+        double real = 0;
+        const char* p = nullptr;
+        int n = 0;
+        return server_->column(c, &whole, &real, &p, &n);
+    }
+    qint64 columnInt64(int c) const {
+        if (!server_) return sqlite3_column_int64(st_, c);
+        qint64 whole = 0;
+        double real = 0;
+        const char* p = nullptr;
+        int n = 0;
+        switch (server_->column(c, &whole, &real, &p, &n)) {
+        case SQLITE_INTEGER: return whole;
+        case SQLITE_FLOAT: return qint64(real);
+        case SQLITE_TEXT: return QByteArray(p, n).toLongLong();
+        default: return 0;
+        }
+    }
+    double columnDouble(int c) const {
+        if (!server_) return sqlite3_column_double(st_, c);
+        qint64 whole = 0;
+        double real = 0;
+        const char* p = nullptr;
+        int n = 0;
+        switch (server_->column(c, &whole, &real, &p, &n)) {
+        case SQLITE_INTEGER: return double(whole);
+        case SQLITE_FLOAT: return real;
+        case SQLITE_TEXT: return QByteArray(p, n).toDouble();
+        default: return 0;
+        }
+    }
     // Column c as text (empty for Null).
     QString columnText(int c) const {
         qint64 whole = 0;

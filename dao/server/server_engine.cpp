@@ -62,8 +62,6 @@ int closingParen(const QString& s, int open) {
     return -1;
 }
 
-QString serverType(int type) { return serverColumnType(type); }
-
 }  // namespace
 
 QString serverColumnType(int type) {
@@ -265,7 +263,7 @@ QString serverDialect(const QString& sql) {
                         type = args.mid(second + 1, last - second - 1).trimmed().toInt();
                         args = args.left(second);
                     }
-                    out += QStringLiteral("CAST(%1 AS %2)").arg(serverDialect(args), serverType(type));
+                    out += QStringLiteral("CAST(%1 AS %2)").arg(serverDialect(args), serverColumnType(type));
                     i = close + 1;
                     continue;
                 }
@@ -298,12 +296,10 @@ public:
         formats_.assign(size_t(parameters), 0);
     }
     ~PgStatement() override {
-        if (c_ && c_->streaming == this) c_->streaming = nullptr;
         closeCursor();
         if (result_) PQclear(result_);
         if (c_ && c_->conn && !c_->lost) {
             const QByteArray dealloc = "DEALLOCATE " + name_;
-            if (c_->streaming) c_->yieldConnection();
             PQclear(PQexec(c_->conn, dealloc.constData()));
         }
     }
@@ -385,33 +381,6 @@ public:
         if (!result_) const_cast<PgStatement*>(this)->describe();
         return result_ ? QString::fromUtf8(PQfname(result_, c)) : QString();
     }
-    int columnType(int c) const override {
-        if (!result_ || row_ < 0 || row_ >= rows_ || PQgetisnull(result_, row_, c)) return SQLITE_NULL;
-        return kinds_[size_t(c)];
-    }
-    qint64 columnInt64(int c) const override {
-        if (columnType(c) == SQLITE_NULL) return 0;
-        const char* v = PQgetvalue(result_, row_, c);
-        switch (oids_[size_t(c)]) {
-        case 16: return *v == 't' ? 1 : 0;
-        case 700: case 701: case 1700: return qint64(std::strtod(v, nullptr));
-        default: return std::strtoll(v, nullptr, 10);
-        }
-    }
-    double columnDouble(int c) const override {
-        if (columnType(c) == SQLITE_NULL) return 0;
-        const char* v = PQgetvalue(result_, row_, c);
-        if (oids_[size_t(c)] == 16) return *v == 't' ? 1 : 0;
-        return std::strtod(v, nullptr);
-    }
-    const char* columnBytesAt(int c) const override {
-        if (oids_[size_t(c)] == 17) return decoded(c).constData();
-        return PQgetvalue(result_, row_, c);
-    }
-    int columnBytes(int c) const override {
-        if (oids_[size_t(c)] == 17) return int(decoded(c).size());
-        return PQgetlength(result_, row_, c);
-    }
 
 private:
     // The layer's kind of each column of the result, worked out once per result.
@@ -446,7 +415,6 @@ private:
     // The result's columns before a step, as a prepared statement describes them.
     void describe() {
         if (!c_ || !c_->conn) return;
-        c_->yieldConnection();
         result_ = PQdescribePrepared(c_->conn, name_.constData());
         rows_ = 0;
         learnColumns();
@@ -534,7 +502,6 @@ private:
 
     int execute() {
         if (!c_ || !c_->conn || c_->lost) return SQLITE_IOERR;
-        c_->yieldConnection();
         if (result_) PQclear(result_);
         result_ = nullptr;
         std::vector<const char*> values(values_.size());
@@ -627,8 +594,6 @@ private:
     friend class ServerConnection;
 };
 
-void ServerConnection::yieldConnection() { streaming = nullptr; }
-
 bool ServerConnection::inTransaction() const {
     return conn && PQtransactionStatus(conn) == PQTRANS_INTRANS;
 }
@@ -665,7 +630,6 @@ std::unique_ptr<ServerStatement> ServerConnection::prepare(const QString& layerS
         lastMessage = QStringLiteral("the connection was lost");
         return nullptr;
     }
-    yieldConnection();
     const QString text = serverDialect(layerSql);
     int parameters = 0;
     for (int i = 0; i < text.size(); ++i) {
@@ -712,7 +676,6 @@ std::unique_ptr<ServerStatement> ServerConnection::prepare(const QString& layerS
 
 int ServerConnection::exec(const QString& layerSql) {
     if (!conn || lost) return SQLITE_IOERR;
-    yieldConnection();
     // Each statement of the text by itself: the dialect reads one at a time.
     QStringList parts;
     QString current;

@@ -60,9 +60,6 @@ public:
     // `busyNumber`.
     [[noreturn]] void raiseLast(const QString& statement, int busyNumber, const QString& table);
     bool inTransaction() const;
-    // The statement that still streams its rows gives up the connection: its rest is read first.
-    class PgStatement* streaming = nullptr;
-    void yieldConnection();
     // Keeps the failure of `r` (or of the connection); the layer's code for it.
     int keep(pg_result* r);
     void makeCatalogue();
